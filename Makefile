@@ -1,0 +1,30 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test run bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/orvenly ]; then exec $(BUILD)/bin/orvenly; \
+	else echo "Orvenly's main window is not built yet: there is nothing to start." >&2; exit 1; fi
+
+bench: build
+	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "No benchmarks yet." >&2; exit 1; fi
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,75 @@
+// Files, folders and processes on Linux: the POSIX calls that the program's path and file functions stand on.
+// Paths are UTF-8 with '/' separators. Functions that fail return false and leave a reason in LastFileError().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The reason of the last failure of a function of this header on this thread ("rename: File exists").
+const std::string& LastFileError();
+void SetLastFileError(const std::string& text);
+
+// Program and user folders.
+std::string ExecutablePath();               // the running program's file (/proc/self/exe); empty on failure
+std::string HomeFolder();                   // $HOME, else the password database; empty when unknown
+std::string XdgDataHome();                  // $XDG_DATA_HOME when absolute, else ~/.local/share
+std::string XdgConfigHome();                // $XDG_CONFIG_HOME when absolute, else ~/.config
+enum class UserFolder { Desktop, Documents, Pictures };
+std::string UserFolderPath(UserFolder kind);  // from user-dirs.dirs, else the usual folder under $HOME
+
+// Status of a path, following symbolic links.
+struct PathStatus {
+    bool isFile = false;
+    bool isFolder = false;
+    std::int64_t size = 0;
+    bool writable = false;  // by this process
+};
+bool GetPathStatus(const std::string& path, PathStatus* status);
+
+// Times in nanoseconds since 1970-01-01 UTC. The birth time is empty where the file system keeps none.
+struct PathTimes {
+    std::optional<std::int64_t> birth;
+    std::int64_t access = 0;
+    std::int64_t modification = 0;
+};
+bool GetPathTimes(const std::string& path, PathTimes* times);
+// Sets the access and modification times whose pointers are not null (the birth time cannot be set on Linux).
+bool SetPathTimes(const std::string& path, const std::int64_t* access, const std::int64_t* modification);
+
+bool SetPathWritable(const std::string& path, bool writable);
+bool RemovePath(const std::string& path);  // a file or an empty folder
+// Renames without ever replacing an existing file or folder.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// Makes the folder and every missing parent; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+// Copies a file's bytes and permissions; never replaces `to` unless `replace`. Writes through a temporary file.
+bool CopyFile(const std::string& from, const std::string& to, bool replace);
+// Moves a file or folder: a rename on the same file system, else a copy then a delete.
+bool MovePath(const std::string& from, const std::string& to, bool replace);
+// Moves a file or folder to the freedesktop trash (never deletes outright).
+bool MoveToTrash(const std::string& path);
+// Names of the entries of a folder in the order the system gives them, without "." and "..".
+bool ListFolder(const std::string& folder, std::vector<std::string>* names);
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target, so that a
+// failure at any step leaves the old file whole.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::int64_t maxBytes);
+
+// Starts a program with an argument vector (no shell), without waiting for it. argv[0] is looked up on PATH.
+bool LaunchDetached(const std::vector<std::string>& argv);
+// Tests replace the launcher to see what would be started; an empty function restores the real one.
+using ProcessLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+void SetProcessLauncher(ProcessLauncher launcher);
+
+namespace testing {
+// Makes the next atomic writes fail after `bytes` bytes have been written (-1 turns it off).
+void FailAtomicWritesAfter(std::int64_t bytes);
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// Key/value list files: the format of the settings file, presets, processing records, page templates and projects.
+//
+// The file is UTF-8 text, one entry per line:   key=value
+//   - Lines are ended by LF (a CR before it is ignored); a UTF-8 byte order mark at the start is skipped.
+//   - Empty lines and lines whose first character is '#' are comments and are skipped.
+//   - The key ends at the first '=' that is not escaped. Keys and values are written with these escapes, so that
+//     any text survives a write and a read:  \\ backslash   \n line feed   \r carriage return   \t tab
+//     \= equals sign (keys only need it)   \s a space (written for leading and trailing spaces)   \# a '#' that
+//     starts a key.  A line with any other escape, or with no '=', is damaged and is skipped.
+//   - Numbers are written and read the same under any locale: integers in decimal, reals in the shortest form that
+//     reads back to the same double, flags as 1 or 0 (true and false are read too), colours as r,g,b, points as
+//     x,y, rectangles as left,top,right,bottom, choices by their name.
+//   - Entries keep file order, duplicate keys included; getters take the first entry of a key.
+//   - A value that does not parse as its type counts as missing: the getter returns false and leaves the target.
+// Writing goes through a temporary file that is renamed over the target, so a crash never leaves a torn file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/system/PlatformTypes.h"
+
+struct KeyValueLists {
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+};
+
+// Reads at most maxEntries entries (the rest of the file is ignored); false when the file cannot be read.
+bool ReadKeyValueFile(const std::string& path, std::vector<std::string>* keys, std::vector<std::string>* values,
+                      int maxEntries);
+bool ReadKeyValueFileA(const std::string& path, std::vector<std::string>* keys, std::vector<std::string>* values,
+                       int maxEntries);
+bool ReadKeyValueFileW(const std::u16string& path, std::vector<std::string>* keys,
+                       std::vector<std::string>* values, int maxEntries);
+bool WriteKeyValueFile(const std::string& path, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& values);
+bool WriteKeyValueFileW(const std::u16string& path, const std::vector<std::string>& keys,
+                        const std::vector<std::string>& values);
+
+// The file's text for given lists, and the lists of a text (used by the file functions and by tests).
+std::string FormatKeyValueText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+void ParseKeyValueText(const std::string& text, std::vector<std::string>* keys, std::vector<std::string>* values,
+                       int maxEntries);
+
+using KvKeys = std::vector<std::string>;
+using KvValues = std::vector<std::string>;
+
+bool KvGetString(const KvKeys& keys, const KvValues& values, const std::string& key, std::string* out);
+bool KvGetInt(const KvKeys& keys, const KvValues& values, const std::string& key, int* out);
+bool KvGetBool(const KvKeys& keys, const KvValues& values, const std::string& key, bool* out);
+bool KvGetFloat(const KvKeys& keys, const KvValues& values, const std::string& key, float* out);
+bool KvGetDouble(const KvKeys& keys, const KvValues& values, const std::string& key, double* out);
+bool KvGetColor(const KvKeys& keys, const KvValues& values, const std::string& key, COLORREF* out);
+bool KvGetPoint(const KvKeys& keys, const KvValues& values, const std::string& key, int* x, int* y);
+bool KvGetRectangle(const KvKeys& keys, const KvValues& values, const std::string& key, RECT* out);
+// The stored name becomes its index in names[0..count-1]; a decimal index inside the table is accepted too.
+bool KvGetEnum(const KvKeys& keys, const KvValues& values, const std::string& key, int* out,
+               const char* const* names, int count);
+
+void KvPutString(KvKeys* keys, KvValues* values, const std::string& key, const std::string& value);
+void KvPutInt(KvKeys* keys, KvValues* values, const std::string& key, int value);
+void KvPutBool(KvKeys* keys, KvValues* values, const std::string& key, bool value);
+void KvPutDouble(KvKeys* keys, KvValues* values, const std::string& key, double value);
+void KvPutColor(KvKeys* keys, KvValues* values, const std::string& key, COLORREF value);
+void KvPutPoint(KvKeys* keys, KvValues* values, const std::string& key, int x, int y);
+void KvPutRectangle(KvKeys* keys, KvValues* values, const std::string& key, const RECT& value);
+// Writes the name at the index; an index outside the table is written as its decimal text, never read past it.
+void KvPutEnum(KvKeys* keys, KvValues* values, const std::string& key, int index, const char* const* names,
+               int count);
