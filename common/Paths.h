@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/Unicode.h"
+
 // Special folders by their platform numbers.
 constexpr int CSIDL_DESKTOP = 0;
 constexpr int CSIDL_PERSONAL = 5;
@@ -36,5 +38,3 @@ std::string GetDisplayPath(const std::string& path);
 std::string GetInvalidFileNameChars();
 bool IsValidFileName(const std::string& name);
 
-std::string Utf16ToUtf8(const std::u16string& text);
-std::u16string Utf8ToUtf16(const std::string& text);

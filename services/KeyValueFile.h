@@ -2,7 +2,8 @@
 //
 // The file is UTF-8 text, one entry per line:   key=value
 //   - Lines are ended by LF (a CR before it is ignored); a UTF-8 byte order mark at the start is skipped.
-//   - Empty lines and lines whose first character is '#' are comments and are skipped.
+//   - Blank lines and lines whose first character other than a blank is '#' are comments; they are skipped.
+//   - Raw spaces and tabs around a key or a value are not part of it (the writer never leaves any: hence \s).
 //   - The key ends at the first '=' that is not escaped. Keys and values are written with these escapes, so that
 //     any text survives a write and a read:  \\ backslash   \n line feed   \r carriage return   \t tab
 //     \= equals sign (keys only need it)   \s a space (written for leading and trailing spaces)   \# a '#' that
@@ -25,7 +26,8 @@ struct KeyValueLists {
     std::vector<std::string> values;
 };
 
-// Reads at most maxEntries entries (the rest of the file is ignored); false when the file cannot be read.
+// Replaces the lists with at most maxEntries sound entries (the rest of the file is ignored); false, with the
+// lists untouched, when the file cannot be read.
 bool ReadKeyValueFile(const std::string& path, std::vector<std::string>* keys, std::vector<std::string>* values,
                       int maxEntries);
 bool ReadKeyValueFileA(const std::string& path, std::vector<std::string>* keys, std::vector<std::string>* values,

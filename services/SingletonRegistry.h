@@ -8,7 +8,8 @@ class CRegisteredSingleton {
 public:
     CRegisteredSingleton(const CRegisteredSingleton&) = delete;
     CRegisteredSingleton& operator=(const CRegisteredSingleton&) = delete;
-    virtual ~CRegisteredSingleton() = default;
+    // Leaves the registry, so an object deleted before teardown is not destroyed again.
+    virtual ~CRegisteredSingleton();
 
     // Deletes the object; overridden by objects that have work to do first.
     virtual void Destroy();
@@ -26,8 +27,8 @@ void DestroySingleton(CRegisteredSingleton* object);
 class CSingletonRegistry {
 public:
     static void Register(CRegisteredSingleton* object);
-    // Calls Destroy() on every registered object exactly once, highest level first and, within a level, in the
-    // reverse order of registration. Objects registered while this runs are destroyed too.
+    // Calls Destroy() on every registered object exactly once, highest level first and, within a level, in
+    // the reverse order of registration. Objects registered while this runs are destroyed too.
     static void DestroyAll();
     static int GetCount();
 };

@@ -1,0 +1,160 @@
+// Tests of property lines (join, split, round trips, malformed lines) and of quoted texts.
+#include "common/CsvLine.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using List = std::vector<std::string>;
+
+std::string RandomText(std::mt19937& random, std::string_view alphabet, int maxLength) {
+    std::uniform_int_distribution<int> length(0, maxLength);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (int n = length(random); n > 0; --n) {
+        text += alphabet[pick(random)];
+    }
+    return text;
+}
+
+TEST(CsvLineTest, JoinWritesTheLineAndSplitReadsItBack) {
+    struct Case {
+        List fields;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{""}, "\"\""},
+        {{"", ""}, ","},
+        {{"", "b", "c"}, ",b,c"},
+        {{"a", ""}, "a,"},
+        {{"plain", "12", "-3.5"}, "plain,12,-3.5"},
+        {{"a,b"}, "a\\,b"},
+        {{"say \"hi\""}, "say \\\"hi\\\""},
+        {{"c:\\x"}, "c:\\\\x"},
+        {{"\",\\"}, "\\\"\\,\\\\"},
+        {{"\\n"}, "\\\\n"},  // a backslash before n, not a line feed
+        {{"two\nlines", " spaced "}, "two\nlines, spaced "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JoinCsvLine(c.fields), c.line);
+        List fields;
+        ASSERT_TRUE(SplitCsvLine(c.line, fields)) << c.line;
+        EXPECT_EQ(fields, c.fields) << c.line;
+    }
+}
+
+TEST(CsvLineTest, SplitReadsQuotesAndEscapes) {
+    struct Case {
+        std::string line;
+        List fields;
+    };
+    const Case cases[] = {
+        {"a,\"b,c\",d", {"a", "b,c", "d"}},
+        {"\"a\"b\"c\"", {"abc"}},
+        {"\"\",x", {"", "x"}},
+        {"x\\ny", {"x\ny"}},
+        {"\"a\\,b\"", {"a,b"}},
+        {"a\",\"b", {"a,b"}},
+    };
+    for (const Case& c : cases) {
+        List fields;
+        ASSERT_TRUE(SplitCsvLine(c.line, fields)) << c.line;
+        EXPECT_EQ(fields, c.fields) << c.line;
+    }
+}
+
+TEST(CsvLineTest, SplitAppends) {
+    List fields{"kept"};
+    ASSERT_TRUE(SplitCsvLine("a,b", fields));
+    EXPECT_EQ(fields, (List{"kept", "a", "b"}));
+    ASSERT_TRUE(SplitCsvLine("", fields));
+    EXPECT_EQ(fields, (List{"kept", "a", "b"}));
+}
+
+TEST(CsvLineTest, MalformedLineFailsAndLeavesFieldsAlone) {
+    for (const std::string line : {"a\\q", "abc\\", "\\", "good,bad\\x,more", "x,\"\\t\""}) {
+        List fields{"kept"};
+        EXPECT_FALSE(SplitCsvLine(line, fields)) << line;
+        EXPECT_EQ(fields, List{"kept"}) << line;
+    }
+}
+
+// Any non-empty list of fields over the characters that matter comes back unchanged.
+TEST(CsvLineTest, RandomRoundTrip) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> count(1, 5);
+    for (int i = 0; i < 20000; ++i) {
+        List fields(count(random));
+        for (std::string& field : fields) {
+            field = RandomText(random, "a,\"\\\n ", 6);
+        }
+        std::string line = JoinCsvLine(fields);
+        List back;
+        ASSERT_TRUE(SplitCsvLine(line, back)) << line;
+        ASSERT_EQ(back, fields) << line;
+    }
+}
+
+TEST(QuoteTextTest, Quote) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"a\nb\\c", "a\nb\\c"},  // nothing calls for quotes, so nothing is escaped
+        {" lead", "\" lead"},
+        {"trail\t", "\"trail\\t"},
+        {"\"q", "\"\"q"},
+        {"q\"", "\"q\""},
+        {"a  b", "\"a  b"},
+        {" a\\n\nb\r", "\" a\\\\n\\nb\\r"},
+        {" ", "\" "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteText(c.text), c.quoted) << c.text;
+    }
+}
+
+TEST(QuoteTextTest, Unquote) {
+    struct Case {
+        std::string text;
+        std::string unquoted;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {"a\\n", "a\\n"},
+        {"\"", ""},
+        {"\" a\\tb\\r\\n", " a\tb\r\n"},
+        {"\"\\\\n", "\\n"},  // an escaped backslash, then a plain n
+        {"\"\\\\\\n", "\\\n"},
+        {"\"a\\q", "a\\q"},  // an unknown escape stays as it is
+        {"\"a\\", "a\\"},
+        {"\"\"b", "\"b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UnquoteText(c.text), c.unquoted) << c.text;
+    }
+    // Unquoting undoes one level only.
+    EXPECT_EQ(UnquoteText(UnquoteText(QuoteText(" a"))), " a");
+}
+
+// Unquote undoes Quote for every text, and a quoted text holds no line breaks or tabs.
+TEST(QuoteTextTest, RandomRoundTrip) {
+    std::mt19937 random(5);
+    for (int i = 0; i < 50000; ++i) {
+        std::string text = RandomText(random, "a \t\"\\nrt\n\r", 8);
+        std::string quoted = QuoteText(text);
+        ASSERT_EQ(UnquoteText(quoted), text) << quoted;
+        if (!quoted.empty() && quoted[0] == '"') {
+            EXPECT_EQ(quoted.find_first_of("\n\r\t"), std::string::npos) << quoted;
+        }
+    }
+}
+
+}  // namespace
