@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/system/PlatformTypes.h"
 #include "services/SingletonRegistry.h"
@@ -23,6 +24,58 @@ public:
 
     // Frees the texts and clears the global pointer; never saves.
     ~CAppSettings() override;
+
+    // Per-module values by module name (common/PageNames.h), compared exactly, none touching the settings
+    // file. A name without a folder gives the pictures folder, one without a thumbnail size 90; setters
+    // ignore such names. The batch-processing, rename, conversion and photo-open modules have no size.
+    std::string GetLastFolder(const std::string& moduleName) const;
+    void SetLastFolder(const std::string& moduleName, const std::string& folder);
+    int GetModuleThumbnailSize(const std::string& moduleName) const;
+    void SetModuleThumbnailSize(const std::string& moduleName, int size);
+
+    // Copies of single settings.
+    std::string GetLanguage() const;
+    std::string GetViewerFolder() const;
+    std::string GetEditorFolder() const;
+    std::string GetBatchEditorFolder() const;
+    std::string GetPageLayoutFolder() const;
+    std::string GetCombineFolder() const;
+    std::string GetReserveFolderA() const;
+    std::string GetGifMakerFolder() const;
+    std::string GetPrintFolder() const;
+    std::string GetReserveFolderB() const;
+    std::string GetBatchProcessFolder() const;
+    std::string GetRenameFolder() const;
+    std::string GetConvertFolder() const;
+    std::string GetOpenPhotoFolder() const;
+    std::string GetOutputFolder() const;
+    std::string GetNamePatternText1() const;
+    std::string GetNamePatternText2() const;
+    std::string GetRenamePrefix() const;
+    std::string GetRenameSuffix() const;
+    std::string GetLastVersionText() const;
+    std::string GetBannerId() const;
+
+    // Addresses of the program's web pages, on CTranslationTable::GetHomePageUrl(). Every text pasted into
+    // an address (the stored version text, a page name, a language) is percent-encoded, so no stored text
+    // can change an address's structure.
+    // The help page of a page, tool window or dialog, for the stored version text.
+    std::string GetWebPageUrl(const std::string& pageName) const;
+    // The same in the language in effect; the user language file stands for no web language, so the system
+    // language is asked for instead.
+    std::string GetLocalizedWebPageUrl(const std::string& pageName) const;
+    std::string GetCommandPageUrl() const;        // the page of CommandPageCommand
+    std::string GetServicePageUrl() const;        // the regional service page
+    std::string GetServicePageUrlKorean() const;  // its alternative for the supplement language
+    // The one of the two that the translation table's supplement flag selects.
+    std::string GetRegionalServicePageUrl() const;
+    std::string GetMoreLanguagesUrl() const;
+    std::string GetBannerRequestUrl(int n) const;
+    // The start-up information request: the request address, the stored version text (encoded here), then,
+    // when `query` is not empty, '&' and `query` as it is. The caller builds the query from
+    // name=value pairs joined by '&', each name and value encoded with PercentEncode, so that no value can
+    // add a pair or end the query.
+    std::string BuildInfoRequestUrl(const std::string& query) const;
 
     // The settings, in file order. A choice setting holds an index into its name table; defaults and name
     // tables are in common/SettingsTable.cpp.
@@ -332,3 +385,7 @@ private:
     // Registers the store and gives every setting its default.
     CAppSettings();
 };
+
+// A text for a part of a web address: every byte other than the unreserved characters (letters, digits,
+// '-', '.', '_', '~') as %XX with upper-case hex digits.
+std::string PercentEncode(std::string_view text);
