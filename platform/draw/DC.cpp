@@ -105,6 +105,14 @@ BOOL CDC::CreateCompatibleDC(CDC* reference) {
 BOOL CDC::DeleteDC() {
     if (!m_hDC)
         return FALSE;
+    if (m_hDC != this && m_hDC->heap_) {
+        // Attached to a DC of a free Create function: this object owns it.
+        HDC other = m_hDC;
+        Reset(FreshData(false));
+        m_hDC = nullptr;
+        delete other;
+        return TRUE;
+    }
     Reset(FreshData(false));
     m_hDC = nullptr;
     return TRUE;
@@ -583,6 +591,8 @@ BOOL CDC::RectVisible(LPCRECT rect) const {
 // ---- capabilities
 
 int CDC::GetDeviceCaps(int index) const {
+    if (m_hDC && m_hDC != this)
+        return m_hDC->GetDeviceCaps(index);  // the attached DC answers (a printer knows its paper)
     if (!m_hDC || !d_->HasSurface())
         return 0;
     const QRect b = d_->Bounds();

@@ -243,6 +243,11 @@ public:
     // Layer use: the shared state (for Gdiplus::Graphics on a DC).
     const std::shared_ptr<platform::draw::detail::DCData>& Data() const { return d_; }
 
+protected:
+    // A DC made by a free Create function: the free DeleteDC (or DeleteDC of an object attached to it)
+    // deletes it.
+    void MarkHeapDC() { heap_ = true; }
+
 private:
     void Reset(std::shared_ptr<platform::draw::detail::DCData> data);
     std::shared_ptr<platform::draw::detail::DCData> d_;

@@ -125,6 +125,9 @@ struct ModalAnswer {
     Action action = Action::RunNormally;
     INT_PTR result = 0;
     std::string text;  // a chosen file name or similar
+    // A second value: a file dialog's filter index (1-based, 0 keeps it), a colour dialog's COLORREF, a font
+    // dialog's size in tenths of a point (0 keeps it).
+    INT_PTR detail = 0;
     // Drive: runs inside the modal loop once the window is up; it should end the window (click OK ...).
     std::function<void()> drive;
 
@@ -134,6 +137,11 @@ struct ModalAnswer {
         a.action = Action::AnswerNow;
         a.result = value;
         a.text = std::move(text);
+        return a;
+    }
+    static ModalAnswer Answer(INT_PTR value, std::string text, INT_PTR detail) {
+        ModalAnswer a = Answer(value, std::move(text));
+        a.detail = detail;
         return a;
     }
     static ModalAnswer Driven(std::function<void()> driver) {

@@ -3,9 +3,11 @@
 // own (a template's control). Controls tell their parent what happened with WM_COMMAND notifications.
 #include "platform/window/Controls.h"
 
+#include "platform/window/ControlsCommon.h"
 #include "platform/window/WindowSystem.h"
 
 #include "platform/draw/DC.h"
+#include "platform/draw/Gdi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -69,6 +74,20 @@ QString StaticDisplayText(const std::string& text, DWORD style) {
         }
     }
     return out;
+}
+
+// The picture a button or static shows: the handle the program gave (returned by GetBitmap), shown as a copy.
+CBitmap* PictureOf(const QWidget* widget) {
+    return reinterpret_cast<CBitmap*>(widget->property("layerPicture").value<quintptr>());
+}
+QPixmap PixmapOf(CBitmap* bitmap) {
+    const QImage* image = bitmap ? bitmap->GetImage() : nullptr;
+    return image ? QPixmap::fromImage(*image) : QPixmap();
+}
+CBitmap* SetPicture(QWidget* widget, CBitmap* bitmap) {
+    CBitmap* previous = PictureOf(widget);
+    widget->setProperty("layerPicture", QVariant::fromValue(reinterpret_cast<quintptr>(bitmap)));
+    return previous;
 }
 
 // ---- Widgets ------------------------------------------------------------------------------------
@@ -146,6 +165,15 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        // Typing past the limit is refused with EN_MAXTEXT, as the platform's edit does.
+        if (!e->text().isEmpty() && e->text()[0].isPrint() && !hasSelectedText() &&
+            text().size() >= maxLength()) {
+            layer::NotifyParent(this, EN_MAXTEXT);
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         layer::NotifyParent(this, EN_SETFOCUS);
@@ -156,12 +184,32 @@ protected:
     }
 };
 
+void PaintOwnerDrawnStatic(QWidget* widget);
+
 class StaticWidget : public WindowBridge<QLabel> {
 public:
     using WindowBridge<QLabel>::WindowBridge;
     std::string text;
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        const DWORD type = StyleOf(this) & SS_TYPEMASK;
+        if (type == SS_OWNERDRAW) {
+            layer::BridgePaint(this, e, [this](QPaintEvent*) { PaintOwnerDrawnStatic(this); });
+            return;
+        }
+        if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+            layer::BridgePaint(this, e, [this](QPaintEvent*) {
+                QPainter painter(this);
+                const DWORD t = StyleOf(this) & SS_TYPEMASK;
+                painter.fillRect(rect(), t == SS_BLACKRECT  ? Qt::black
+                                         : t == SS_GRAYRECT ? Qt::gray
+                                                            : Qt::white);
+            });
+            return;
+        }
+        WindowBridge<QLabel>::paintEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && (StyleOf(this) & SS_NOTIFY))
@@ -196,6 +244,8 @@ void ApplyEditStyle(QLineEdit* edit, DWORD style) {
 void ApplyStaticStyle(StaticWidget* label, DWORD style) {
     const DWORD type = style & SS_TYPEMASK;
     label->setFrameStyle(QFrame::NoFrame);
+    if (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
     if (type == SS_ETCHEDHORZ)
         label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     if (type == SS_ETCHEDVERT)
@@ -212,13 +262,25 @@ void ApplyStaticStyle(StaticWidget* label, DWORD style) {
     align |= (style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
     label->setAlignment(align);
     label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+    if (type == SS_BITMAP || type == SS_ICON) {
+        // A picture static shows its picture at the top left, or centred with SS_CENTERIMAGE.
+        label->setAlignment((style & SS_CENTERIMAGE) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        label->setPixmap(PixmapOf(PictureOf(label)));
+        return;
+    }
     label->setText(StaticDisplayText(label->text, style));
 }
 
 QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent) {
     const DWORD type = ButtonType(static_cast<DWORD>(cs.style));
     QWidget* w = nullptr;
-    if (IsCheckType(type)) {
+    if ((IsCheckType(type) || IsRadioType(type)) && (cs.style & BS_PUSHLIKE)) {
+        // A check box or radio button that looks like a push button, down while checked.
+        auto* push = new ButtonWidget<QPushButton>(parent);
+        push->setAutoDefault(false);
+        push->setCheckable(true);
+        w = push;
+    } else if (IsCheckType(type)) {
         auto* box = new ButtonWidget<QCheckBox>(parent);
         box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         w = box;
@@ -238,6 +300,8 @@ QWidget* MakeButton(const CREATESTRUCT& cs, QWidget* parent) {
 }
 
 QWidget* MakeEdit(const CREATESTRUCT& cs, QWidget* parent) {
+    if (cs.style & ES_MULTILINE)
+        return layer::MakeMultiLineEdit(cs, parent);
     auto* edit = new EditWidget(parent);
     edit->setFrame((cs.style & WS_BORDER) || (cs.dwExStyle & WS_EX_CLIENTEDGE));
     ApplyEditStyle(edit, static_cast<DWORD>(cs.style));
@@ -281,6 +345,11 @@ std::deque<WindowClassInfo>& Classes() {
         label.objectFactory = [] { return static_cast<CWnd*>(new CStatic); };
         label.selfPainting = false;
         list.push_back(label);
+        for (auto family : {layer::ComboClasses, layer::RangeClasses, layer::RichEditClasses,
+                            layer::TreeClasses, layer::ListViewClasses}) {
+            for (WindowClassInfo& info : family())
+                list.push_back(std::move(info));
+        }
         return list;
     }();
     return classes;
@@ -334,6 +403,12 @@ void NotifyParent(QWidget* control, UINT code) {
 }
 
 void SetWidgetText(QWidget* widget, const std::string& text, bool notify) {
+    if (auto* control = dynamic_cast<ControlWidget*>(widget)) {
+        if (control->HasWindowText()) {
+            control->SetWindowTextOf(text, notify);
+            return;
+        }
+    }
     const QString q = QString::fromStdString(text);
     if (auto* edit = dynamic_cast<EditWidget*>(widget)) {
         const bool same = edit->text() == q;
@@ -363,6 +438,8 @@ void SetWidgetText(QWidget* widget, const std::string& text, bool notify) {
 }
 
 std::string GetWidgetText(const QWidget* widget) {
+    if (auto* control = dynamic_cast<const ControlWidget*>(widget); control && control->HasWindowText())
+        return control->WindowText();
     if (auto* label = dynamic_cast<const StaticWidget*>(widget))
         return label->text;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -375,11 +452,14 @@ std::string GetWidgetText(const QWidget* widget) {
 }
 
 bool IsPushButtonWidget(const QWidget* widget) {
-    return qobject_cast<const QPushButton*>(widget) != nullptr;
+    auto* push = qobject_cast<const QPushButton*>(widget);
+    return push && !push->isCheckable();
 }
 
 UINT DialogCodeOfWidget(const QWidget* widget) {
-    if (auto* push = qobject_cast<const QPushButton*>(widget))
+    if (auto* control = dynamic_cast<const ControlWidget*>(widget))
+        return control->DialogCode();
+    if (auto* push = qobject_cast<const QPushButton*>(widget); push && !push->isCheckable())
         return DLGC_BUTTON | (push->isDefault() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     if (qobject_cast<const QRadioButton*>(widget))
         return DLGC_BUTTON | DLGC_RADIOBUTTON;
@@ -393,6 +473,10 @@ UINT DialogCodeOfWidget(const QWidget* widget) {
 }
 
 void ApplyStyle(CWnd* window, QWidget* widget, DWORD oldStyle, DWORD newStyle) {
+    if (auto* control = dynamic_cast<ControlWidget*>(widget)) {
+        control->StyleChanged(oldStyle, newStyle);
+        return;
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         ApplyEditStyle(edit, newStyle);
     if (auto* label = dynamic_cast<StaticWidget*>(widget))
@@ -404,9 +488,36 @@ void ApplyStyle(CWnd* window, QWidget* widget, DWORD oldStyle, DWORD newStyle) {
 }
 
 LRESULT ControlMessage(CWnd* window, QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* control = dynamic_cast<ControlWidget*>(widget))
+        return control->OnControlMessage(window, message, wParam, lParam);
+    if (auto* label = dynamic_cast<StaticWidget*>(widget)) {
+        switch (message) {
+            case STM_SETIMAGE:
+            case STM_SETICON: {
+                CBitmap* previous =
+                    SetPicture(label, reinterpret_cast<CBitmap*>(message == STM_SETICON ? wParam : lParam));
+                ApplyStaticStyle(label, window->GetStyle());
+                return reinterpret_cast<LRESULT>(previous);
+            }
+            case STM_GETIMAGE:
+            case STM_GETICON:
+                return reinterpret_cast<LRESULT>(PictureOf(label));
+            default:
+                return 0;
+        }
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         auto* box = qobject_cast<QCheckBox*>(widget);
         switch (message) {
+            case BM_SETIMAGE: {
+                CBitmap* previous = SetPicture(button, reinterpret_cast<CBitmap*>(lParam));
+                const QPixmap pixmap = PixmapOf(reinterpret_cast<CBitmap*>(lParam));
+                button->setIcon(QIcon(pixmap));
+                button->setIconSize(pixmap.size());
+                return reinterpret_cast<LRESULT>(previous);
+            }
+            case BM_GETIMAGE:
+                return reinterpret_cast<LRESULT>(PictureOf(button));
             case BM_GETCHECK:
                 if (box && box->checkState() == Qt::PartiallyChecked)
                     return BST_INDETERMINATE;
@@ -469,6 +580,32 @@ LRESULT ControlMessage(CWnd* window, QWidget* widget, UINT message, WPARAM wPara
                 return 0;
             case EM_LIMITTEXT:
                 edit->setMaxLength(wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)) : 32767);
+                return 0;
+            case EM_GETLIMITTEXT:
+                return edit->maxLength();
+            case EM_GETLINECOUNT:
+                return 1;
+            case EM_LINELENGTH:
+                return static_cast<LRESULT>(edit->text().toStdString().size());
+            case EM_CANUNDO:
+                return edit->isUndoAvailable() ? TRUE : FALSE;
+            case EM_UNDO:
+            case WM_UNDO:
+                if (!edit->isUndoAvailable())
+                    return FALSE;
+                edit->undo();
+                return TRUE;
+            case WM_CLEAR:
+                edit->del();
+                return 0;
+            case WM_COPY:
+                edit->copy();
+                return 0;
+            case WM_CUT:
+                edit->cut();
+                return 0;
+            case WM_PASTE:
+                edit->paste();
                 return 0;
             case EM_GETMODIFY:
                 return edit->isModified() ? TRUE : FALSE;
@@ -551,6 +688,31 @@ void PaintOwnerDrawnButton(QWidget* widget) {
 
 }  // namespace layer
 
+namespace {
+// An owner-drawn static asks its owner to draw it, as an owner-drawn button does.
+void PaintOwnerDrawnStatic(QWidget* widget) {
+    CWnd* label = WindowOf(widget);
+    if (!label)
+        return;
+    QImage& image = label->BackingImage();
+    CDC dc(&image);
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(label->GetDlgCtrlID());
+    item.itemAction = ODA_DRAWENTIRE;
+    if (!widget->isEnabled())
+        item.itemState |= ODS_DISABLED;
+    item.hwndItem = label;
+    item.hDC = &dc;
+    item.rcItem = RECT{0, 0, widget->width(), widget->height()};
+    if (CWnd* owner = label->GetParent())
+        owner->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(item.CtlID), reinterpret_cast<LPARAM>(&item));
+    else
+        static_cast<CStatic*>(label)->DrawItem(&item);
+    layer::MarkDrawnThroughDC(label);
+}
+}  // namespace
+
 // ---- CButton ------------------------------------------------------------------------------------
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -576,6 +738,13 @@ void CButton::SetButtonStyle(UINT style, BOOL redraw) {
 }
 void CButton::Click() {
     SendMessage(BM_CLICK);
+}
+CBitmap* CButton::SetBitmap(CBitmap* bitmap) {
+    return reinterpret_cast<CBitmap*>(
+        SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+CBitmap* CButton::GetBitmap() const {
+    return reinterpret_cast<CBitmap*>(const_cast<CButton*>(this)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
 }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -614,8 +783,40 @@ void CEdit::SetLimitText(UINT max) {
     SendMessage(EM_LIMITTEXT, max);
 }
 UINT CEdit::GetLimitText() const {
-    auto* edit = qobject_cast<QLineEdit*>(GetWidget());
-    return edit ? static_cast<UINT>(edit->maxLength()) : 0;
+    return static_cast<UINT>(const_cast<CEdit*>(this)->SendMessage(EM_GETLIMITTEXT));
+}
+BOOL CEdit::CanUndo() const {
+    return static_cast<BOOL>(const_cast<CEdit*>(this)->SendMessage(EM_CANUNDO));
+}
+int CEdit::GetLineCount() const {
+    return static_cast<int>(const_cast<CEdit*>(this)->SendMessage(EM_GETLINECOUNT));
+}
+int CEdit::LineIndex(int line) const {
+    return static_cast<int>(const_cast<CEdit*>(this)->SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line)));
+}
+int CEdit::LineFromChar(int index) const {
+    return static_cast<int>(
+        const_cast<CEdit*>(this)->SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index)));
+}
+int CEdit::LineLength(int index) const {
+    return static_cast<int>(const_cast<CEdit*>(this)->SendMessage(EM_LINELENGTH, static_cast<WPARAM>(index)));
+}
+int CEdit::GetLine(int line, LPSTR buffer, int maxLength) const {
+    if (!buffer || maxLength <= 0)
+        return 0;
+    // The platform's convention: the buffer's first word carries its size.
+    std::vector<char> room(static_cast<std::size_t>(std::max(maxLength, 2)));
+    *reinterpret_cast<WORD*>(room.data()) = static_cast<WORD>(maxLength);
+    const int n = static_cast<int>(const_cast<CEdit*>(this)->SendMessage(
+        EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(room.data())));
+    std::copy_n(room.data(), std::min(n, maxLength), buffer);
+    return n;
+}
+int CEdit::GetFirstVisibleLine() const {
+    return static_cast<int>(const_cast<CEdit*>(this)->SendMessage(EM_GETFIRSTVISIBLELINE));
+}
+void CEdit::LineScroll(int lines, int chars) {
+    SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), static_cast<LPARAM>(lines));
 }
 BOOL CEdit::SetReadOnly(BOOL readOnly) {
     return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly));
@@ -627,38 +828,40 @@ void CEdit::SetModify(BOOL modified) {
     SendMessage(EM_SETMODIFY, modified);
 }
 
-namespace {
-QLineEdit* LineEditOf(const CWnd* w) {
-    return qobject_cast<QLineEdit*>(w->GetWidget());
-}
-}  // namespace
-
 BOOL CEdit::Undo() {
-    QLineEdit* e = LineEditOf(this);
-    if (!e || !e->isUndoAvailable())
-        return FALSE;
-    e->undo();
-    return TRUE;
+    return static_cast<BOOL>(SendMessage(EM_UNDO));
 }
 void CEdit::Clear() {
-    if (QLineEdit* e = LineEditOf(this))
-        e->del();
+    SendMessage(WM_CLEAR);
 }
 void CEdit::Copy() {
-    if (QLineEdit* e = LineEditOf(this))
-        e->copy();
+    SendMessage(WM_COPY);
 }
 void CEdit::Cut() {
-    if (QLineEdit* e = LineEditOf(this))
-        e->cut();
+    SendMessage(WM_CUT);
 }
 void CEdit::Paste() {
-    if (QLineEdit* e = LineEditOf(this))
-        e->paste();
+    SendMessage(WM_PASTE);
 }
 
 // ---- CStatic ------------------------------------------------------------------------------------
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create("STATIC", text, style, rect, parent, id);
+}
+CBitmap* CStatic::SetBitmap(CBitmap* bitmap) {
+    return reinterpret_cast<CBitmap*>(
+        SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
+}
+CBitmap* CStatic::GetBitmap() const {
+    return reinterpret_cast<CBitmap*>(const_cast<CStatic*>(this)->SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
+}
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        if (result)
+            *result = TRUE;
+        return TRUE;
+    }
+    return CWnd::OnChildNotify(message, wParam, lParam, result);
 }

@@ -7,10 +7,32 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 
 class QPaintEvent;
+class CBitmap;
+
+using DWORD_PTR = std::uintptr_t;
+
+// Edit messages beyond the first set, picture messages of buttons and statics.
+constexpr UINT EM_LINESCROLL = 0x00B6;
+constexpr UINT EM_LINEINDEX = 0x00BB;
+constexpr UINT EM_LINELENGTH = 0x00C1;
+constexpr UINT EM_GETLINE = 0x00C4;
+constexpr UINT EM_CANUNDO = 0x00C6;
+constexpr UINT EM_UNDO = 0x00C7;
+constexpr UINT EM_LINEFROMCHAR = 0x00C9;
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
+constexpr UINT STM_SETIMAGE = 0x0172;
+constexpr UINT STM_GETIMAGE = 0x0173;
+constexpr WPARAM IMAGE_BITMAP = 0;
+constexpr WPARAM IMAGE_ICON = 1;
 
 namespace layer {
 // Every layer widget passes its events here; `base` is the widget class's own event handling (Qt's default).
@@ -74,6 +96,10 @@ public:
     void SetState(BOOL highlight);
     UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
     void SetButtonStyle(UINT style, BOOL redraw = TRUE);
+    // The picture of a BS_BITMAP / BS_ICON button (BM_SETIMAGE); the previous one is returned. The button
+    // shows a copy, so the bitmap may be deleted afterwards, as the caller owns it.
+    CBitmap* SetBitmap(CBitmap* bitmap);
+    CBitmap* GetBitmap() const;
     // As a click by the user: the button's own reaction, then BN_CLICKED.
     void Click();
     // Owner-drawn buttons (BS_OWNERDRAW) draw here, called through the owner's WM_DRAWITEM.
@@ -100,11 +126,25 @@ public:
     void Copy();
     void Cut();
     void Paste();
-    int GetLineCount() const { return 1; }
+    BOOL CanUndo() const;
+    int GetLineCount() const;
+    // Character index of the first character of a line (-1: the caret's line), CR LF counting as two.
+    int LineIndex(int line = -1) const;
+    int LineFromChar(int index = -1) const;
+    int LineLength(int index = -1) const;
+    int GetLine(int line, LPSTR buffer, int maxLength) const;
+    int GetFirstVisibleLine() const;
+    void LineScroll(int lines, int chars = 0);
 };
 
 // ---- Statics ------------------------------------------------------------------------------------
 class CStatic : public CWnd {
 public:
     BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+    // The picture of an SS_BITMAP / SS_ICON static (STM_SETIMAGE); a copy is shown, the previous is returned.
+    CBitmap* SetBitmap(CBitmap* bitmap);
+    CBitmap* GetBitmap() const;
+    // Owner-drawn statics (SS_OWNERDRAW) draw here, called through the owner's WM_DRAWITEM.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item) {}
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

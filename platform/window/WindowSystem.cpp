@@ -3,6 +3,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include "platform/window/Application.h"
+#include "platform/window/DragDrop.h"
 #include "platform/window/ScrollBars.h"
 
 #include <QApplication>
@@ -298,16 +299,6 @@ UINT SizeTypeOf(const QWidget* w) {
     return SIZE_RESTORED;
 }
 
-// Files of one drop, handed to WM_DROPFILES.
-}  // namespace layer
-
-struct DropFiles {
-    std::vector<std::string> files;
-    POINT point{};
-};
-
-namespace layer {
-
 bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>& base) {
     WindowSystem* system = WindowSystem::Get();
     CWnd* wnd = system ? system->WindowOfWidget(widget) : nullptr;
@@ -404,15 +395,8 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
             auto* de = static_cast<QDropEvent*>(e);
             if (!(wnd->GetExStyle() & WS_EX_ACCEPTFILES) || !de->mimeData() || !de->mimeData()->hasUrls())
                 return base(e);
-            auto* drop = new DropFiles;
-            for (const QUrl& url : de->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    drop->files.push_back(url.toLocalFile().toStdString());
-            }
-            const QPoint p = de->position().toPoint();
-            drop->point = POINT{p.x(), p.y()};
             de->acceptProposedAction();
-            SendPlain(wnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+            DeliverDroppedFiles(wnd, de);
             return true;
         }
         case QEvent::ActivationChange: {
@@ -428,34 +412,3 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
 }
 
 }  // namespace layer
-
-UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size) {
-    if (!drop)
-        return 0;
-    if (index == 0xFFFFFFFF)
-        return static_cast<UINT>(drop->files.size());
-    if (index >= drop->files.size())
-        return 0;
-    const std::string& file = drop->files[index];
-    if (!buffer || size == 0)
-        return static_cast<UINT>(file.size());
-    const std::size_t n = std::min<std::size_t>(file.size(), size - 1);
-    file.copy(buffer, n);
-    buffer[n] = '\0';
-    return static_cast<UINT>(n);
-}
-
-std::vector<std::string> DragQueryFiles(HDROP drop) {
-    return drop ? drop->files : std::vector<std::string>{};
-}
-
-BOOL DragQueryPoint(HDROP drop, POINT* point) {
-    if (!drop || !point)
-        return FALSE;
-    *point = drop->point;
-    return TRUE;
-}
-
-void DragFinish(HDROP drop) {
-    delete drop;
-}

@@ -159,7 +159,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (cs.lpszName)
         layer::SetWidgetText(w, cs.lpszName, false);
-    CreateScrollBarsOfStyle();
+    // Qt-painted controls (list boxes, multi-line edits ...) show WS_VSCROLL / WS_HSCROLL with their own bars.
+    if (selfPainting_)
+        CreateScrollBarsOfStyle();
     OnWidgetCreated();
 
     layer::Dispatch create;

@@ -2,6 +2,7 @@
 // Default() and the layer's default processing of each message.
 #include "platform/window/Wnd.h"
 
+#include "platform/window/Menu.h"
 #include "platform/window/Controls.h"
 #include "platform/window/WindowSystem.h"
 
@@ -438,6 +439,11 @@ LRESULT CWnd::LayerDefault(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_SETREADONLY:
             return widget_ ? layer::ControlMessage(this, widget_, message, wParam, lParam) : 0;
         default:
+            // The further controls' messages (CB_, LB_, TBM_, LVM_ ...) and the edit's clipboard messages.
+            if (widget_ && !selfPainting_ &&
+                (message >= WM_USER || (message >= EM_GETSEL && message <= 0x01AF) ||
+                 (message >= WM_CUT && message <= WM_UNDO)))
+                return layer::ControlMessage(this, widget_, message, wParam, lParam);
             return 0;
     }
 }
@@ -573,6 +579,8 @@ UINT CWnd::OnGetDlgCode() {
 
 // Owner drawing and colours are reflected to the control that asked, as the framework does.
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item) {
+    if (item && item->CtlType == ODT_MENU)
+        layer::MenuDrawItemDefault(item);
     if (item && item->CtlType != ODT_MENU) {
         if (CWnd* control = FromHandle(item->hwndItem)) {
             LRESULT result = 0;
@@ -584,6 +592,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item) {
 }
 
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
+    if (item && item->CtlType == ODT_MENU)
+        layer::MenuMeasureItemDefault(item);
     if (item && item->CtlType != ODT_MENU) {
         if (CWnd* control = GetDlgItem(static_cast<int>(item->CtlID))) {
             LRESULT result = 0;

@@ -2,6 +2,7 @@
 #include "platform/window/Wnd.h"
 
 #include "platform/window/Controls.h"
+#include "platform/window/DragDrop.h"
 #include "platform/window/Monitors.h"
 #include "platform/window/ScrollBars.h"
 #include "platform/window/WindowSystem.h"
@@ -340,7 +341,7 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
                      SWP_NOMOVE | SWP_NOSIZE);
     exStyle_ = next;
     if (widget_ && (next & WS_EX_ACCEPTFILES) != (old & WS_EX_ACCEPTFILES))
-        widget_->setAcceptDrops((next & WS_EX_ACCEPTFILES) != 0);
+        widget_->setAcceptDrops((next & WS_EX_ACCEPTFILES) != 0 || layer::HasDropTarget(this));
     if (flags)
         SetWindowPos(nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return old != next ? TRUE : FALSE;
