@@ -36,10 +36,11 @@ struct HKEY__ {
 
 namespace {
 
-// Made before any code runs, so the predefined keys work from other files' static initialisers too.
-constinit HKEY__ classesRoot{Hive::User, {}, KEY_ALL_ACCESS, true};
-constinit HKEY__ currentUserRoot{Hive::User, {}, KEY_ALL_ACCESS, true};
-constinit HKEY__ localMachineRoot{Hive::Machine, {}, KEY_ALL_ACCESS, true};
+// The predefined keys (constant-initialised where the compiler can; nothing uses the registry from a static
+// initialiser).
+HKEY__ classesRoot{Hive::User, {}, KEY_ALL_ACCESS, true};
+HKEY__ currentUserRoot{Hive::User, {}, KEY_ALL_ACCESS, true};
+HKEY__ localMachineRoot{Hive::Machine, {}, KEY_ALL_ACCESS, true};
 
 }  // namespace
 

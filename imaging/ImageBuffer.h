@@ -1,0 +1,190 @@
+// CImageBuffer: the picture in memory that every page passes around. 32-bit pixels, not premultiplied, in the
+// byte order B, G, R, A (QImage::Format_ARGB32 on little-endian machines, so a QImage can wrap them without a
+// copy); rows are width * 4 bytes apart. A buffer is a value: copies are deep, Swap and moves exchange
+// pixels. Colours are 0xAARRGGBB values. A buffer is used by one thread at a time; it takes no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/system/PlatformTypes.h"
+
+class CImageCodec;
+class CImageLoadOptions;
+class CImageSaveExtras;
+class CBitmap;
+namespace Gdiplus {
+class Bitmap;
+class Graphics;
+}  // namespace Gdiplus
+
+class CImageBuffer {
+public:
+    CImageBuffer() = default;
+    // A blank picture (transparent black), or an empty buffer when the size is not allowed.
+    CImageBuffer(int width, int height);
+    CImageBuffer(const CImageBuffer& other);
+    CImageBuffer& operator=(const CImageBuffer& other);
+    CImageBuffer(CImageBuffer&& other) noexcept;
+    CImageBuffer& operator=(CImageBuffer&& other) noexcept;
+    ~CImageBuffer() = default;
+
+    // Deep copy; an empty source gives an empty picture. False only when the memory could not be had.
+    bool CopyFrom(const CImageBuffer& source);
+    void Swap(CImageBuffer& other) noexcept;
+    void Clear();
+
+    bool IsValid() const { return pixels_ != nullptr; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    bool IsSquare() const { return IsValid() && width_ == height_; }
+    bool IsLandscape() const { return IsValid() && width_ > height_; }
+
+    // A blank picture (every byte 0) of the size; false, and empty, when the size is outside the limit or the
+    // memory could not be had.
+    bool Create(int width, int height);
+    // Like Create, but the pixels are left undefined: for decoders and operations that write every pixel.
+    bool CreateUninitialized(int width, int height);
+    void Fill(std::uint32_t argb);
+
+    // Pixels. GetPixel gives 0 outside the picture; SetPixel ignores points outside.
+    std::uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, std::uint32_t argb);
+    std::uint8_t* GetBits() { return pixels_.get(); }
+    const std::uint8_t* GetBits() const { return pixels_.get(); }
+    std::uint32_t* GetRow(int y) {
+        return reinterpret_cast<std::uint32_t*>(pixels_.get()) + std::size_t(y) * width_;
+    }
+    const std::uint32_t* GetRow(int y) const {
+        return reinterpret_cast<const std::uint32_t*>(pixels_.get()) + std::size_t(y) * width_;
+    }
+    int GetStride() const { return width_ * 4; }
+    std::size_t GetByteCount() const { return std::size_t(width_) * height_ * 4; }
+    // True when some pixel is not fully opaque.
+    bool HasTransparency() const;
+
+    // A QImage over these pixels (no copy); valid while this buffer keeps its pixels. Null when empty.
+    QImage WrapAsQImage();
+    QImage WrapAsQImage() const;
+    // Copies a QImage of any format in.
+    bool CopyFromQImage(const QImage& image);
+
+    // Files. LoadFromFile reads the format by content. flag 0 allows a reduced decode when the options give a
+    // decode size (thumbnails); flag 1 always decodes the full picture. Pictures are turned upright by their
+    // EXIF orientation unless the options say otherwise. False leaves the buffer empty and a reason in
+    // LastImageError().
+    bool LoadFromFile(const std::string& path, CImageLoadOptions* options = nullptr, int flag = 0);
+    bool LoadFromMemory(const void* bytes, std::size_t size, CImageLoadOptions* options = nullptr);
+    // A picture of the program's resources: <resource folder>/<type>/<name> (see SetImageResourceFolder).
+    bool LoadFromResource(const std::string& name, const std::string& type, int flag = 0);
+    // Writes the format the extension names through a temporary file beside the target (JPEG with the
+    // quality, 1..100). The codec, when given, carries its source's metadata and resolution into the file.
+    bool SaveToFile(const std::string& path, int flag = 0, int quality = 90,
+                    const CImageCodec* codec = nullptr) const;
+    // As SaveToFile for a picture handed over as a bitmap. extras is the load options or metadata object that
+    // carries a source's metadata (null: none); codec as above. flag is accepted for the callers' constant.
+    static bool SaveBitmapToFile(const CImageBuffer& bitmap, const std::string& path, int flag, int quality,
+                                 const CImageSaveExtras* extras, const CImageCodec* codec);
+
+    // Frames: takes over a decoded frame (the frame's buffer is left empty), or decodes frame `index` of the
+    // file the codec is open on.
+    bool AttachFrame(CImageBuffer&& frame);
+    bool AttachFrame(std::unique_ptr<CImageBuffer> frame);
+    bool AttachFrame(const CImageCodec& codec, int index);
+
+    // Geometry. Quarter turns are clockwise; FlipA mirrors left to right, FlipB turns top to bottom.
+    void Rotate90();
+    void Rotate180();
+    void Rotate270();
+    void FlipA();
+    void FlipB();
+    // Turns a picture stored with EXIF orientation 1..8 upright; other values change nothing.
+    void ApplyOrientation(int orientation);
+
+    // out receives the picture reduced to fit width x height, never enlarged (a smaller picture is copied).
+    bool MakeThumbnail(int width, int height, CImageBuffer& out) const;
+    // Scales to fit width x height keeping the aspect ratio (fitMode 0) or to exactly width x height (fitMode
+    // 1). method: 0 nearest, 1 bilinear, 2 Lanczos-3, 3 area average, 4 bicubic, 5 Lanczos-3. flag is
+    // accepted for the callers' constant. False on an empty picture or a size outside the limit.
+    bool ResizeToFit(int width, int height, int fitMode = 0, int method = 2, int flag = 0);
+    // The crop rectangle of the picture scaled to exactly width x height.
+    bool CropResize(const RECT& crop, int width, int height, int flag = 0, int method = 2);
+    bool Crop(const RECT& rect);
+    // A canvas of width x height in the colour with the picture centred on it (cut where the canvas is
+    // smaller); on an empty buffer, a blank picture in the colour.
+    bool ResizeCanvas(int width, int height, std::uint32_t argb);
+    // Rotation by any angle in degrees, clockwise. quality 0 bilinear, otherwise bicubic. fillKind for the
+    // uncovered corners: 2 a colour (cornerColour, or opaque white when null), 4 the nearest edge pixel,
+    // 5 the picture mirrored at its edges, 6 the picture repeated. antialias (1) smooths the picture's edges
+    // against a colour fill. keepSize keeps width and height (corners cut); otherwise the picture grows to
+    // hold the whole turned picture.
+    bool RotateByAngle(float angle, int quality = 4, int fillKind = 2,
+                       const std::uint32_t* cornerColour = nullptr, int antialias = 1, bool keepSize = true);
+    // Margins around the picture in argb1; a line of lineWidth pixels in argb2 around the picture, inside the
+    // margins; the picture's corners rounded with radius (the cut-off corners show the margin colour).
+    bool AddMargins(int left, int top, int right, int bottom, int lineWidth, std::uint32_t argb1, int radius,
+                    std::uint32_t argb2);
+    bool AddMargins(const RECT& margins, int lineWidth, std::uint32_t argb1, int radius, std::uint32_t argb2);
+    // A rectangle line of width pixels, `distance` pixels inside the picture's edges, with corners rounded by
+    // the two radii, in argb (its alpha blends), dashed by pattern (dash and gap lengths in line widths;
+    // none: solid).
+    bool DrawFrameLine(int width, int distance, int cornerX, int cornerY, std::uint32_t argb,
+                       const float* pattern, int patternLength);
+
+    // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
+    // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
+    // changes the picture. Null when empty. The flag is accepted for the callers' constant.
+    Gdiplus::Bitmap* GetBitmap(int flag = 0);
+    // Scaled into the rectangle with the surface's own interpolation mode.
+    void Draw(Gdiplus::Graphics* graphics, int x, int y, int width, int height, int flag = 0);
+    // At a point, at its own size times the factors.
+    void DrawAt(Gdiplus::Graphics* graphics, int x, int y, float scaleX = 1.0f, float scaleY = 1.0f);
+    // Scaled into the rectangle with high-quality bicubic interpolation, whatever the surface's mode.
+    void DrawStretched(Gdiplus::Graphics* graphics, int x, int y, int width, int height);
+    // Scaled into the rectangle and cut to a rectangle with corners rounded by radius, antialiased.
+    void DrawRounded(Gdiplus::Graphics* graphics, int x, int y, int width, int height, int radius);
+    // A copy of a device bitmap's pixels (opaque); the caller still deletes the bitmap.
+    bool CreateFromBitmap(CBitmap* bitmap, int flag = 0);
+    // A new device bitmap of the picture over white, for the caller to delete; null when empty.
+    CBitmap* CreateHBitmap() const;
+    // SaveBitmapToFile for a GDI+ bitmap (a buffer's own or any other): its pixels are read, then saved.
+    static bool SaveBitmapToFile(Gdiplus::Bitmap* bitmap, const std::string& path, int flag, int quality,
+                                 const CImageSaveExtras* extras, const CImageCodec* codec);
+    // Copies any GDI+ bitmap's pixels in.
+    bool CopyFromBitmap(Gdiplus::Bitmap* bitmap);
+
+    // The reason of the last failure on this thread.
+    static const std::string& GetLastError();
+
+private:
+    struct FreeDeleter {
+        void operator()(std::uint8_t* p) const;
+    };
+    struct BitmapDeleter {
+        void operator()(Gdiplus::Bitmap* p) const;
+    };
+    std::unique_ptr<std::uint8_t[], FreeDeleter> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    // The GDI+ view of the pixels, made on first use; it follows the pixels through Swap and moves.
+    std::unique_ptr<Gdiplus::Bitmap, BitmapDeleter> bitmap_;
+};
+
+// The folder LoadFromResource reads from (the program's resources folder); empty until the program sets it.
+void SetImageResourceFolder(const std::string& folder);
+
+// The byte count of the picture encoded in a format ("jpeg", "image/jpeg", "png", ...) at a quality; -1 on
+// failure.
+std::int64_t EstimateEncodedSize(const CImageBuffer& image, const std::string& format, int quality,
+                                 const CImageSaveExtras* extras);
+std::int64_t EstimateEncodedSize(Gdiplus::Bitmap* image, const std::string& format, int quality,
+                                 const CImageSaveExtras* extras);
+
+// Decodes every frame or page of a file (GIF frames composed as shown, TIFF pages); false when the file
+// cannot be read, with `frames` empty.
+bool LoadImageFrames(const std::string& path, std::vector<std::unique_ptr<CImageBuffer>>& frames);

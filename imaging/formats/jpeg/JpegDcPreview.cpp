@@ -1,0 +1,116 @@
+// The DC preview through libjpeg's buffered-image mode (TurboJPEG has no way to stop after the first scans).
+#include "imaging/formats/jpeg/JpegDcPreview.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "imaging/ImageError.h"
+#include "imaging/ImageLimits.h"
+
+namespace imaging {
+
+namespace {
+
+struct Errors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool warned;
+};
+
+void OnFatal(j_common_ptr info) {
+    auto* errors = reinterpret_cast<Errors*>(info->err);
+    info->err->format_message(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnMessage(j_common_ptr info, int level) {
+    auto* errors = reinterpret_cast<Errors*>(info->err);
+    if (level < 0 && !errors->warned) {
+        errors->warned = true;
+        info->err->format_message(info, errors->message);
+    }
+}
+
+void Quiet(j_common_ptr) {}
+
+bool DcComplete(const jpeg_decompress_struct& info) {
+    for (int c = 0; c < info.num_components; ++c) {
+        if (info.coef_bits[c][0] < 0)
+            return false;
+    }
+    return true;
+}
+
+// Everything that must survive a longjmp lives in this frame's caller.
+DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest& request, CImageBuffer& out) {
+    if (setjmp(errors.jump)) {
+        out.Clear();
+        Fail("jpeg", std::string("corrupt data (") + errors.message + ")", request.name);
+        return DcPreview::Failed;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, request.data, static_cast<unsigned long>(request.size));
+    jpeg_read_header(&info, TRUE);
+    if (!info.progressive_mode ||
+        (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE &&
+         info.jpeg_color_space != JCS_RGB)) {
+        return DcPreview::NotApplicable;
+    }
+    if (!IsImageSizeAllowed(info.image_width, info.image_height))
+        return DcPreview::NotApplicable;
+    info.buffered_image = TRUE;
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.out_color_space = JCS_EXT_BGRA;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+    for (;;) {
+        const int state = jpeg_consume_input(&info);
+        if (state == JPEG_REACHED_EOI || state == JPEG_SUSPENDED)
+            break;
+        if (state == JPEG_SCAN_COMPLETED && DcComplete(info))
+            break;
+    }
+    if (errors.warned || !DcComplete(info)) {
+        out.Clear();
+        Fail("jpeg", std::string("corrupt data (") + (errors.warned ? errors.message : "no DC scan") + ")",
+             request.name);
+        return DcPreview::Failed;
+    }
+    if (!out.CreateUninitialized(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
+        return DcPreview::Failed;
+    }
+    jpeg_start_output(&info, info.input_scan_number);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.GetRow(static_cast<int>(info.output_scanline)));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_output(&info);
+    if (errors.warned) {
+        out.Clear();
+        Fail("jpeg", std::string("corrupt data (") + errors.message + ")", request.name);
+        return DcPreview::Failed;
+    }
+    return DcPreview::Done;
+}
+
+}  // namespace
+
+DcPreview DecodeJpegDcPreview(const DecodeRequest& request, CImageBuffer& out) {
+    jpeg_decompress_struct info{};
+    Errors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnFatal;
+    errors.manager.emit_message = OnMessage;
+    errors.manager.output_message = Quiet;
+    const DcPreview result = Run(info, errors, request, out);
+    jpeg_destroy_decompress(&info);
+    return result;
+}
+
+}  // namespace imaging

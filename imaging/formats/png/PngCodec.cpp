@@ -1,0 +1,245 @@
+// PNG through libpng: errors come back by longjmp into the function that started the read or write, never
+// abort.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "imaging/ImageError.h"
+#include "imaging/ImageLimits.h"
+#include "imaging/formats/Codecs.h"
+#include "imaging/formats/ExifFields.h"
+
+namespace imaging {
+
+namespace {
+
+struct ReadState {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+    std::string error;
+};
+
+struct WriteState {
+    std::string* bytes;
+    std::string error;
+};
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    if (error && error->empty())
+        *error = message ? message : "error";
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (count > state->size - state->pos)
+        png_error(png, "file cut short");
+    std::memcpy(out, state->data + state->pos, count);
+    state->pos += count;
+}
+
+void WriteBytes(png_structp png, png_bytep in, png_size_t count) {
+    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+    state->bytes->append(reinterpret_cast<const char*>(in), count);
+}
+
+void Flush(png_structp) {}
+
+// The parts of a read that must outlive a longjmp live outside the setjmp frame.
+struct ReadObjects {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    ~ReadObjects() {
+        if (png)
+            png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+bool ReadPng(ReadObjects& o, ReadState& state, const DecodeRequest& request, CImageBuffer& out,
+             DecodedInfo& info, std::string* failure) {
+    if (setjmp(png_jmpbuf(o.png))) {
+        out.Clear();
+        *failure = state.error.empty() ? "corrupt data" : "corrupt data (" + state.error + ")";
+        return false;
+    }
+    // DecodePng checked the size against the limit already; libpng's own limits must not refuse first.
+    png_set_user_limits(o.png, 0x7FFFFFFFu, 0x7FFFFFFFu);
+    png_set_chunk_malloc_max(o.png, 64u << 20);
+    png_set_read_fn(o.png, &state, ReadBytes);
+    png_read_info(o.png, o.info);
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(o.png, o.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    info.storedWidth = static_cast<int>(width);
+    info.storedHeight = static_cast<int>(height);
+    png_uint_32 resX = 0, resY = 0;
+    int unit = 0;
+    if (png_get_pHYs(o.png, o.info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER) {
+        info.dpiX = resX * 0.0254;
+        info.dpiY = resY * 0.0254;
+    }
+    png_bytep exif = nullptr;
+    png_uint_32 exifSize = 0;
+    if (png_get_eXIf_1(o.png, o.info, &exifSize, &exif) && exif) {
+        ExifFields fields;
+        if (ReadExifFields(exif, exifSize, &fields))
+            info.orientation = fields.orientation;
+    }
+    if (!IsImageSizeAllowed(width, height)) {
+        *failure = "picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is outside the limit";
+        return false;
+    }
+    if (request.headerOnly)
+        return true;
+
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(o.png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(o.png);
+    if (png_get_valid(o.png, o.info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(o.png);
+    if (depth == 16)
+        png_set_scale_16(o.png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(o.png);
+    png_set_bgr(o.png);
+    png_set_filler(o.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(o.png);
+    png_read_update_info(o.png, o.info);
+    if (png_get_rowbytes(o.png, o.info) != std::size_t(width) * 4) {
+        *failure = "unsupported pixel layout";
+        return false;
+    }
+    if (!out.CreateUninitialized(static_cast<int>(width), static_cast<int>(height))) {
+        *failure = LastImageError();
+        return false;
+    }
+    o.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        o.rows[y] = reinterpret_cast<png_bytep>(out.GetRow(static_cast<int>(y)));
+    png_read_image(o.png, o.rows.data());
+    png_read_end(o.png, nullptr);
+    return true;
+}
+
+struct WriteObjects {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    ~WriteObjects() {
+        if (png)
+            png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+bool WritePng(WriteObjects& o, WriteState& state, const CImageBuffer& image, const EncodeSettings& settings) {
+    if (setjmp(png_jmpbuf(o.png)))
+        return false;
+    png_set_write_fn(o.png, &state, WriteBytes, Flush);
+    const bool alpha = image.HasTransparency();
+    png_set_IHDR(o.png, o.info, static_cast<png_uint_32>(image.GetWidth()),
+                 static_cast<png_uint_32>(image.GetHeight()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (settings.dpiX > 0) {
+        const double dpiY = settings.dpiY > 0 ? settings.dpiY : settings.dpiX;
+        png_set_pHYs(o.png, o.info, static_cast<png_uint_32>(settings.dpiX / 0.0254 + 0.5),
+                     static_cast<png_uint_32>(dpiY / 0.0254 + 0.5), PNG_RESOLUTION_METER);
+    }
+    // Speed over the last percent of size: photos gain little from the slowest zlib levels.
+    png_set_compression_level(o.png, 6);
+    png_write_info(o.png, o.info);
+    png_set_bgr(o.png);
+    if (!alpha)
+        png_set_filler(o.png, 0, PNG_FILLER_AFTER);
+    o.rows.resize(image.GetHeight());
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        o.rows[y] = const_cast<png_bytep>(reinterpret_cast<const std::uint8_t*>(image.GetRow(y)));
+    }
+    png_write_image(o.png, o.rows.data());
+    png_write_end(o.png, nullptr);
+    return true;
+}
+
+// The whole file is in memory, so every chunk's length can be checked before libpng sizes a buffer by it: a
+// corrupt length would otherwise make it allocate up to 2 GB for a chunk that is not there.
+bool ChunksFitTheFile(const std::uint8_t* d, std::size_t size, std::string* failure) {
+    std::size_t pos = 8;
+    for (;;) {
+        if (size - pos < 12) {
+            *failure = "file cut short";
+            return false;
+        }
+        const std::uint32_t length =
+            (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        if (length > 0x7FFFFFFFu || length > size - pos - 12) {
+            *failure = "chunk longer than the file";
+            return false;
+        }
+        const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
+        pos += 12 + std::size_t(length);
+        if (end)
+            return true;
+    }
+}
+
+}  // namespace
+
+bool DecodePng(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& info) {
+    out.Clear();
+    std::string failure;
+    if (request.size < 8 || !ChunksFitTheFile(request.data, request.size, &failure)) {
+        return Fail("png", failure.empty() ? "file cut short" : failure, request.name);
+    }
+    const std::uint8_t* d = request.data;
+    if (request.size >= 24 && std::memcmp(d + 12, "IHDR", 4) == 0) {
+        const std::uint32_t width = (std::uint32_t(d[16]) << 24) | (d[17] << 16) | (d[18] << 8) | d[19];
+        const std::uint32_t height = (std::uint32_t(d[20]) << 24) | (d[21] << 16) | (d[22] << 8) | d[23];
+        if (!IsImageSizeAllowed(width, height)) {
+            return Fail("png",
+                        "picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                            " is outside the limit",
+                        request.name);
+        }
+    }
+    ReadState state{request.data, request.size, 0, {}};
+    ReadObjects objects;
+    objects.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, OnError, OnWarning);
+    if (objects.png)
+        objects.info = png_create_info_struct(objects.png);
+    if (!objects.png || !objects.info)
+        return Fail("png", "cannot start the decoder", request.name);
+    if (!ReadPng(objects, state, request, out, info, &failure)) {
+        out.Clear();
+        return Fail("png", failure, request.name);
+    }
+    return true;
+}
+
+bool EncodePng(const CImageBuffer& image, const EncodeSettings& settings, const std::string& name,
+               std::string* bytes) {
+    WriteState state{bytes, {}};
+    WriteObjects objects;
+    objects.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.error, OnError, OnWarning);
+    if (objects.png)
+        objects.info = png_create_info_struct(objects.png);
+    if (!objects.png || !objects.info)
+        return Fail("png", "cannot start the encoder", name);
+    if (!WritePng(objects, state, image, settings)) {
+        bytes->clear();
+        return Fail("png", "cannot encode (" + state.error + ")", name);
+    }
+    return true;
+}
+
+}  // namespace imaging

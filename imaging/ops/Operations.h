@@ -1,0 +1,79 @@
+// The pixel operations behind CImageBuffer's geometry methods, one per file in this folder. Each takes the
+// picture and a small parameter struct, works row-parallel through Parallel.h, and is pure: no windows, no
+// settings.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/ImageBuffer.h"
+
+namespace imaging::ops {
+
+// Quarter turns and mirrors (Turn.cpp). Transpose swaps x and y; Transverse is a transpose turned a half.
+enum class Turn { Rotate90, Rotate180, Rotate270, FlipA, FlipB, Transpose, Transverse };
+bool TurnImage(CImageBuffer& image, Turn turn);
+
+// Resampling to an exact size (Resample.cpp).
+enum class ResampleFilter { Nearest, Bilinear, Bicubic, Lanczos3, Area };
+struct ResampleParams {
+    int width = 0;
+    int height = 0;
+    ResampleFilter filter = ResampleFilter::Lanczos3;
+};
+bool ResampleImage(const CImageBuffer& source, CImageBuffer& target, const ResampleParams& params);
+ResampleFilter FilterForMethod(int method);
+
+// Canvas operations (Canvas.cpp).
+void FillImage(CImageBuffer& image, std::uint32_t argb);
+struct CropParams {
+    int left = 0, top = 0, right = 0, bottom = 0;  // clipped to the picture
+};
+bool CropImage(CImageBuffer& image, const CropParams& params);
+struct CanvasParams {
+    int width = 0;
+    int height = 0;
+    std::uint32_t argb = 0;
+};
+bool ResizeCanvasImage(CImageBuffer& image, const CanvasParams& params);
+
+// Rotation by any angle (RotateByAngle.cpp).
+enum class CornerFill { Colour = 2, Edge = 4, Mirror = 5, Tile = 6 };
+struct RotateParams {
+    double degrees = 0;  // clockwise
+    bool bicubic = true;
+    CornerFill fill = CornerFill::Colour;
+    std::uint32_t colour = 0xFFFFFFFF;
+    bool antialias = true;
+    bool keepSize = true;
+};
+bool RotateImage(CImageBuffer& image, const RotateParams& params);
+
+// Margins with a line and rounded corners (Margins.cpp).
+struct MarginParams {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int lineWidth = 0;
+    std::uint32_t marginArgb = 0xFFFFFFFF;
+    int radius = 0;
+    std::uint32_t lineArgb = 0xFF000000;
+};
+bool AddMarginsToImage(CImageBuffer& image, const MarginParams& params);
+
+// A frame line inside the picture (FrameLine.cpp).
+struct FrameLineParams {
+    int width = 1;
+    int distance = 0;
+    int cornerX = 0;
+    int cornerY = 0;
+    std::uint32_t argb = 0xFF000000;
+    const float* pattern = nullptr;
+    int patternLength = 0;
+};
+bool DrawFrameLineOnImage(CImageBuffer& image, const FrameLineParams& params);
+
+// Alpha helpers (Alpha.cpp), used by the resampler and the encoders.
+void Premultiply(CImageBuffer& image);
+void Unpremultiply(CImageBuffer& image);
+// Blends every pixel over an opaque colour, leaving an opaque picture.
+void FlattenOnto(CImageBuffer& image, std::uint32_t rgb);
+
+}  // namespace imaging::ops
