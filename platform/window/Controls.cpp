@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <type_traits>
 
 namespace {
 
@@ -126,6 +127,16 @@ protected:
                     other->SendMessage(BM_SETCHECK, BST_UNCHECKED);
             }
             return;
+        }
+        // An automatic three-state box goes from cleared to checked to indeterminate, as the platform's.
+        if constexpr (std::is_base_of_v<QCheckBox, Q>) {
+            if (type == BS_AUTO3STATE) {
+                const Qt::CheckState state = this->checkState();
+                this->setCheckState(state == Qt::Unchecked ? Qt::Checked
+                                    : state == Qt::Checked ? Qt::PartiallyChecked
+                                                           : Qt::Unchecked);
+                return;
+            }
         }
         Q::nextCheckState();
     }
@@ -345,8 +356,9 @@ std::deque<WindowClassInfo>& Classes() {
         label.objectFactory = [] { return static_cast<CWnd*>(new CStatic); };
         label.selfPainting = false;
         list.push_back(label);
-        for (auto family : {layer::ComboClasses, layer::RangeClasses, layer::RichEditClasses,
-                            layer::TreeClasses, layer::ListViewClasses}) {
+        for (auto family :
+             {layer::ComboClasses, layer::RangeClasses, layer::RichEditClasses, layer::TreeClasses,
+              layer::ListViewClasses, layer::TabClasses, layer::ToolTipClasses}) {
             for (WindowClassInfo& info : family())
                 list.push_back(std::move(info));
         }
