@@ -18,6 +18,7 @@ class CImageCodec;
 class CImageLoadOptions;
 class CImageSaveExtras;
 class CBitmap;
+class CWnd;
 namespace Gdiplus {
 class Bitmap;
 class Graphics;
@@ -157,6 +158,18 @@ public:
                                  const CImageSaveExtras* extras, const CImageCodec* codec);
     // Copies any GDI+ bitmap's pixels in.
     bool CopyFromBitmap(Gdiplus::Bitmap* bitmap);
+
+    // The clipboard: the picture goes out as an image other programs read (image/png among others); any image
+    // on the clipboard comes in. The owner window is accepted for the callers' constant.
+    bool CopyToClipboard(CWnd* owner) const;
+    bool PasteFromClipboard(CWnd* owner);
+    static bool CanPasteFromClipboard();
+    // Makes the picture the desktop wallpaper: written as a bitmap file in the per-user data folder, then set in
+    // style 0 centred, 1 stretched or 2 tiled. With shrinkToScreen a picture larger than the screen is reduced
+    // to fit it first. True only when the desktop took it.
+    bool SetAsWallpaper(int style, bool shrinkToScreen) const;
+    // The file SetAsWallpaper writes.
+    static std::string GetWallpaperFilePath();
 
     // The reason of the last failure on this thread.
     static const std::string& GetLastError();
