@@ -1,4 +1,4 @@
-// The program's modes run in the test's own process, over a stand-in desktop and the stub libraries: the
+// The program's modes run in the test's own process, over a stand-in desktop and the stand-in libraries: the
 // window steps around the launches and the debug texts.
 #include "partner/OfferDate.h"
 #include "partner/OfferProgram.h"
@@ -75,7 +75,7 @@ TEST_F(OfferProgramTest, LaunchesKeepTheBrowserWindowBehind) {
     struct WindowCase {
         const char* name;
         ProgramState state;
-        const char* launched;  // the stub's answer
+        const char* launched;  // the stand-in's answer
         bool available;
         int foundAtSearch;
         int existsForChecks;

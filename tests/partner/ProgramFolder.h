@@ -39,7 +39,7 @@ public:
         return {};
     }
 
-    // The stub under its partner's file name, in the program folder or in another folder.
+    // The stand-in under its partner's file name, in the program folder or in another folder.
     std::string Install(Partner partner, const std::string& into = {}) const {
         static const char* const stubs[] = {PARTNER_STUB_BROWSER, PARTNER_STUB_TOOLBAR, PARTNER_STUB_DRIVE};
         return Copy(stubs[static_cast<int>(partner)],
@@ -50,7 +50,7 @@ public:
         return Copy(PARTNER_STUB_EMPTY, folder + "/" + FileName(partner));
     }
 
-    // The answer of one stub function ("result reason" of a check, "result" of a launch).
+    // The answer of one stand-in function ("result reason" of a check, "result" of a launch).
     void Answer(const std::string& function, const std::string& value) {
         home.Set("PARTNER_STUB_" + function, value);
     }
@@ -62,7 +62,7 @@ public:
         return platform::RunAndWait(argv, 60000);
     }
 
-    // The stub calls of the last run, one a line.
+    // The stand-in calls of the last run, one a line.
     std::string Calls() const {
         std::ifstream in(home.Path("calls.log"));
         std::stringstream text;

@@ -1,4 +1,4 @@
-// The program itself, run from a program folder of its own beside stub partner libraries: the exit status,
+// The program itself, run from a program folder of its own beside stand-in partner libraries: the exit status,
 // standard output and the partner calls of every switch, and the libraries it must refuse.
 #include "tests/partner/ProgramFolder.h"
 
