@@ -289,7 +289,9 @@ void CSkinButton::PreSubclassWindow() {
 }
 
 void CSkinButton::OnDestroy() {
-    tooltip.Pop();
+    // The tip's tool is this window; a window made again later gets a new tip.
+    if (tooltip.GetSafeHwnd())
+        tooltip.DestroyWindow();
     RemoveFromGroup();
     CButton::OnDestroy();
 }
@@ -297,36 +299,47 @@ void CSkinButton::OnDestroy() {
 // ---- Tool tip -----------------------------------------------------------------------------------
 
 // The tip window is made once the button has both a window and a tip text, outside any input handling: a
-// window made in the middle of a mouse message would lose the pointer's leave tracking. The tool covers the
-// client area; a tip set before the window existed gets its rectangle here.
+// window made in the middle of a mouse message would lose the pointer's leave tracking. The tool (id 1)
+// covers the client area; a tip set before the window existed gets its tool here.
 void CSkinButton::EnsureToolTip() {
-    if (tooltip.GetSafeHwnd() || !m_hWnd || tooltip.GetToolCount() == 0)
+    if (tooltip.GetSafeHwnd() || !m_hWnd || !hasTip)
         return;
-    tooltip.Create(this);
+    // Always shown, also over an inactive window, and with the text as given ('&' is no mnemonic in a tip).
+    if (!tooltip.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX))
+        return;
+    ApplyToolTip();
+}
+
+void CSkinButton::ApplyToolTip() {
+    tooltip.SetDelayTime(TTDT_INITIAL, 400);
+    tooltip.SetDelayTime(TTDT_AUTOPOP, 10000);
+    tooltip.SetDelayTime(TTDT_RESHOW, 500);
     RECT client;
     GetClientRect(&client);
-    tooltip.SetToolRect(1, client);
+    if (tooltip.GetToolCount() == 0)
+        tooltip.AddTool(this, tipText.c_str(), &client, 1);
+    tooltip.UpdateTipText(tipText.c_str(), this, 1);
+    tooltip.Activate(tipActive ? TRUE : FALSE);
 }
 
 void CSkinButton::OnSize(UINT sizeType, int cx, int cy) {
     CButton::OnSize(sizeType, cx, cy);
-    tooltip.SetToolRect(1, RECT{0, 0, cx, cy});
+    if (tooltip.GetSafeHwnd()) {
+        const RECT rect{0, 0, cx, cy};
+        tooltip.SetToolRect(this, 1, &rect);
+    }
 }
 
 void CSkinButton::SetToolTipText(const char* text, bool activate) {
     if (!text)
         return;
-    tooltip.SetDelayTime(CSkinToolTip::Initial, 400);
-    tooltip.SetDelayTime(CSkinToolTip::AutoPop, 10000);
-    tooltip.SetDelayTime(CSkinToolTip::Reshow, 500);
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    if (tooltip.GetToolCount() == 0)
-        tooltip.AddTool(1, client, text);
-    tooltip.UpdateTipText(text, 1);
-    tooltip.Activate(activate);
-    EnsureToolTip();
+    hasTip = true;
+    tipText = text;
+    tipActive = activate;
+    if (tooltip.GetSafeHwnd())
+        ApplyToolTip();
+    else
+        EnsureToolTip();
 }
 
 int CSkinButton::OnCreate(LPCREATESTRUCT cs) {
@@ -336,7 +349,9 @@ int CSkinButton::OnCreate(LPCREATESTRUCT cs) {
 }
 
 BOOL CSkinButton::PreTranslateMessage(MSG* msg) {
-    tooltip.RelayEvent(msg);
+    EnsureToolTip();
+    if (tooltip.GetSafeHwnd())
+        tooltip.RelayEvent(msg);
     // Rapid clicks act as separate clicks.
     if (msg->message == WM_LBUTTONDBLCLK)
         msg->message = WM_LBUTTONDOWN;
@@ -352,7 +367,7 @@ void CSkinButton::OnMouseMove(UINT flags, CPoint point) {
     if (hotTrack && !hovering) {
         hovering = TrackMouseEvent(&track);
         Repaint();
-    } else if (tooltip.WantsLeave()) {
+    } else if (tooltip.GetSafeHwnd()) {
         // The tip hides when the pointer leaves, also on buttons without hot tracking.
         TrackMouseEvent(&track);
     }
@@ -362,7 +377,8 @@ void CSkinButton::OnMouseMove(UINT flags, CPoint point) {
 void CSkinButton::OnMouseLeave() {
     hovering = 0;
     arrowActive = false;
-    tooltip.Pop();
+    if (tooltip.GetSafeHwnd())
+        tooltip.Pop();
     Repaint();
 }
 

@@ -3,10 +3,9 @@
 // with a transparent key colour, an optional tool tip and an own checked state.
 #pragma once
 
-#include "controls/SkinToolTip.h"
-
 #include "platform/draw/DC.h"
 #include "platform/window/Controls.h"
+#include "platform/window/ToolTip.h"
 
 #include <string>
 
@@ -54,7 +53,7 @@ public:
     const std::string& GetGroupName() const { return groupName; }
     bool IsHovering() const { return hovering != 0; }
     bool IsArrowActive() const { return arrowActive; }
-    CSkinToolTip* GetToolTip() { return tooltip.GetSafeHwnd() ? &tooltip : nullptr; }
+    CToolTipCtrl* GetToolTip() { return tooltip.GetSafeHwnd() ? &tooltip : nullptr; }
 
     // A vertical (or horizontal) gradient from `from` to `to` over `rect`, through the system's gradient fill
     // when it is loaded, else in 255 solid bands.
@@ -86,6 +85,7 @@ private:
     bool IsCheckable() const { return type >= Toggle && type <= Radio; }
     void ClickCheckState();
     void EnsureToolTip();
+    void ApplyToolTip();
     void UncheckGroup();
     void AddToGroup();
     void RemoveFromGroup();
@@ -94,7 +94,10 @@ private:
     int DrawText(CDC* dc, int contentStart, int width, int height, bool pressed, bool disabled);
     void DrawDefaultFrame(CDC* dc, const RECT& item, bool pressed);
 
-    CSkinToolTip tooltip;
+    CToolTipCtrl tooltip;
+    std::string tipText;
+    bool hasTip = false;
+    bool tipActive = true;
     int type = Push;
     int textStyle = CentredText;
     int focusStyle = NoFocusMark;

@@ -6,6 +6,7 @@
 #include "platform/draw/Gdi.h"
 #include "platform/draw/SystemLook.h"
 #include "platform/window/Controls.h"
+#include "platform/window/OverlayDC.h"
 #include "platform/window/Paint.h"
 
 CSplitterBar::CSplitterBar() {
@@ -83,21 +84,21 @@ void CSplitterBar::DrawBar() {
         OffsetRect(&rect, offset, 0);
     else
         OffsetRect(&rect, 0, offset);
-    // The layer's window context is the client area, so the client origin needs no further shift.
-    CDC* dc = reference->GetWindowDC();
-    if (!dc)
+    // Drawn over the panes, which cover the reference window's own image.
+    COverlayDC dc(reference);
+    if (!dc.IsValid())
         return;
     CBrush brush(GetSysColor(COLOR_BTNFACE));
-    CBrush* old = dc->SelectObject(&brush);
-    dc->PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
-    dc->SelectObject(old);
-    reference->ReleaseDC(dc);
+    CBrush* old = dc.SelectObject(&brush);
+    dc.PatBlt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATINVERT);
+    dc.SelectObject(old);
 }
 
 void CSplitterBar::EndDrag() {
     if (!dragging)
         return;
     DrawBar();
+    COverlayDC::Clear(Reference());
     // Cleared first: releasing the capture reports its loss here again.
     dragging = false;
     if (GetCapture() == this)

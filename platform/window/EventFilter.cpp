@@ -257,15 +257,26 @@ bool WindowSystem::FilterInput(QWidget* receiver, QEvent* e) {
     CWnd* handler = msg.hwnd;
     const bool wheel = e->type() == QEvent::Wheel;
     if (!(wheel && handler->PaintsItself())) {
+        // A double click that pre-translation turned into a press has a press as its default, so that a
+        // control sees a second plain click.
+        const bool asPress =
+            e->type() == QEvent::MouseButtonDblClick &&
+            (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN);
         record.qtDefault = [&] {
             if (captured && targetWidget && original != targetWidget && e->type() != QEvent::Wheel) {
                 // The capture window gets the event in its own coordinates.
                 auto* me = static_cast<QMouseEvent*>(e);
-                QMouseEvent moved(me->type(), targetWidget->mapFromGlobal(me->globalPosition()),
-                                  me->scenePosition(), me->globalPosition(), me->button(), me->buttons(),
-                                  me->modifiers());
+                QMouseEvent moved(asPress ? QEvent::MouseButtonPress : me->type(),
+                                  targetWidget->mapFromGlobal(me->globalPosition()), me->scenePosition(),
+                                  me->globalPosition(), me->button(), me->buttons(), me->modifiers());
                 moved.setTimestamp(me->timestamp());
                 Resend(targetWidget, &moved);
+            } else if (original && asPress) {
+                auto* me = static_cast<QMouseEvent*>(e);
+                QMouseEvent press(QEvent::MouseButtonPress, me->position(), me->scenePosition(),
+                                  me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+                press.setTimestamp(me->timestamp());
+                Resend(original, &press);
             } else if (original) {
                 Resend(original, e);
             }

@@ -3,6 +3,9 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/SkinButton.h"
+#include "platform/window/ToolTip.h"
+
+#include <QLabel>
 
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
@@ -138,12 +141,26 @@ TEST_F(SkinButtonTest, TheOwnerSeesTheNewStateInTheClickNotification) {
     EXPECT_EQ(reader.seen, (std::vector<bool>{true, false}));
 }
 
-TEST_F(SkinButtonTest, DoubleClickingAToggleTogglesItTwice) {
-    CSkinButton& button = Make(CSkinButton::Toggle);
-    wintest::DoubleClick(&button, POINT{20, 15});
-    wintest::RunUntilIdle();
-    EXPECT_FALSE(button.IsChecked());
-    EXPECT_EQ(Clicks(button), 2);
+TEST_F(SkinButtonTest, ADoubleClickIsTwoPlainClicks) {
+    struct Case {
+        int type;
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {CSkinButton::Push, false},
+        {CSkinButton::Toggle, false},
+        {CSkinButton::CheckBox, false},
+        {CSkinButton::Radio, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CSkinButton& button = Make(c.type);
+        wintest::DoubleClick(&button, POINT{20, 15});
+        wintest::RunUntilIdle();
+        EXPECT_EQ(button.IsChecked(), c.checkedAfter);
+        EXPECT_EQ(Clicks(button), 2);
+        EXPECT_EQ(owner.Count(button.GetDlgCtrlID(), BN_DOUBLECLICKED), 0);
+    }
 }
 
 TEST_F(SkinButtonTest, SpaceClicksAndTogglesLikeTheMouse) {
@@ -397,37 +414,47 @@ TEST_F(SkinButtonTest, TheGradientFunctionLivesWithTheButtons) {
 TEST_F(SkinButtonTest, ToolTipShowsAfterItsDelayAndHidesOnAClick) {
     CSkinButton& button = Make(CSkinButton::Push, "Tip", 60, 24);
     button.SetToolTipText("Opens a photo");
-    CSkinToolTip* tip = button.GetToolTip();
+    CToolTipCtrl* tip = button.GetToolTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->GetDelayTime(CSkinToolTip::Initial), 400);
-    EXPECT_EQ(tip->GetDelayTime(CSkinToolTip::AutoPop), 10000);
-    EXPECT_EQ(tip->GetDelayTime(CSkinToolTip::Reshow), 500);
+    EXPECT_EQ(tip->GetDelayTime(TTDT_INITIAL), 400);
+    EXPECT_EQ(tip->GetDelayTime(TTDT_AUTOPOP), 10000);
+    EXPECT_EQ(tip->GetDelayTime(TTDT_RESHOW), 500);
+    EXPECT_EQ(tip->GetToolCount(), 1);
     wintest::MouseMove(&button, POINT{30, 12});
     wintest::RunFor(250);
-    EXPECT_FALSE(tip->IsTipShown());
-    EXPECT_TRUE(wintest::RunUntil([&] { return tip->IsTipShown(); }, 1500));
-    EXPECT_TRUE(tip->IsWindowVisible());
+    EXPECT_FALSE(tip->IsWindowVisible());
+    EXPECT_TRUE(wintest::RunUntil([&] { return tip->IsWindowVisible() != FALSE; }, 1500));
     wintest::MouseDown(&button, POINT{30, 12});
-    EXPECT_FALSE(tip->IsTipShown());
+    EXPECT_FALSE(tip->IsWindowVisible());
     wintest::MouseUp(&button, POINT{30, 12});
-    // Deactivated, it never shows.
-    button.SetToolTipText("Opens a photo", false);
+    // A new text replaces the one tool's; deactivated, the tip never shows.
+    button.SetToolTipText("Opens a picture", false);
+    EXPECT_EQ(tip->GetToolCount(), 1);
+    wintest::MouseMove(&owner, POINT{300, 180});
     wintest::MouseMove(&button, POINT{31, 12});
     wintest::RunFor(700);
-    EXPECT_FALSE(tip->IsTipShown());
-    EXPECT_EQ(tip->GetToolText(), "Opens a photo");
+    EXPECT_FALSE(tip->IsWindowVisible());
+    std::string text;
+    tip->GetText(text, &button, 1);
+    EXPECT_EQ(text, "Opens a picture");
 }
 
 TEST_F(SkinButtonTest, ATipSetBeforeTheWindowExistsCoversTheButtonOnceMade) {
     CSkinButton button;
-    button.SetToolTipText("Early");
+    button.SetToolTipText("Early & late");
+    EXPECT_EQ(button.GetToolTip(), nullptr) << "no window yet: the text is only stored";
     ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 70, 34}, &owner, 77));
     wintest::MouseMove(&owner, POINT{300, 180});
     wintest::RunUntilIdle();  // the pointer's own leave and enter settle first
     wintest::MouseMove(&button, POINT{30, 12});
     ASSERT_NE(button.GetToolTip(), nullptr);
-    EXPECT_TRUE(wintest::RunUntil([&] { return button.GetToolTip()->IsTipShown(); }, 1500));
-    EXPECT_EQ(button.GetToolTip()->GetToolText(), "Early");
+    EXPECT_TRUE(wintest::RunUntil([&] { return button.GetToolTip()->IsWindowVisible() != FALSE; }, 1500));
+    auto* shown = qobject_cast<QLabel*>(button.GetToolTip()->GetWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text().toStdString(), "Early & late") << "an ampersand is no mnemonic";
+    // The pointer leaving the button puts the tip away.
+    wintest::MouseMove(&owner, POINT{300, 180});
+    EXPECT_TRUE(wintest::RunUntil([&] { return !button.GetToolTip()->IsWindowVisible(); }, 1000));
 }
 
 TEST_F(SkinButtonTest, AttachingToATemplateButtonMakesItOwnerDrawn) {

@@ -2,6 +2,7 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/SplitterBar.h"
+#include "platform/window/Paint.h"
 
 #include <optional>
 
@@ -28,11 +29,12 @@ protected:
         bar.listener = &listener;
         wintest::RunUntilIdle();
     }
+
+public:
     POINT Along(int distance) const {
         return bar.vertical ? POINT{3 + distance, 50} : POINT{50, 3 + distance};
     }
 
-public:
     CWnd parent;
     CSplitterBar bar;
     Recorded listener;
@@ -86,12 +88,13 @@ TEST_F(SplitterBarTest, DragsAreClampedByThePaneMinimums) {
     }
 }
 
-TEST_F(SplitterBarTest, TheOutlineIsDrawnOnceAndRemovedWhenTheDragEnds) {
+TEST_F(SplitterBarTest, TheOutlineShowsOverThePanesAndGoesWhenTheDragEnds) {
     struct Case {
         const char* name;
         std::function<void(SplitterBarTest&)> end;
     };
     const Case cases[] = {
+        {"release", [](SplitterBarTest& t) { wintest::MouseUp(&t.bar, t.Along(-60)); }},
         {"escape", [](SplitterBarTest& t) { wintest::PressKey(VK_ESCAPE, wintest::kNone, &t.bar); }},
         {"focus lost", [](SplitterBarTest& t) { t.parent.SetFocus(); }},
         {"capture lost", [](SplitterBarTest& t) { ReleaseCapture(); }},
@@ -99,21 +102,34 @@ TEST_F(SplitterBarTest, TheOutlineIsDrawnOnceAndRemovedWhenTheDragEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Make(true, 200, 0, 0);
-        const QImage before = parent.BackingImage().copy();
+        // A pane window under the drag line, in a colour of its own.
+        CWnd pane;
+        ASSERT_TRUE(
+            pane.CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, RECT{100, 0, 190, 200}, &parent, 5));
+        wintest::RunUntilIdle();
+        {
+            CClientDC dc(&pane);
+            dc.FillSolidRect(0, 0, 90, 200, RGB(0, 0, 160));
+        }
+        wintest::RunUntilIdle();
+        const QImage before = wintest::Grab(&parent);
+        ASSERT_EQ(QColor(before.pixel(143, 100)), QColor(0, 0, 160));
         wintest::MouseDown(&bar, Along(0));
         wintest::MouseMove(&bar, Along(-60));
-        const QImage during = parent.BackingImage().copy();
-        // The inverted outline sits 60 pixels left of the bar, and only there.
+        wintest::RunUntilIdle();
+        const QImage during = wintest::Grab(&parent);
+        // The inverted outline sits 60 pixels left of the bar, over the pane, and only there.
         EXPECT_NE(during.pixel(143, 100), before.pixel(143, 100));
         EXPECT_EQ(during.pixel(120, 100), before.pixel(120, 100));
         EXPECT_EQ(during.pixel(203, 100), before.pixel(203, 100));
         c.end(*this);
         wintest::RunUntilIdle();
         EXPECT_FALSE(bar.IsDragging());
-        EXPECT_EQ(parent.BackingImage(), before) << "the screen is as it was";
-        EXPECT_TRUE(listener.events.empty());
+        EXPECT_EQ(wintest::Grab(&parent), before) << "the screen is as it was";
         wintest::MouseUp(&bar, Along(-60));
-        EXPECT_TRUE(listener.events.empty()) << "a release after the end reports nothing";
+        EXPECT_EQ(listener.events.size(), c.name == std::string("release") ? 1U : 0U)
+            << "only a release reports, and a release after the end reports nothing";
+        pane.DestroyWindow();
         bar.DestroyWindow();
         parent.DestroyWindow();
         listener = {};

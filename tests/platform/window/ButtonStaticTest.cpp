@@ -250,3 +250,43 @@ TEST_F(ButtonStaticTest, OwnerDrawnListsMeasureOnceAndDrawEachItemWithItsData) {
 }
 
 }  // namespace
+
+// An owner-drawn button that, like many of the program's, takes rapid clicks as separate clicks.
+class SeparateClicksButton : public CButton {
+public:
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_LBUTTONDBLCLK)
+            msg->message = WM_LBUTTONDOWN;
+        return CButton::PreTranslateMessage(msg);
+    }
+};
+
+TEST_F(ButtonStaticTest, AnOwnerDrawnDoubleClickNotifiesUnlessPreTranslatedToAPress) {
+    struct Case {
+        const char* what;
+        bool separate;
+        std::vector<UINT> codes;
+    };
+    const Case cases[] = {
+        {"as it comes", false, {BN_CLICKED, BN_DOUBLECLICKED, BN_CLICKED}},
+        {"turned into a press", true, {BN_CLICKED, BN_CLICKED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DialogTemplate t = OneControl("BUTTON", kButton, BS_OWNERDRAW, 60, 16, "Draw");
+        RecordingDialog dlg(t);
+        ASSERT_TRUE(dlg.CreateIndirect(t));
+        SeparateClicksButton separate;
+        CWnd* button = dlg.GetDlgItem(kButton);
+        if (c.separate) {
+            ASSERT_TRUE(separate.SubclassDlgItem(kButton, &dlg));
+            button = &separate;
+        }
+        wintest::DoubleClick(button, POINT{10, 8});
+        wintest::RunUntilIdle();
+        EXPECT_EQ(dlg.Codes(WM_COMMAND), c.codes);
+        if (c.separate)
+            separate.UnsubclassWindow();
+        dlg.DestroyWindow();
+    }
+}
