@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/system/FileSystemDetail.h"
+#include "platform/system/Unicode.h"
 
 namespace platform {
 
@@ -23,22 +24,6 @@ using detail::StripTrailingSlashes;
 using detail::WriteAll;
 
 namespace {
-
-std::string PercentEncode(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-            c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // Makes a private folder (mode 0700) unless it exists; true when it is a real folder afterwards.
 bool EnsurePrivateFolder(const std::string& path) {
@@ -91,7 +76,7 @@ bool TrashInto(const std::string& trash, const std::string& source, const std::s
     ::localtime_r(&now, &local);
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
     const std::string content =
-        "[Trash Info]\nPath=" + PercentEncode(infoPath) + "\nDeletionDate=" + std::string(date) + "\n";
+        "[Trash Info]\nPath=" + platform::PercentEncode(infoPath, "/") + "\nDeletionDate=" + std::string(date) + "\n";
 
     for (int n = 1; n < 100000; ++n) {
         const std::string candidate = n == 1 ? name : name + "." + std::to_string(n);

@@ -3,6 +3,7 @@
 
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessRun.h"
+#include "platform/system/Unicode.h"
 
 #include <climits>
 #include <cstdlib>
@@ -272,20 +273,7 @@ Desktop CurrentDesktop() {
 }
 
 std::string FileUri(const std::string& absolutePath) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char c : absolutePath) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += digits[c >> 4];
-            uri += digits[c & 15];
-        }
-    }
-    return uri;
+    return "file://" + PercentEncode(absolutePath, "/");
 }
 
 bool SetWallpaper(const std::string& path, int style) {
