@@ -55,19 +55,8 @@ QPointF PF(const PointF& p) {
 }  // namespace
 
 REAL Graphics::SourceUnitPixels(const Image* image, Unit unit, bool horizontal) const {
-    const REAL dpi = horizontal ? image->GetHorizontalResolution() : image->GetVerticalResolution();
-    switch (unit) {
-        case UnitPoint:
-            return dpi / 72.0f;
-        case UnitInch:
-            return dpi;
-        case UnitDocument:
-            return dpi / 300.0f;
-        case UnitMillimeter:
-            return dpi / 25.4f;
-        default:
-            return 1.0f;
-    }
+    return PixelsPerUnitAt(unit, horizontal ? image->GetHorizontalResolution() : image->GetVerticalResolution(),
+                           false);
 }
 
 Status Graphics::DrawImageCore(Image* image, const QPointF destination[3], QRectF src,

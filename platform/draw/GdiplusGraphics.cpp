@@ -179,10 +179,13 @@ Status Graphics::GetRenderingOrigin(INT* x, INT* y) const {
 // ---- transforms
 
 REAL Graphics::PixelsPerUnit(Unit unit, bool horizontal) const {
-    const REAL dpi = horizontal ? dpiX_ : dpiY_;
+    return PixelsPerUnitAt(unit, horizontal ? dpiX_ : dpiY_, printer_);
+}
+
+REAL Graphics::PixelsPerUnitAt(Unit unit, REAL dpi, bool printer) {
     switch (unit) {
         case UnitDisplay:
-            return printer_ ? dpi / 100.0f : 1.0f;
+            return printer ? dpi / 100.0f : 1.0f;
         case UnitPoint:
             return dpi / 72.0f;
         case UnitInch:

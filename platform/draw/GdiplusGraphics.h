@@ -317,6 +317,8 @@ private:
     void SetSurface(QPaintDevice* device, QPainter* painter);
     QTransform PageToDevice() const;
     REAL PixelsPerUnit(Unit unit, bool horizontal) const;
+    // Device pixels per unit at a resolution; UnitDisplay is 1/100 inch on a printer and a pixel elsewhere.
+    static REAL PixelsPerUnitAt(Unit unit, REAL dpi, bool printer);
     QRectF DeviceBounds() const;
     Status CombineClip(const QPainterPath& deviceArea, bool infinite, CombineMode mode);
     BrushContext Context() const;

@@ -12,6 +12,7 @@
 #include "imaging/ImageError.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
+#include "imaging/ops/Operations.h"
 #include "imaging/formats/Codecs.h"
 
 namespace imaging {
@@ -129,21 +130,6 @@ bool Open(Tiff& t, Memory& m, const char* mode) {
 
 std::string Reason(const Memory& m, const char* fallback) {
     return m.error.empty() ? fallback : std::string(fallback) + " (" + m.error + ")";
-}
-
-void Unpremultiply(CImageBuffer& image) {
-    ParallelRows(image.GetHeight(), image.GetWidth(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            auto* p = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
-            for (int x = 0; x < image.GetWidth(); ++x, p += 4) {
-                const int a = p[3];
-                if (a == 0 || a == 255)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    p[c] = static_cast<std::uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
-            }
-        }
-    });
 }
 
 // 8-bit RGB and RGBA strips (what this writer and most others write) are read row by row straight into the
@@ -323,7 +309,7 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
         }
     });
     if (premultiplied)
-        Unpremultiply(out);
+        imaging::ops::Unpremultiply(out);
     const tdir_t pages = TIFFNumberOfDirectories(t.tif);
     info.frameCount = std::max<int>(static_cast<int>(pages), 1);
     return true;
