@@ -1,8 +1,9 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run install bench clean
 
 all: build
 
@@ -22,6 +23,11 @@ test: build
 run: build
 	@if [ -x $(BUILD)/bin/orvenly ]; then exec $(BUILD)/bin/orvenly; \
 	else echo "Orvenly's main window is not built yet: there is nothing to start." >&2; exit 1; fi
+
+# Installs the program folder under $(PREFIX)/lib/orvenly, the command $(PREFIX)/bin/orvenly, a desktop entry
+# and the icons; `make install PREFIX=$$HOME/.local` installs for one user.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "No benchmarks yet." >&2; exit 1; fi

@@ -1,7 +1,9 @@
 // The settings store: creation on first use, defaults, and the settings file.
 #include "common/AppSettings.h"
 
+#include "common/DataFiles.h"
 #include "common/Paths.h"
+#include "platform/system/FileSystem.h"
 #include "common/SettingsTable.h"
 #include "imageview/PatternStyle.h"
 #include "services/KeyValueFile.h"
@@ -9,7 +11,7 @@
 namespace {
 
 constexpr int kStoreLevel = 2;
-constexpr char kSettingsFileName[] = "settings.kv";
+constexpr const char* kSettingsFileName = SettingsFileName;
 // The reader's entry limit: the file holds one entry per setting, well below it.
 constexpr int kMaxFileEntries = 512;
 // A loaded side panel is never narrower than this.
@@ -154,6 +156,8 @@ bool CAppSettings::Save() {
     const std::string path = GetSettingsFilePath();
     if (path.empty())
         return false;
+    // The data folder may have gone since the start (or never have been made): settings are not lost for it.
+    platform::MakeFolders(GetAppDataFolder());
     KvKeys keys;
     KvValues values;
     for (const SettingDescriptor& row : GetSettingDescriptors())

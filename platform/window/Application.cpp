@@ -105,7 +105,8 @@ int CWinApp::Run() {
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     for (std::size_t i = 0; i < m_arguments.size(); ++i) {
         const std::string& a = m_arguments[i];
-        const bool flag = a.size() > 1 && (a[0] == '-' || a[0] == '/');
+        // Switches start with '-': a '/' starts an absolute path here.
+        const bool flag = a.size() > 1 && a[0] == '-';
         info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag ? TRUE : FALSE, i + 1 == m_arguments.size());
     }
     if (m_arguments.empty())

@@ -23,7 +23,7 @@ class CCommandLineInfo {
 public:
     enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
     virtual ~CCommandLineInfo() = default;
-    // Called for each argument after the program name; `flag` when it starts with '-' or '/' (then without
+    // Called for each argument after the program name; `flag` when it starts with '-' (then without
     // it).
     virtual void ParseParam(const char* param, BOOL flag, BOOL last);
     int m_nShellCommand = FileNew;

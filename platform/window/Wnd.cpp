@@ -6,6 +6,10 @@
 #include "platform/window/ScrollBars.h"
 #include "platform/window/WindowSystem.h"
 
+namespace layer {
+void ForgetWindowIcons(CWnd* window);
+}
+
 #include "platform/draw/FontEngine.h"
 #include "platform/draw/Gdi.h"
 
@@ -261,6 +265,7 @@ void CWnd::DestroyTree() {
     if (system->cursorTarget == this)
         system->cursorTarget = nullptr;
     system->RemoveLive(this);
+    layer::ForgetWindowIcons(this);
     if (widget_)
         system->UnmapWidget(widget_);
     widget_ = nullptr;

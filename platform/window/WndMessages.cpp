@@ -3,6 +3,7 @@
 #include "platform/window/Wnd.h"
 
 #include "platform/window/Menu.h"
+#include "platform/window/Icons.h"
 #include "platform/window/Controls.h"
 #include "platform/window/WindowSystem.h"
 
@@ -327,8 +328,16 @@ BOOL CWnd::OnCmdMsg(UINT id, UINT code) {
     return TRUE;
 }
 
+namespace layer {
+LRESULT SetWindowIconMessage(CWnd* window, WPARAM which, HICON icon);
+}
+
 LRESULT CWnd::LayerDefault(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SETICON:
+            return layer::SetWindowIconMessage(this, wParam, reinterpret_cast<HICON>(lParam));
+        case WM_GETICON:
+            return reinterpret_cast<LRESULT>(GetWindowIcon(this, wParam));
         case WM_CLOSE:
             DestroyWindow();
             return 0;

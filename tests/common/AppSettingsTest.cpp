@@ -549,6 +549,14 @@ TEST_F(AppSettingsTest, SaveReportsAFailedWrite) {
     EXPECT_FALSE(CAppSettings::GetInstance(true)->Save());
 }
 
+TEST_F(AppSettingsTest, SaveMakesAMissingDataFolder) {
+    std::filesystem::remove_all(home.Path(".local/share"));
+    CAppSettings& settings = *CAppSettings::GetInstance(true);
+    settings.JpegQuality = 77;
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(Reopen().JpegQuality, 77);
+}
+
 TEST_F(AppSettingsTest, GetInstanceMakesOneRegisteredStore) {
     EXPECT_EQ(CAppSettings::GetInstance(false), nullptr);
     const int before = CSingletonRegistry::GetCount();

@@ -80,9 +80,9 @@ TEST_F(WindowApplicationTest, CommandLineGivesTheShellCommand) {
     const Case cases[] = {
         {{}, CCommandLineInfo::FileNew, ""},
         {{"photo.jpg"}, CCommandLineInfo::FileOpen, "photo.jpg"},
-        {{"/p", "photo.jpg"}, CCommandLineInfo::FilePrint, "photo.jpg"},
-        {{"-p", "a b.png"}, CCommandLineInfo::FilePrint, "a b.png"},
-        {{"/x"}, CCommandLineInfo::FileNew, ""},
+        {{"/home/me/photo.jpg"}, CCommandLineInfo::FileOpen, "/home/me/photo.jpg"},
+        {{"-p", "/tmp/a b.png"}, CCommandLineInfo::FilePrint, "/tmp/a b.png"},
+        {{"-x"}, CCommandLineInfo::FileNew, ""},
     };
     for (const Case& c : cases) {
         CTestApp app;

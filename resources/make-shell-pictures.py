@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Draws the main window's pictures: the nine tab pictures (16 x 16 with alpha, into bitmaps/) and the program
+icon (into icons/, at 16, 32, 48, 64, 128 and 256 pixels). Standard library only; run it again after a change and
+commit its outputs.
+"""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(path, size, pixels):
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            raw.extend(pixels[y][x])
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def render(size, shape, samples=4):
+    """shape(u, v) -> (r, g, b, a) or None over the unit square; supersampled for smooth edges."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    u = (x + (sx + 0.5) / samples) / size
+                    v = (y + (sy + 0.5) / samples) / size
+                    c = shape(u, v)
+                    if c:
+                        a = c[3] / 255.0
+                        acc[0] += c[0] * a
+                        acc[1] += c[1] * a
+                        acc[2] += c[2] * a
+                        acc[3] += a
+            n = samples * samples
+            alpha = acc[3] / n
+            if alpha > 0:
+                px = (int(acc[0] / acc[3] + 0.5), int(acc[1] / acc[3] + 0.5), int(acc[2] / acc[3] + 0.5),
+                      int(alpha * 255 + 0.5))
+            else:
+                px = (0, 0, 0, 0)
+            row.append(px)
+        rows.append(row)
+    return rows
+
+
+def in_round_rect(u, v, l, t, r, b, rad):
+    if u < l or u > r or v < t or v > b:
+        return False
+    cx = min(max(u, l + rad), r - rad)
+    cy = min(max(v, t + rad), b - rad)
+    return (u - cx) ** 2 + (v - cy) ** 2 <= rad * rad
+
+
+def dist(u, v, x, y):
+    return math.hypot(u - x, v - y)
+
+
+BLUE = (38, 110, 200, 255)
+DARK = (40, 48, 60, 255)
+WHITE = (250, 250, 250, 255)
+GREEN = (60, 160, 80, 255)
+ORANGE = (235, 140, 40, 255)
+RED = (210, 60, 60, 255)
+SKY = (120, 180, 235, 255)
+
+
+def house(u, v):
+    if v >= 0.45 and 0.2 <= u <= 0.8 and v <= 0.9:
+        if 0.42 <= u <= 0.58 and v >= 0.62:
+            return WHITE
+        return BLUE
+    if v < 0.5 and abs(u - 0.5) <= (v - 0.1) * 1.0 and v >= 0.1:
+        return RED
+    return None
+
+
+def thumbnails(u, v):
+    for cx in (0.1, 0.55):
+        for cy in (0.1, 0.55):
+            if cx <= u <= cx + 0.35 and cy <= v <= cy + 0.35:
+                return SKY if (u - cx) + (v - cy) < 0.45 else GREEN
+    return None
+
+
+def pencil(u, v):
+    # a diagonal pencil over a picture corner
+    d = (u - v) / math.sqrt(2)
+    along = (u + v) / math.sqrt(2)
+    if abs(d) <= 0.1 and 0.25 <= along <= 1.25:
+        return ORANGE if along > 0.4 else DARK
+    if in_round_rect(u, v, 0.05, 0.05, 0.95, 0.95, 0.1) and not in_round_rect(u, v, 0.12, 0.12, 0.88, 0.88, 0.06):
+        return BLUE
+    return None
+
+
+def stack(u, v):
+    for i, c in enumerate((SKY, GREEN, BLUE)):
+        o = i * 0.15
+        if 0.1 + o <= u <= 0.6 + o and 0.1 + o <= v <= 0.6 + o:
+            top = c
+    try:
+        return top
+    except UnboundLocalError:
+        return None
+
+
+def layout(u, v):
+    if not in_round_rect(u, v, 0.12, 0.05, 0.88, 0.95, 0.05):
+        return None
+    if 0.2 <= u <= 0.8 and 0.13 <= v <= 0.45:
+        return SKY
+    if 0.2 <= u <= 0.47 and 0.53 <= v <= 0.87:
+        return GREEN
+    if 0.53 <= u <= 0.8 and 0.53 <= v <= 0.87:
+        return ORANGE
+    return WHITE if not in_round_rect(u, v, 0.12, 0.05, 0.88, 0.95, 0.05) else (200, 205, 215, 255)
+
+
+def combine(u, v):
+    if 0.05 <= u <= 0.45 and 0.2 <= v <= 0.8:
+        return SKY
+    if 0.55 <= u <= 0.95 and 0.2 <= v <= 0.8:
+        return GREEN
+    if 0.45 < u < 0.55 and 0.45 <= v <= 0.55:
+        return DARK
+    return None
+
+
+def film(u, v):
+    if not (0.05 <= u <= 0.95 and 0.15 <= v <= 0.85):
+        return None
+    if v < 0.28 or v > 0.72:
+        hole = int(u * 6) % 2 == 0 and (0.18 <= v <= 0.24 or 0.76 <= v <= 0.82)
+        return WHITE if hole else DARK
+    return ORANGE if u < 0.5 else SKY
+
+
+def printer(u, v):
+    if 0.25 <= u <= 0.75 and 0.05 <= v <= 0.35:
+        return WHITE if in_round_rect(u, v, 0.27, 0.07, 0.73, 0.35, 0.01) else DARK
+    if in_round_rect(u, v, 0.05, 0.33, 0.95, 0.75, 0.08):
+        return DARK
+    if 0.25 <= u <= 0.75 and 0.7 <= v <= 0.95:
+        return WHITE
+    return None
+
+
+def help_mark(u, v):
+    r = dist(u, v, 0.5, 0.5)
+    if r > 0.46:
+        return None
+    # a question mark in white on blue
+    on_arc = abs(dist(u, v, 0.5, 0.38) - 0.16) < 0.06 and not (v > 0.38 and u < 0.5)
+    on_stem = abs(u - 0.5) < 0.06 and 0.52 <= v <= 0.64
+    on_dot = dist(u, v, 0.5, 0.76) < 0.06
+    return WHITE if (on_arc or on_stem or on_dot) else BLUE
+
+
+def program_icon(u, v):
+    # a camera body with a lens and a small sun in a photo frame
+    if not in_round_rect(u, v, 0.04, 0.22, 0.96, 0.9, 0.1):
+        if in_round_rect(u, v, 0.3, 0.12, 0.58, 0.26, 0.04):
+            return DARK
+        return None
+    r = dist(u, v, 0.5, 0.56)
+    if r < 0.14:
+        return SKY if dist(u, v, 0.46, 0.52) > 0.05 else WHITE
+    if r < 0.22:
+        return (20, 24, 30, 255)
+    if r < 0.25:
+        return (180, 185, 195, 255)
+    if dist(u, v, 0.82, 0.33) < 0.05:
+        return ORANGE
+    return BLUE
+
+
+TABS = [
+    ("tab-home", house),
+    ("tab-viewer", thumbnails),
+    ("tab-editor", pencil),
+    ("tab-batch", stack),
+    ("tab-layout", layout),
+    ("tab-combine", combine),
+    ("tab-gif", film),
+    ("tab-print", printer),
+    ("tab-help", help_mark),
+]
+
+
+def main():
+    os.makedirs(os.path.join(HERE, "bitmaps"), exist_ok=True)
+    os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)
+    for name, shape in TABS:
+        write_png(os.path.join(HERE, "bitmaps", name + ".png"), 16, render(16, shape))
+    for size in (16, 32, 48, 64, 128, 256):
+        write_png(os.path.join(HERE, "icons", "orvenly-%d.png" % size), size, render(size, program_icon, 3))
+
+
+if __name__ == "__main__":
+    main()

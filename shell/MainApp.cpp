@@ -1,0 +1,47 @@
+#include "shell/MainApp.h"
+
+#include "common/GdiplusStart.h"
+#include "common/Paths.h"
+#include "controls/ControlBitmaps.h"
+#include "platform/window/Icons.h"
+#include "services/SingletonRegistry.h"
+#include "services/Trace.h"
+#include "shell/FirstRun.h"
+#include "shell/MainDlg.h"
+
+CMainApp::CMainApp(const char* appName) : CWinApp(appName) {}
+
+void CMainApp::RegisterResources() {
+    ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
+    std::vector<std::string> icons;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icons.push_back(JoinPath(JoinPath(GetModuleFolder(), "icons"), "orvenly-" + std::to_string(size) + ".png"));
+    RegisterIconResource(IDR_MAINFRAME, icons);
+}
+
+BOOL CMainApp::InitInstance() {
+    CWinApp::InitInstance();
+    AfxEnableControlContainer(nullptr);
+    AfxOleInit();
+
+    const std::string data = GetAppDataFolder();
+    PrepareDataFolder(GetModuleFolder(), data);
+    InitTrace(JoinPath(data, TraceFileName), u"Orvenly started");
+
+    // The sockets of the original start-up need no set-up here: the downloader's library starts itself.
+    StartGdiplus();
+    RegisterResources();
+
+    CMainDlg dialog(nullptr);
+    m_pMainWnd = &dialog;
+    ParseCommandLine(dialog.commandLine);
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+int CMainApp::ExitInstance() {
+    CSingletonRegistry::DestroyAll();
+    ShutdownGdiplus();
+    return CWinApp::ExitInstance();
+}

@@ -1,0 +1,20 @@
+// CMainApp: the application object. InitInstance is the whole life of the program: the first-run data folder,
+// the trace, GDI+, and the main window run modally; ExitInstance tears the process-wide objects down.
+#pragma once
+
+#include <string>
+
+#include "platform/window/Application.h"
+
+inline constexpr char TraceFileName[] = "trace.log";
+
+class CMainApp : public CWinApp {
+public:
+    explicit CMainApp(const char* appName);
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // Registers the program's icon and the shared controls' bitmaps from the program folder.
+    static void RegisterResources();
+};

@@ -1,0 +1,445 @@
+// The main window with small recording pages: registry, start page, switching order, events, help, closing,
+// placement and the saved settings.
+#include "shell/MainDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/AppSettings.h"
+#include "common/PageNames.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Monitors.h"
+#include "platform/window/Testing.h"
+#include "services/SingletonRegistry.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class CTestPage : public CDialog, public ITabPage, public IEventListener {
+public:
+    CTestPage(const std::string& pageName, UINT id)
+        : CDialog(MakeTemplate(id)), name(pageName) {}
+
+    static const DialogTemplate& MakeTemplate(UINT id) {
+        static std::map<UINT, DialogTemplate> templates;
+        DialogTemplate& t = templates[id];
+        t.id = id;
+        t.style = WS_CHILD;
+        t.cx = 100;
+        t.cy = 60;
+        t.fontFace = "MS Shell Dlg";
+        t.pointSize = 8;
+        return t;
+    }
+
+    void AddFiles(CWnd*, const std::vector<std::string>& files) override {
+        received.push_back(files);
+        journal.push_back(name + ".files");
+    }
+    void GetName(std::string& out) override { out = name; }
+    CWnd* GetWindow() override { return this; }
+    void OnActivate() override { journal.push_back(name + ".activate"); }
+    void OnDeactivate() override { journal.push_back(name + ".deactivate"); }
+    bool CanClose() override {
+        journal.push_back(name + ".canclose");
+        return allowClose;
+    }
+    void OnExit() override { journal.push_back(name + ".exit"); }
+    void OnEvent(CWnd*, const std::string& event, const std::string& argument) override {
+        events.push_back(event + ":" + argument);
+    }
+    void OnShowWindow(BOOL show, UINT status) override {
+        journal.push_back(name + (show ? ".show" : ".hide"));
+        CDialog::OnShowWindow(show, status);
+    }
+    void OnSize(UINT type, int cx, int cy) override {
+        if (cx > 0)
+            journal.push_back(name + ".move");
+        CDialog::OnSize(type, cx, cy);
+    }
+
+    std::string name;
+    bool allowClose = true;
+    std::vector<std::vector<std::string>> received;
+    std::vector<std::string> events;
+};
+
+// The eight pages, in tab order, with member ranks in the order the main window holds them.
+struct Pages {
+    std::map<std::string, CTestPage*> byName;
+    std::vector<TabPageSlot> Slots(const std::vector<std::string>& names) {
+        static const std::map<std::string, int> rank = {
+            {HomePageName, 0},   {EditorPageName, 1}, {ViewerPageName, 2},  {BatchEditorPageName, 3},
+            {PageLayoutPageName, 4}, {CombinePageName, 5}, {GifMakerPageName, 6}, {PrintPageName, 7}};
+        std::vector<TabPageSlot> tabSlots;
+        UINT id = 9100;
+        for (const std::string& n : names) {
+            TabPageSlot slot;
+            slot.name = n;
+            slot.captionKey = "Shell.Tab." + n;
+            slot.pictureFile = "tab-" + n + ".png";
+            slot.templateId = ++id;
+            slot.memberRank = rank.count(n) ? rank.at(n) : 99;
+            slot.make = [this, n, id]() {
+                auto page = std::make_unique<CTestPage>(n, id);
+                byName[n] = page.get();
+                journal.push_back(n + ".made");
+                return std::unique_ptr<CDialog>(std::move(page));
+            };
+            tabSlots.push_back(std::move(slot));
+        }
+        return tabSlots;
+    }
+};
+
+const std::vector<std::string> kAllPages = {HomePageName,      ViewerPageName,  EditorPageName,
+                                            BatchEditorPageName, PageLayoutPageName, CombinePageName,
+                                            GifMakerPageName,  PrintPageName};
+
+class MainDlgTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        // The staged program folder: language files and pictures.
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        CAppSettings::GetInstance(true)->MainWindowMaximized = false;
+        journal.clear();
+        CMainDlg::firstPaint = true;
+        CMainDlg::processArguments = {"--none"};
+        launched.clear();
+        platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
+            launched.push_back(argv.back());
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::SetProcessLauncher({});
+        SetTickCountForTesting({});
+        ClearScreensForTesting();
+        CSingletonRegistry::DestroyAll();
+    }
+
+    // Runs the main window modally; `drive` runs inside its loop and the window is closed after it.
+    INT_PTR Run(CMainDlg& dlg, const std::function<void()>& drive,
+                const std::function<ModalAnswer(const ModalRequest&)>& other = {}) {
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            if (r.kind == ModalKind::Dialog && r.window == &dlg)
+                return ModalAnswer::Driven([&] {
+                    wintest::RunUntilIdle();
+                    drive();
+                    if (dlg.GetSafeHwnd() && endAfterDrive)
+                        dlg.EndDialog(IDABORT);
+                });
+            return other ? other(r) : ModalAnswer::Answer(0);
+        });
+        return dlg.DoModal();
+    }
+
+    TempHome home;
+    Pages pages;
+    bool endAfterDrive = true;
+    std::vector<std::string> launched;
+};
+
+TEST_F(MainDlgTest, PagesAreMadeInMemberOrderAndRegisteredInTabOrder) {
+    CMainDlg dlg(nullptr, pages.Slots(kAllPages));
+    EXPECT_EQ(journal, (std::vector<std::string>{"home.made", "editor.made", "viewer.made", "batch.made",
+                                                 "layout.made", "combine.made", "gif.made", "print.made"}));
+    Run(dlg, [&] {
+        std::vector<std::string> names;
+        for (ITabPage* page : dlg.GetPages()) {
+            std::string n;
+            page->GetName(n);
+            names.push_back(n);
+        }
+        EXPECT_EQ(names, kAllPages);
+        ASSERT_EQ(dlg.GetTabBar().GetItemCount(), 9);
+        EXPECT_EQ(dlg.GetTabBar().GetItem(8).name, HelpTabName);
+        EXPECT_EQ(dlg.GetTabBar().GetItem(2).caption, "Editor");
+        EXPECT_EQ(dlg.FindPage(HelpTabName), nullptr);
+        EXPECT_EQ(dlg.GetPageWindow(ViewerPageName), pages.byName[ViewerPageName]);
+        EXPECT_EQ(dlg.GetPageWindow("nothing"), nullptr);
+        int visible = 0;
+        for (auto& [n, page] : pages.byName)
+            visible += page->IsWindowVisible() ? 1 : 0;
+        EXPECT_EQ(visible, 1);
+        EXPECT_TRUE(pages.byName[HomePageName]->IsWindowVisible());
+        RECT r;
+        pages.byName[HomePageName]->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        EXPECT_TRUE(EqualRect(&r, &dlg.GetPageRect()));
+        RECT client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(dlg.GetPageRect().top, 28);
+        EXPECT_EQ(dlg.GetPageRect().right, client.right - 3);
+        EXPECT_EQ(dlg.GetPageRect().bottom, client.bottom - 5);
+    });
+}
+
+TEST_F(MainDlgTest, StartPageFollowsTheCommandLine) {
+    struct Case {
+        int command;
+        std::string file;
+        std::string current;
+        size_t editorFiles;
+    };
+    const Case cases[] = {
+        {CCommandLineInfo::FileOpen, "/photos/a.jpg", EditorPageName, 1},
+        {CCommandLineInfo::FilePrint, "/photos/a.jpg", PrintPageName, 0},
+        {CCommandLineInfo::FileNew, "", HomePageName, 0},
+    };
+    for (const Case& c : cases) {
+        Pages fresh;
+        CMainDlg dlg(nullptr, fresh.Slots(kAllPages));
+        dlg.commandLine.m_nShellCommand = c.command;
+        dlg.commandLine.m_strFileName = c.file;
+        Run(dlg, [&] {
+            EXPECT_EQ(dlg.GetCurrentPage(), c.current);
+            EXPECT_EQ(dlg.GetTabBar().GetSelectedName(), c.current);
+            ASSERT_EQ(fresh.byName[EditorPageName]->received.size(), c.editorFiles);
+            if (c.editorFiles) {
+                EXPECT_EQ(fresh.byName[EditorPageName]->received[0], std::vector<std::string>{c.file});
+            }
+            for (const auto& [name, page] : fresh.byName) {
+                if (name != EditorPageName) {
+                    EXPECT_TRUE(page->received.empty()) << name;
+                }
+            }
+        });
+    }
+}
+
+TEST_F(MainDlgTest, SwitchingMovesDeactivatesHidesThenActivatesAndShows) {
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName, ViewerPageName, EditorPageName}));
+    Run(dlg, [&] {
+        journal.clear();
+        // A click on the viewer's tab.
+        const RECT tab = dlg.GetTabBar().GetItem(1).rect;
+        wintest::Click(&dlg.GetTabBar(), POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+        wintest::RunUntilIdle();
+        EXPECT_EQ(dlg.GetCurrentPage(), ViewerPageName);
+        EXPECT_EQ(journal, (std::vector<std::string>{"viewer.move", "home.deactivate", "home.hide",
+                                                     "viewer.activate", "viewer.show"}));
+        EXPECT_EQ(CWnd::GetFocus(), pages.byName[ViewerPageName]);
+        // Selecting the current page again does nothing; an unknown name neither.
+        journal.clear();
+        dlg.SelectPage(ViewerPageName);
+        dlg.SelectPage("nothing");
+        EXPECT_EQ(dlg.GetCurrentPage(), ViewerPageName);
+        EXPECT_TRUE(journal.empty());
+        // A new size reaches the current page.
+        journal.clear();
+        dlg.SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+        wintest::RunUntilIdle();
+        RECT r;
+        pages.byName[ViewerPageName]->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        EXPECT_TRUE(EqualRect(&r, &dlg.GetPageRect()));
+    });
+}
+
+TEST_F(MainDlgTest, EventsOfTheTabBar) {
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName, ViewerPageName, EditorPageName, PrintPageName}));
+    std::vector<std::string> menus;
+    INT_PTR menuAnswer = 0;
+    Run(
+        dlg,
+        [&] {
+            CTestPage* viewer = pages.byName[ViewerPageName];
+            CTestPage* home = pages.byName[HomePageName];
+            struct FileCase {
+                std::string argument;
+                std::vector<std::string> files;
+            };
+            const FileCase files[] = {
+                {"/a.jpg", {"/a.jpg"}},
+                {"/a.jpg||/b.jpg", {"/a.jpg", "", "/b.jpg"}},
+            };
+            for (const FileCase& c : files) {
+                viewer->received.clear();
+                dlg.OnEvent(&dlg.GetTabBar(), ViewerPageName, c.argument);
+                ASSERT_EQ(viewer->received.size(), 1u) << c.argument;
+                EXPECT_EQ(viewer->received[0], c.files);
+                EXPECT_EQ(dlg.GetCurrentPage(), HomePageName) << "a file list switches nothing";
+            }
+            dlg.OnEvent(&dlg.GetTabBar(), "nothing", "/a.jpg");
+
+            // The tool menu: not with an argument; with none, the choice goes to the home page.
+            dlg.OnEvent(&dlg.GetTabBar(), ToolMenuEvent, "x");
+            EXPECT_TRUE(menus.empty());
+            menuAnswer = 2;
+            dlg.OnEvent(&dlg.GetTabBar(), ToolMenuEvent, "");
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_NE(menus[0].find("Screen Capture"), std::string::npos);
+            EXPECT_EQ(home->events, std::vector<std::string>{std::string(ScreenCaptureName) + ":"});
+            menuAnswer = 0;
+            dlg.OnEvent(&dlg.GetTabBar(), ToolMenuEvent, "");
+            EXPECT_EQ(home->events.size(), 1u);
+        },
+        [&](const ModalRequest& r) {
+            if (r.kind == ModalKind::PopupMenu) {
+                menus.push_back(r.text);
+                return ModalAnswer::Answer(menuAnswer);
+            }
+            return ModalAnswer::Answer(0);
+        });
+}
+
+TEST_F(MainDlgTest, HelpTabKeepsThePageAndOpensItsHelp) {
+    DWORD now = 100000;
+    SetTickCountForTesting([&] { return now; });
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName, ViewerPageName, PrintPageName}));
+    Run(dlg, [&] {
+        auto clickTab = [&](int index) {
+            const RECT tab = dlg.GetTabBar().GetItem(index).rect;
+            wintest::Click(&dlg.GetTabBar(), POINT{(tab.left + tab.right) / 2, 10});
+            wintest::RunUntilIdle();
+        };
+        struct Case {
+            int pageTab;
+            DWORD wait;
+            std::string current;
+            std::string help;
+        };
+        const Case cases[] = {
+            {1, 5000, ViewerPageName, "viewer"},
+            {1, 100, ViewerPageName, "viewer"},
+            {2, 1499, PrintPageName, "home"},
+            {2, 1500, PrintPageName, "print"},
+        };
+        for (const Case& c : cases) {
+            dlg.SelectPage(HomePageName);
+            clickTab(c.pageTab);
+            now += c.wait;
+            launched.clear();
+            clickTab(3);
+            EXPECT_EQ(dlg.GetCurrentPage(), c.current);
+            EXPECT_EQ(dlg.GetTabBar().GetSelectedName(), c.current);
+            ASSERT_EQ(launched.size(), 1u);
+            EXPECT_NE(launched[0].find(c.help), std::string::npos) << launched[0];
+        }
+    });
+}
+
+TEST_F(MainDlgTest, EnterAndEscapeKeepTheWindowOpen) {
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName}));
+    Run(dlg, [&] {
+        wintest::PressKey(VK_RETURN, wintest::kNone, pages.byName[HomePageName]);
+        wintest::PressKey(VK_ESCAPE, wintest::kNone, pages.byName[HomePageName]);
+        wintest::RunUntilIdle();
+        EXPECT_TRUE(dlg.IsWindowVisible());
+        EXPECT_TRUE(std::find(journal.begin(), journal.end(), "home.canclose") == journal.end());
+    });
+}
+
+TEST_F(MainDlgTest, ClosingAsksEveryPageInOrderAndStopsAtTheFirstRefusal) {
+    struct Case {
+        std::string refusing;  // "" when all agree
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"",
+         {"home.canclose", "viewer.canclose", "print.canclose", "home.exit", "viewer.exit", "print.exit"}},
+        {ViewerPageName, {"home.canclose", "viewer.canclose"}},
+        {PrintPageName, {"home.canclose", "viewer.canclose", "print.canclose"}},
+    };
+    for (const Case& c : cases) {
+        Pages fresh;
+        CMainDlg dlg(nullptr, fresh.Slots({HomePageName, ViewerPageName, PrintPageName}));
+        bool openAfter = false;
+        endAfterDrive = !c.refusing.empty();
+        const INT_PTR result = Run(dlg, [&] {
+            if (!c.refusing.empty())
+                fresh.byName[c.refusing]->allowClose = false;
+            journal.clear();
+            dlg.SendMessage(WM_CLOSE);
+            wintest::RunUntilIdle();
+            openAfter = dlg.GetSafeHwnd() && dlg.IsWindowVisible() &&
+                        std::find(journal.begin(), journal.end(), "print.exit") == journal.end();
+            std::vector<std::string> asked;
+            for (const std::string& entry : journal)
+                if (entry.find(".canclose") != std::string::npos || entry.find(".exit") != std::string::npos)
+                    asked.push_back(entry);
+            EXPECT_EQ(asked, c.expected) << c.refusing;
+        });
+        EXPECT_EQ(openAfter, !c.refusing.empty());
+        EXPECT_EQ(result, c.refusing.empty() ? IDCANCEL : IDABORT);
+    }
+}
+
+TEST_F(MainDlgTest, PlacementIsRestoredAndSavedWithTheSettings) {
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->MainWindowMaximized = false;
+    settings->MainWindowX = 40;
+    settings->MainWindowY = 30;
+    settings->MainWindowWidth = 200;  // below the template's size: raised to it
+    settings->MainWindowHeight = 100;
+    RECT templateRect{};
+    {
+        CMainDlg dlg(nullptr, pages.Slots({HomePageName}));
+        Run(dlg, [&] {
+            dlg.GetWindowRect(&templateRect);
+            EXPECT_EQ(templateRect.left, 40);
+            EXPECT_EQ(templateRect.top, 30);
+            EXPECT_GT(templateRect.right - templateRect.left, 200);
+            EXPECT_GT(templateRect.bottom - templateRect.top, 100);
+            dlg.SetWindowPos(nullptr, 60, 50, 1000, 700, SWP_NOZORDER);
+        });
+    }
+    EXPECT_EQ(settings->MainWindowX, 60);
+    EXPECT_EQ(settings->MainWindowY, 50);
+    EXPECT_EQ(settings->MainWindowWidth, 1000);
+    EXPECT_EQ(settings->MainWindowHeight, 700);
+    EXPECT_TRUE(std::filesystem::exists(CAppSettings::GetSettingsFilePath()));
+
+    // A minimised window keeps the stored placement.
+    Pages fresh;
+    CMainDlg dlg(nullptr, fresh.Slots({HomePageName}));
+    Run(dlg, [&] {
+        dlg.SetWindowPos(nullptr, 10, 10, 900, 650, SWP_NOZORDER);
+        dlg.ShowWindow(SW_MINIMIZE);
+    });
+    EXPECT_EQ(settings->MainWindowX, 60);
+    EXPECT_EQ(settings->MainWindowWidth, 1000);
+}
+
+TEST_F(MainDlgTest, TheMarkerBringsTheWindowToTheFrontAtTheFirstPaintOnly) {
+    CMainDlg::processArguments = {ForegroundMarker};
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName}));
+    Run(dlg, [&] {
+        EXPECT_FALSE(CMainDlg::firstPaint);
+        EXPECT_EQ(GetForegroundWindow(), &dlg);
+        // Later paints leave another window in front.
+        CWnd other;
+        ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+        other.SetForegroundWindow();
+        wintest::RunUntilIdle();
+        ASSERT_EQ(GetForegroundWindow(), &other);
+        dlg.Invalidate();
+        dlg.UpdateWindow();
+        wintest::RunUntilIdle();
+        EXPECT_EQ(GetForegroundWindow(), &other);
+        other.DestroyWindow();
+    });
+}
+
+TEST_F(MainDlgTest, ScreenshotOfTheMainWindow) {
+    CMainDlg dlg(nullptr, pages.Slots(kAllPages));
+    Run(dlg, [&] {
+        dlg.SetWindowPos(nullptr, 0, 0, 1000, 640, SWP_NOZORDER);
+        wintest::RunUntilIdle();
+        const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(wintest::GrabToPng(&dlg, folder + "/main-window.png"));
+    });
+}
+
+}  // namespace
