@@ -27,6 +27,16 @@ inline constexpr char PaperPrintName[] = "paper";
 inline constexpr char CommandPageCommand[] = "guide";
 inline constexpr char ServicePageCommand[] = "service";
 
+// Home-page commands of the options dialog: the one that opens it (also its help page's name) and the one
+// by which it has the launcher effect applied again.
+inline constexpr char OptionsCommand[] = "options";
+inline constexpr char LauncherEffectCommand[] = "launcher-effect";
+// The other commands of the home page's tool bar and launcher.
+inline constexpr char LanguageCommand[] = "language";
+inline constexpr char WebSiteCommand[] = "website";
+inline constexpr char HomeHelpCommand[] = "homehelp";
+inline constexpr char HomeAddressCommand[] = "homeaddress";
+
 // Module names that belong to no tab page.
 inline constexpr char SpareModuleName[] = "spare";          // used by no window; keeps the first spare values
 inline constexpr char RenameModuleName[] = "renamer";       // the batch rename window
