@@ -42,6 +42,10 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"FolderTree.NewFolderName", "Control.FolderTree.NewFolderName"},
     {"FolderTree.AskDelete", "Control.FolderTree.AskDelete"},
     {"FolderTree.CannotCreate", "Control.FolderTree.CannotCreate"},
+    {"FolderTree.CannotRename", "Control.FolderTree.CannotRename"},
+    {"FolderTree.Root", "Control.FolderTree.Root"},
+    {"FolderTree.Home", "Control.FolderTree.Home"},
+    {"FolderTree.FileSystem", "Control.FolderTree.FileSystem"},
 
     // Display names of the leading folders of a path.
     {"Path.Documents", "Control.Path.Documents"},
@@ -90,6 +94,10 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"SaveAs.GifType", "Control.SaveAs.GifType"},
     {"SaveAs.BmpType", "Control.SaveAs.BmpType"},
     {"SaveAs.TiffType", "Control.SaveAs.TiffType"},
+    {"SaveAs.LayoutType", "Control.SaveAs.LayoutType"},
+    {"SaveAs.Replace", "Control.SaveAs.Replace"},
+    {"SaveAs.QualityHint", "Control.SaveAs.QualityHint"},
+    {"SaveAs.EstimateNote", "Control.SaveAs.EstimateNote"},
 
     // Favourite folders.
     {"Favorites.Add", "Control.Favorites.Add"},
@@ -103,6 +111,7 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"Favorites.MoveUp", "Control.Favorites.MoveUp"},
     {"Favorites.MoveDown", "Control.Favorites.MoveDown"},
     {"Favorites.AskRemoveAll", "Control.Favorites.AskRemoveAll"},
+    {"Favorites.Folder", "Control.Favorites.Folder"},
 
     // Favourite frames.
     {"Frames.NoFrame", "Control.Frames.NoFrame"},
@@ -132,6 +141,10 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"Rename.Accessed", "Control.Rename.Accessed"},
     {"Rename.Bytes", "Control.Rename.Bytes"},
     {"Rename.NotAFile", "Control.Rename.NotAFile"},
+    {"Rename.Unknown", "Control.Rename.Unknown"},
+    {"Rename.BadName", "Control.Rename.BadName"},
+    {"Rename.Exists", "Control.Rename.Exists"},
+    {"Rename.Failed", "Control.Rename.Failed"},
 
     // Size presets.
     {"SizePresets.ResizeTo", "Control.SizePresets.ResizeTo"},

@@ -8,5 +8,5 @@ struct ControlTextPair {
     const char* translationKey;
 };
 
-inline constexpr int kControlTextPairCount = 106;
+inline constexpr int kControlTextPairCount = 119;
 extern const ControlTextPair kControlTextPairs[kControlTextPairCount];

@@ -7,25 +7,9 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Testing.h"
 
-#include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
+#include "tests/support/DropFiles.h"
 
 namespace {
-
-// Files dropped from another program at a client point.
-void DropFiles(CWnd* window, POINT point, const std::vector<std::string>& files) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const std::string& file : files)
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(point.x, point.y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->GetWidget(), &enter);
-    QDropEvent drop(QPointF(point.x, point.y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->GetWidget(), &drop);
-}
 
 struct Recorder : IEventListener {
     std::vector<std::pair<std::string, std::string>> events;

@@ -1,0 +1,35 @@
+// ChooseImageSource: the small popup where a picture object or an overlay gets its picture: a file on disk,
+// the clipboard image or a picture of the program's clip art.
+#pragma once
+
+#include "platform/window/Messages.h"
+
+#include <string>
+#include <vector>
+
+class CWnd;
+
+// Returned instead of a path when the clipboard image was chosen; a path never ends with '/' nor lacks a
+// leading one, so no file path equals it.
+inline constexpr char kClipboardMarker[] = "clipboard:/";
+
+// The popup's commands.
+inline constexpr int kImageSourceFileCommand = 101;
+inline constexpr int kImageSourceClipboardCommand = 102;
+inline constexpr int kImageSourceClipArtCommand = 103;
+
+// Shows the popup beside `anchor` and returns (and stores in `out`) the chosen file path, the clipboard
+// marker, or "" when nothing was chosen. The file item always shows; the paste item with `withClipboard`
+// (enabled only while the clipboard holds a picture), the clip-art item with `withClipArt`.
+std::string ChooseImageSource(std::string& out, bool withClipboard, bool withClipArt, CWnd* anchor,
+                              CWnd* owner);
+
+// How the "file" choice asks for one photo: it starts in `folder`, returns IDOK or IDCANCEL with the chosen
+// paths, and leaves in `folder` the folder it ended in (kept whatever the result).
+using PhotoOpenRunner = INT_PTR (*)(std::string& folder, bool useSystemDialog,
+                                    std::vector<std::string>& paths);
+// Replaces the runner (the program's photo-open dialog, or a test's); null restores the default, the layer's
+// file dialog.
+void SetPhotoOpenRunner(PhotoOpenRunner runner);
+// The default runner.
+INT_PTR RunFileDialogForPhoto(std::string& folder, bool useSystemDialog, std::vector<std::string>& paths);
