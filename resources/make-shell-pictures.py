@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the main window's pictures: the nine tab pictures (16 x 16 with alpha, into bitmaps/) and the program
-icon (into icons/, at 16, 32, 48, 64, 128 and 256 pixels). Standard library only; run it again after a change and
-commit its outputs.
+"""Draws the main window's pictures: the nine tab pictures (16 x 16 with alpha, into bitmaps/), the program
+icon (into icons/, at 16, 32, 48, 64, 128 and 256 pixels) and the viewer page's button pictures (16 x 16, and the
+two 10 x 100 tree strips, on the magenta key colour, into bitmaps/viewer/). Standard library only; run it again
+after a change and commit its outputs.
 """
 import math
 import os
@@ -203,11 +204,170 @@ TABS = [
 ]
 
 
+KEY = (255, 0, 255, 255)
+
+
+def keyed(size_w, size_h, shape, samples=4):
+    """Like render, flattened onto the magenta key: edges blend with a light face colour instead of alpha."""
+    face = (240, 240, 240)
+    rows = []
+    for y in range(size_h):
+        row = []
+        for x in range(size_w):
+            acc = [0.0, 0.0, 0.0]
+            cover = 0.0
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = shape((x + (sx + 0.5) / samples) / size_w, (y + (sy + 0.5) / samples) / size_h)
+                    if c:
+                        acc = [acc[i] + c[i] for i in range(3)]
+                        cover += 1
+            n = samples * samples
+            if cover < n / 4:
+                row.append(KEY)
+            else:
+                t = cover / n
+                row.append(tuple(int(acc[i] / cover * t + face[i] * (1 - t) + 0.5) for i in range(3)) + (255,))
+        rows.append(row)
+    return rows
+
+
+def write_keyed(path, w, h, pixels):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(pixels[y][x][:3])
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def frame_with(inner):
+    def shape(u, v):
+        if 0.08 <= u <= 0.92 and 0.15 <= v <= 0.85:
+            if 0.15 <= u <= 0.85 and 0.24 <= v <= 0.76:
+                return inner(u, v)
+            return DARK
+        return None
+    return shape
+
+
+def full_screen(u, v):
+    return frame_with(lambda u, v: SKY if v < 0.55 else GREEN)(u, v)
+
+
+def full_screen_all(u, v):
+    if 0.04 <= u <= 0.64 and 0.1 <= v <= 0.56:
+        return DARK if not (0.1 <= u <= 0.58 and 0.17 <= v <= 0.5) else SKY
+    if 0.36 <= u <= 0.96 and 0.44 <= v <= 0.9:
+        return DARK if not (0.42 <= u <= 0.9 and 0.51 <= v <= 0.84) else GREEN
+    return None
+
+
+def info(u, v):
+    r = dist(u, v, 0.5, 0.5)
+    if r > 0.45:
+        return None
+    if (abs(u - 0.5) < 0.07 and 0.42 <= v <= 0.78) or dist(u, v, 0.5, 0.28) < 0.07:
+        return WHITE
+    return BLUE
+
+
+def trash(u, v):
+    if 0.2 <= u <= 0.8 and 0.12 <= v <= 0.22:
+        return DARK
+    if 0.42 <= u <= 0.58 and 0.05 <= v <= 0.12:
+        return DARK
+    top, bottom = 0.25, 0.92
+    if top <= v <= bottom:
+        inset = 0.26 + (v - top) * 0.08
+        if inset <= u <= 1 - inset:
+            stripe = any(abs(u - x) < 0.035 for x in (0.4, 0.5, 0.6)) and 0.33 <= v <= 0.85
+            return WHITE if stripe else RED
+    return None
+
+
+def print_button(u, v):
+    return printer(u, v)
+
+
+def rotate(direction):
+    def shape(u, v):
+        r = dist(u, v, 0.5, 0.55)
+        ang = math.atan2(v - 0.55, u - 0.5)
+        arc = abs(r - 0.3) < 0.07 and not (-2.2 < ang < -1.0 if direction > 0 else -2.1 < ang < -0.9)
+        # the arrow head at the arc's open end
+        hx = 0.5 + 0.3 * math.cos(-1.0 if direction > 0 else -2.1)
+        hy = 0.55 + 0.3 * math.sin(-1.0 if direction > 0 else -2.1)
+        head = dist(u, v, hx, hy - 0.02) < 0.14 and v < hy + 0.05
+        if arc or head:
+            return BLUE
+        return None
+    return shape
+
+
+def star(u, v):
+    ang = math.atan2(v - 0.53, u - 0.5)
+    r = dist(u, v, 0.5, 0.53)
+    k = (math.cos(5 * (ang + math.pi / 2)) + 1) / 2
+    return ORANGE if r <= 0.2 + 0.25 * k else None
+
+
+def refresh(u, v):
+    r = dist(u, v, 0.5, 0.5)
+    ang = math.atan2(v - 0.5, u - 0.5)
+    if abs(r - 0.3) < 0.07 and not (-0.6 < ang < 0.3):
+        return GREEN
+    if dist(u, v, 0.8, 0.38) < 0.13 and v < 0.5:
+        return GREEN
+    return None
+
+
+def open_folder(u, v):
+    if 0.08 <= u <= 0.45 and 0.2 <= v <= 0.32:
+        return ORANGE
+    if 0.08 <= u <= 0.92 and 0.3 <= v <= 0.82:
+        return ORANGE if v > 0.42 or u < 0.5 else (250, 200, 110, 255)
+    return None
+
+
+def strip_arrow(direction):
+    def shape(u, v):
+        # a narrow bar with a small triangle in its middle
+        cy = 0.5
+        dy = abs(v - cy)
+        if dy < 0.06:
+            x = (u - 0.2) / 0.6 if direction < 0 else (0.8 - u) / 0.6
+            if 0 <= x <= 1 and dy <= 0.06 * (1 - x) + 0.005:
+                return DARK
+        return (205, 210, 220, 255)
+    return shape
+
+
+VIEWER_BUTTONS = [
+    (170, full_screen), (171, full_screen_all), (189, info), (226, trash), (200, print_button),
+    (141, rotate(+1)), (142, rotate(-1)), (169, star), (182, refresh), (183, open_folder),
+]
+
+
 def main():
     os.makedirs(os.path.join(HERE, "bitmaps"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)
     for name, shape in TABS:
         write_png(os.path.join(HERE, "bitmaps", name + ".png"), 16, render(16, shape))
+    os.makedirs(os.path.join(HERE, "bitmaps", "viewer"), exist_ok=True)
+    for ident, shape in VIEWER_BUTTONS:
+        write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-%d.png" % ident), 16, 16, keyed(16, 16, shape))
+    write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-239.png"), 10, 100, keyed(10, 100, strip_arrow(+1)))
+    write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-240.png"), 10, 100, keyed(10, 100, strip_arrow(-1)))
     for size in (16, 32, 48, 64, 128, 256):
         write_png(os.path.join(HERE, "icons", "orvenly-%d.png" % size), size, render(size, program_icon, 3))
 

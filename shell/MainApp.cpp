@@ -3,11 +3,28 @@
 #include "common/GdiplusStart.h"
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/Icons.h"
 #include "services/SingletonRegistry.h"
 #include "services/Trace.h"
 #include "shell/FirstRun.h"
 #include "shell/MainDlg.h"
+
+namespace {
+bool restartRequested = false;
+}
+
+void RequestRestartAtExit() {
+    restartRequested = true;
+}
+
+bool IsRestartRequested() {
+    return restartRequested;
+}
+
+void CancelRestartRequest() {
+    restartRequested = false;
+}
 
 CMainApp::CMainApp(const char* appName) : CWinApp(appName) {}
 
@@ -43,5 +60,13 @@ BOOL CMainApp::InitInstance() {
 int CMainApp::ExitInstance() {
     CSingletonRegistry::DestroyAll();
     ShutdownGdiplus();
-    return CWinApp::ExitInstance();
+    const int result = CWinApp::ExitInstance();
+    // Everything is saved by now: the new instance reads complete files. The program is started by its path
+    // with an argument vector, no shell.
+    if (restartRequested) {
+        restartRequested = false;
+        if (!platform::LaunchDetached({GetModulePath(), ForegroundMarker}))
+            TraceText("The program could not be started again");
+    }
+    return result;
 }

@@ -8,6 +8,12 @@
 
 inline constexpr char TraceFileName[] = "trace.log";
 
+// Starts the program again once this instance has ended and saved everything (with ForegroundMarker, so
+// the new window comes to the front).
+void RequestRestartAtExit();
+bool IsRestartRequested();
+void CancelRestartRequest();
+
 class CMainApp : public CWinApp {
 public:
     explicit CMainApp(const char* appName);

@@ -135,13 +135,18 @@ void CMainDlg::SwitchToSelectedPage() {
     EndWaitCursor();
 }
 
-void CMainDlg::CloseAllPages() {
+bool CMainDlg::AskPagesToClose() {
     for (ITabPage* page : pages)
         if (!page->CanClose())
-            return;
+            return false;
     for (ITabPage* page : pages)
         page->OnExit();
-    CDialog::OnCancel();
+    return true;
+}
+
+void CMainDlg::CloseAllPages() {
+    if (AskPagesToClose())
+        CDialog::OnCancel();
 }
 
 void CMainDlg::OnCancel() {

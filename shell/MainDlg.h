@@ -57,6 +57,8 @@ public:
     ITabPage* FindPage(const std::string& name) const;
     CWnd* GetPageWindow(const std::string& name) const;
     void CloseAllPages();
+    // Asks every page CanClose in tab order; when all agree, tells every page OnExit and returns true.
+    bool AskPagesToClose();
     const std::string& GetCurrentPage() const { return currentPage; }
     const std::vector<ITabPage*>& GetPages() const { return pages; }
     CTabBarCtrl& GetTabBar() { return tabBar; }

@@ -1,0 +1,299 @@
+// The home page inside the main window: layout, the command dispatcher, the language menu with its restart,
+// dropped files and the diagnostic box.
+#include "shell/HomePage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/AppSettings.h"
+#include "controls/DocumentSinks.h"
+#include "imaging/ImageBuffer.h"
+#include "platform/system/FileSystem.h"
+#include "platform/window/Input.h"
+#include "platform/window/Monitors.h"
+#include "services/SingletonRegistry.h"
+#include "shell/MainApp.h"
+#include "tests/shell/TestPages.h"
+#include "tests/support/DropFiles.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+using namespace testpages;
+
+TabPageSlot HomeSlot(CHomePage** made) {
+    return {HomePageName, "Shell.Tab.home", "tab-home.png", IDD_HOME, 0, [made] {
+                auto page = std::make_unique<CHomePage>(nullptr);
+                *made = page.get();
+                return std::unique_ptr<CDialog>(std::move(page));
+            }};
+}
+
+class HomePageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        home.Set("ORVENLY_UI_LANGID", "1031");  // German: the system language differs from the default
+        home.Set("ORVENLY_WEB_SERVICE", "http://127.0.0.1:9");
+        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        CAppSettings::GetInstance(true)->MainWindowMaximized = false;
+        CHomePage::firstLayout = true;
+        journal.clear();
+        platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
+            launched.push_back(argv.back());
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::SetProcessLauncher({});
+        ClearScreensForTesting();
+        wintest::ClearQuitMessage();
+        CSingletonRegistry::DestroyAll();
+    }
+    std::vector<TabPageSlot> Slots(const std::vector<std::string>& others) {
+        std::vector<TabPageSlot> tabSlots{HomeSlot(&page)};
+        for (TabPageSlot& slot : pages.Slots(others))
+            tabSlots.push_back(std::move(slot));
+        return tabSlots;
+    }
+
+    TempHome home;
+    Pages pages;
+    CHomePage* page = nullptr;
+    std::vector<std::string> launched;
+};
+
+TEST_F(HomePageTest, LayoutPlacesTheColumnsByTheClientSize) {
+    struct Case {
+        int width, height, screenHeight;
+        int launcherX, launcherY;
+        RECT toolBar;
+        POINT banner;
+    };
+    // x0 = -340 up to 460 wide, centred above 800, else flush right; tall screens lift by 31 and put the
+    // tool bar under the launcher.
+    const Case cases[] = {
+        {460, 600, 1200, 0, 39, {0, 528, 460, 580}, {-340, 119}},
+        {700, 600, 1200, 240, 39, {240, 528, 700, 580}, {-100, 119}},
+        {1000, 700, 1200, 440, 89, {440, 578, 900, 630}, {100, 169}},
+        {1000, 560, 1200, 440, 19, {440, 502, 900, 554}, {100, 99}},
+        {1000, 700, 600, 440, 120, {100, 133, 400, 185}, {100, 200}},
+    };
+    CMainDlg dlg(nullptr, Slots({}));
+    RunMainWindow(dlg, [&] {
+        for (const Case& c : cases) {
+            SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, c.screenHeight}, RECT{0, 0, 1920, c.screenHeight}, true}});
+            page->MoveWindow(0, 0, c.width, c.height, TRUE);
+            page->Layout();
+            auto at = [&](CWnd& w) {
+                RECT r;
+                w.GetWindowRect(&r);
+                page->ScreenToClient(&r);
+                return r;
+            };
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " on " +
+                         std::to_string(c.screenHeight));
+            EXPECT_EQ(at(page->launcher).left, c.launcherX);
+            EXPECT_EQ(at(page->launcher).top, c.launcherY);
+            const RECT bar = at(page->toolBar);
+            EXPECT_TRUE(EqualRect(&bar, &c.toolBar)) << bar.left << "," << bar.top << "," << bar.right << "," << bar.bottom;
+            EXPECT_EQ(at(page->banner).left, c.banner.x);
+            EXPECT_EQ(at(page->banner).top, c.banner.y);
+        }
+    });
+}
+
+TEST_F(HomePageTest, DispatcherSelectsPagesAndOpensWebPages) {
+    CMainDlg dlg(nullptr, Slots({ViewerPageName, PrintPageName}));
+    std::vector<std::string> dialogs;
+    RunMainWindow(
+        dlg,
+        [&] {
+            struct Case {
+                std::string command;
+                std::string current;   // the page current afterwards
+                std::string launched;  // a piece of the address opened, "" for none
+                std::string dialog;    // a dialog or box asked for, "" for none
+            };
+            const Case cases[] = {
+                {ViewerPageName, ViewerPageName, "", ""},
+                {PrintPageName, PrintPageName, "", ""},
+                {EditorPageName, PrintPageName, "", ""},  // not in this build: nothing
+                {HomeHelpCommand, PrintPageName, "home", ""},
+                {WebSiteCommand, PrintPageName, "orvenly", ""},
+                {HomeAddressCommand, PrintPageName, "orvenly", ""},
+                {CommandPageCommand, PrintPageName, "orvenly", ""},
+                {"no such command", PrintPageName, "", ""},
+                {OptionsCommand, PrintPageName, "", "dialog"},
+            };
+            for (const Case& c : cases) {
+                launched.clear();
+                dialogs.clear();
+                page->OnEvent(page, c.command, "");
+                wintest::RunUntilIdle();
+                SCOPED_TRACE(c.command);
+                EXPECT_EQ(dlg.GetCurrentPage(), c.current);
+                if (c.launched.empty()) {
+                    EXPECT_TRUE(launched.empty());
+                } else {
+                    ASSERT_EQ(launched.size(), 1u);
+                    EXPECT_NE(launched[0].find(c.launched), std::string::npos) << launched[0];
+                }
+                EXPECT_EQ(dialogs.empty(), c.dialog.empty());
+            }
+        },
+        [&](const ModalRequest& r) {
+            dialogs.push_back(r.kind == ModalKind::Dialog ? "dialog" : "other");
+            return ModalAnswer::Answer(IDCANCEL);
+        });
+}
+
+TEST_F(HomePageTest, LauncherGreysWhatThisBuildLacks) {
+    CMainDlg dlg(nullptr, Slots({ViewerPageName}));
+    RunMainWindow(dlg, [&] {
+        std::map<std::string, bool> enabled;
+        for (int i = 0; i < page->launcher.GetItemCount(); ++i)
+            enabled[page->launcher.GetItem(i).command] = page->launcher.GetItem(i).enabled;
+        EXPECT_EQ(page->launcher.GetItemCount(), 13);
+        EXPECT_TRUE(enabled[ViewerPageName]);
+        EXPECT_TRUE(enabled[ScreenCaptureName]);
+        EXPECT_FALSE(enabled[EditorPageName]);
+        EXPECT_FALSE(enabled[BatchRenameName]);
+        EXPECT_EQ(page->launcher.GetItem(12).command, ViewerPageName);
+    });
+}
+
+TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
+    struct Case {
+        std::string name;
+        int item;             // the menu item chosen
+        int answer;           // the restart question's answer
+        bool pageRefuses;
+        bool asked;           // the question was put
+        std::string stored;   // the language stored afterwards
+        bool restart;
+    };
+    const Case cases[] = {
+        {"the language in effect", 2, IDYES, false, false, "", false},
+        {"another, answered No", 1, IDNO, false, true, "", false},
+        {"another, a page keeps the program open", 1, IDYES, true, true, "", false},
+        {"another, everyone agrees", 1, IDYES, false, true, "en", true},
+        {"nothing chosen", 0, IDYES, false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAppSettings::GetInstance(true)->UiLanguage = "";
+        Pages fresh;
+        std::vector<TabPageSlot> tabSlots{HomeSlot(&page)};
+        for (TabPageSlot& slot : fresh.Slots({ViewerPageName}))
+            tabSlots.push_back(std::move(slot));
+        CMainDlg dlg(nullptr, std::move(tabSlots));
+        bool asked = false;
+        std::string menuText;
+        const bool endAfter = false;
+        const INT_PTR result = RunMainWindow(
+            dlg,
+            [&] {
+                fresh.byName[ViewerPageName]->allowClose = !c.pageRefuses;
+                page->OnEvent(page, LanguageCommand, "");
+                wintest::RunUntilIdle();
+                if (!(c.restart))
+                    dlg.EndDialog(IDABORT);
+            },
+            [&](const ModalRequest& r) {
+                if (r.kind == ModalKind::PopupMenu) {
+                    menuText = r.text;
+                    return ModalAnswer::Answer(c.item);
+                }
+                if (r.kind == ModalKind::MessageBox) {
+                    asked = true;
+                    return ModalAnswer::Answer(c.answer);
+                }
+                return ModalAnswer::Answer(0);
+            },
+            &endAfter);
+        wintest::ClearQuitMessage();
+        EXPECT_NE(menuText.find("English"), std::string::npos) << menuText;
+        EXPECT_NE(menuText.find("German"), std::string::npos) << menuText;
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(CAppSettings::GetInstance(true)->UiLanguage, c.stored);
+        EXPECT_EQ(IsRestartRequested(), c.restart);
+        EXPECT_EQ(result, c.restart ? -1 : IDABORT);
+        if (c.restart) {
+            std::string saved;
+            ASSERT_TRUE(platform::ReadWholeFile(CAppSettings::GetSettingsFilePath(), &saved, 1 << 20));
+            EXPECT_NE(saved.find("UiLanguage=en"), std::string::npos);
+        }
+        CancelRestartRequest();
+    }
+}
+
+class FakeEditor : public IDocumentSink {
+public:
+    bool OpenImage(CImageBuffer*, const std::string&) override { return true; }
+    bool OpenFile(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
+    bool HasImage() override { return false; }
+    bool RenderImage(CImageBuffer&) override { return false; }
+    std::vector<std::string> opened;
+};
+
+TEST_F(HomePageTest, DroppedPicturesOpenInTheEditorAndTheDiagnosticBoxNeedsBothKeys) {
+    CMainDlg dlg(nullptr, Slots({}));
+    std::vector<std::string> boxes;
+    FakeEditor editor;
+    RunMainWindow(
+        dlg,
+        [&] {
+            struct DropCase {
+                std::vector<std::string> files;
+                bool withEditor;
+                std::vector<std::string> opened;
+            };
+            const DropCase drops[] = {
+                {{"/p/a.JPG", "/p/b.png"}, true, {"/p/a.JPG"}},
+                {{"/p/notes.txt", "/p/b.png"}, true, {}},
+                {{"/p/a.jpg"}, false, {}},
+            };
+            for (const DropCase& d : drops) {
+                editor.opened.clear();
+                SetEditorDocumentSink(d.withEditor ? &editor : nullptr);
+                DropFiles(page, POINT{5, 5}, d.files);
+                EXPECT_EQ(editor.opened, d.opened);
+            }
+            SetEditorDocumentSink(nullptr);
+
+            for (UINT keys : std::initializer_list<UINT>{wintest::kCtrl, wintest::kShift, wintest::kCtrl | wintest::kShift}) {
+                boxes.clear();
+                wintest::Click(page, POINT{2, 2}, wintest::Button::Left, keys);
+                wintest::RunUntilIdle();
+                EXPECT_EQ(boxes.size(), keys == (wintest::kCtrl | wintest::kShift) ? 1u : 0u);
+            }
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes[0].find("Data folder: " + home.Path(".local/share/Orvenly")), std::string::npos);
+        },
+        [&](const ModalRequest& r) {
+            if (r.kind == ModalKind::MessageBox)
+                boxes.push_back(r.text);
+            return ModalAnswer::Answer(IDOK);
+        });
+}
+
+TEST_F(HomePageTest, ScreenshotOfTheHomePage) {
+    CMainDlg dlg(nullptr, Slots({ViewerPageName, EditorPageName}));
+    RunMainWindow(dlg, [&] {
+        dlg.SetWindowPos(nullptr, 0, 0, 1100, 700, SWP_NOZORDER);
+        wintest::RunUntilIdle();
+        const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(wintest::GrabToPng(&dlg, folder + "/home-page.png"));
+    });
+}
+
+}  // namespace
