@@ -21,8 +21,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/bin/orvenly ]; then exec $(BUILD)/bin/orvenly; \
-	else echo "Orvenly's main window is not built yet: there is nothing to start." >&2; exit 1; fi
+	exec $(BUILD)/bin/orvenly
 
 # Installs the program folder under $(PREFIX)/lib/orvenly, the command $(PREFIX)/bin/orvenly, a desktop entry
 # and the icons; `make install PREFIX=$$HOME/.local` installs for one user.
