@@ -11,6 +11,8 @@
 #include "common/TranslationTable.h"
 #include "common/WindowLayout.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/FavoriteFolders.h"
+#include "controls/FavoriteFrames.h"
 #include "controls/PopupMenuBuilder.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
@@ -251,6 +253,15 @@ void CMainDlg::CreatePages() {
         pages.front()->GetName(first);
         SelectPage(first);
     }
+
+    // The other pages' last folders for the favourite-folder menu (the home page has none).
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    CFavoriteFolders* favourites = CFavoriteFolders::GetInstance(true);
+    static const char* const kFolderPages[] = {ViewerPageName,     EditorPageName,  BatchEditorPageName,
+                                               PageLayoutPageName, CombinePageName, GifMakerPageName,
+                                               PrintPageName};
+    for (const char* page : kFolderPages)
+        favourites->SetPageFolder(Text(std::string("Shell.Tab.") + page), settings->GetLastFolder(page));
 }
 
 void CMainDlg::StartupPreparation() {
@@ -384,6 +395,10 @@ void CMainDlg::OnDestroy() {
         }
         settings->Save();
     }
+    if (CFavoriteFolders* favourites = CFavoriteFolders::GetInstance(false))
+        favourites->Save();
+    if (CFavoriteFrames* frames = CFavoriteFrames::GetInstance(false))
+        frames->Save();
 }
 
 const MessageMap* CMainDlg::GetMessageMap() const {

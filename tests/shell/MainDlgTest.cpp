@@ -8,6 +8,7 @@
 
 #include "common/AppSettings.h"
 #include "common/PageNames.h"
+#include "controls/FavoriteFolders.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Messages.h"
@@ -322,6 +323,32 @@ TEST_F(MainDlgTest, PlacementIsRestoredAndSavedWithTheSettings) {
     });
     EXPECT_EQ(settings->MainWindowX, 60);
     EXPECT_EQ(settings->MainWindowWidth, 1000);
+}
+
+TEST_F(MainDlgTest, PagesFoldersReachTheFavouritesMenuAndTheFavouritesAreSavedAtTheEnd) {
+    CAppSettings::GetInstance(true)->SetLastFolder(ViewerPageName, "/photos/trip");
+    std::string menu;
+    {
+        CMainDlg dlg(nullptr, pages.Slots({HomePageName, ViewerPageName}));
+        Run(
+            dlg,
+            [&] {
+                CFavoriteFolders* favourites = CFavoriteFolders::GetInstance(false);
+                ASSERT_NE(favourites, nullptr);
+                favourites->Add("/photos/best");
+                favourites->ShowMenu(&dlg, "");
+                EXPECT_EQ(favourites->FolderOfCommand(CFavoriteFolders::kFirstPageCommand), "/photos/trip");
+            },
+            [&](const ModalRequest& r) {
+                if (r.kind == ModalKind::PopupMenu)
+                    menu = r.text;
+                return ModalAnswer::Answer(0);
+            });
+    }
+    EXPECT_NE(menu.find("  Viewer\n  Editor"), std::string::npos) << menu;
+    std::string saved;
+    ASSERT_TRUE(platform::ReadWholeFile(CFavoriteFolders::GetFilePath(), &saved, 1 << 16));
+    EXPECT_NE(saved.find("/photos/best\n"), std::string::npos) << saved;
 }
 
 TEST_F(MainDlgTest, TheMarkerBringsTheWindowToTheFrontAtTheFirstPaintOnly) {
