@@ -399,6 +399,7 @@ void CMainDlg::OnDestroy() {
         favourites->Save();
     if (CFavoriteFrames* frames = CFavoriteFrames::GetInstance(false))
         frames->Save();
+    downloader.Stop();
 }
 
 const MessageMap* CMainDlg::GetMessageMap() const {

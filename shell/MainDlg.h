@@ -14,6 +14,7 @@
 #include "platform/window/Application.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Icons.h"
+#include "services/Downloader.h"
 
 inline constexpr UINT IDD_MAIN = 102;
 inline constexpr UINT IDR_MAINFRAME = 128;
@@ -93,6 +94,8 @@ private:
     void StartupPreparation();
 
     HICON icon = nullptr;
+    // Downloads on behalf of the window; stopped when the window goes.
+    CDownloader downloader;
     std::string currentPage;
     RECT pageRect{};
     CTabBarCtrl tabBar;
