@@ -7,29 +7,13 @@ Standard library only; run it again after a change and commit its outputs.
 """
 import math
 import os
-import struct
-import zlib
+
+from pictures import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipart")
 SIZE = 128
 
 
-def write_png(path, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for px in row:
-            raw.extend(px)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 # ---- Shapes: each is (inside test on unit coordinates, colour, bounding box) ----------------------------

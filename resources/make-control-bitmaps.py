@@ -7,31 +7,13 @@ a change and commit its outputs.
 """
 import math
 import os
-import struct
-import zlib
+
+import pictures
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bitmaps")
 KEY = (255, 0, 255)
 
 
-def write_png(name, width, height, pixels, alpha=False):
-    """pixels: rows of (r, g, b) or (r, g, b, a) tuples."""
-    channels = 4 if alpha else 3
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for px in row:
-            raw.extend(px[:channels])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(data)
 
 
 class Noise:
@@ -168,11 +150,11 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixels in [("texture-linen.png", linen()), ("texture-paper.png", paper()),
                          ("texture-wood.png", wood()), ("texture-canvas.png", canvas())]:
-        write_png(name, 64, 64, pixels)
-    write_png("menu-check.png", 16, 16, check_mark(), alpha=True)
+        pictures.write_png(os.path.join(OUT, name), pixels, alpha=False)
+    pictures.write_png(os.path.join(OUT, "menu-check.png"), check_mark())
     for name, paint in [("button-folder.png", folder), ("button-disk.png", disk),
                         ("button-printer.png", printer), ("button-star.png", star)]:
-        write_png(name, 16, 16, icon(paint))
+        pictures.write_png(os.path.join(OUT, name), icon(paint), alpha=False)
 
 
 if __name__ == "__main__":

@@ -8,29 +8,12 @@ outputs. The English captions are in resources/lang/en.lang under Frame.Name.<na
 """
 import math
 import os
-import struct
-import zlib
+
+import pictures
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "frames")
 
 
-def write_png(path, width, height, pixel):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            r, g, b, a = pixel(x, y)
-            raw.extend((clamp(r), clamp(g), clamp(b), clamp(a)))
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def clamp(v):
@@ -264,7 +247,8 @@ FRAMES = [
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, style, size, inset, reference, pixel in FRAMES:
-        write_png(os.path.join(OUT, name + ".png"), size, size, pixel)
+        rows = [[tuple(clamp(c) for c in pixel(x, y)) for x in range(size)] for y in range(size)]
+        pictures.write_png(os.path.join(OUT, name + ".png"), rows)
         lines = ["# " + name + ": drawn by resources/make-frames.py", "caption=Frame.Name." + name,
                  "style=" + style, "reference=" + str(reference)]
         if name == "instant-print":

@@ -6,56 +6,15 @@ Standard library only; run it again after a change and commit its outputs.
 """
 import math
 import os
-import struct
-import zlib
+
+from pictures import render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "bitmaps", "home")
 
 
-def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixels[y][x])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
-def render(width, height, shape, samples=4):
-    """shape(u, v) -> (r, g, b, a) or None, with u and v in units of the height (v from 0 to 1)."""
-    rows = []
-    n = samples * samples
-    for y in range(height):
-        row = []
-        for x in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = shape((x + (sx + 0.5) / samples) / height, (y + (sy + 0.5) / samples) / height)
-                    if c:
-                        a = c[3] / 255.0
-                        acc[0] += c[0] * a
-                        acc[1] += c[1] * a
-                        acc[2] += c[2] * a
-                        acc[3] += a
-            alpha = acc[3] / n
-            if alpha > 0:
-                row.append((int(acc[0] / acc[3] + 0.5), int(acc[1] / acc[3] + 0.5), int(acc[2] / acc[3] + 0.5),
-                            int(alpha * 255 + 0.5)))
-            else:
-                row.append((0, 0, 0, 0))
-        rows.append(row)
-    return rows
 
 
 # ---- Geometry ----------------------------------------------------------------------------------------------
@@ -521,19 +480,19 @@ def strip(shapes, size=17):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, shape in LAUNCH:
-        write_png(os.path.join(OUT, "launch-%s.png" % name), 48, 48, render(48, 48, shape))
-        write_png(os.path.join(OUT, "launch-%s-hot.png" % name), 48, 48, render(48, 48, brighter(shape)))
+        write_png(os.path.join(OUT, "launch-%s.png" % name), render(48, 48, shape))
+        write_png(os.path.join(OUT, "launch-%s-hot.png" % name), render(48, 48, brighter(shape)))
     for name, shape in TOOLS:
-        write_png(os.path.join(OUT, "tool-%s.png" % name), 24, 24, render(24, 24, shape))
-        write_png(os.path.join(OUT, "tool-%s-hot.png" % name), 24, 24, render(24, 24, brighter(shape)))
-    write_png(os.path.join(OUT, "logo.png"), 160, 60, render(160, 60, logo))
+        write_png(os.path.join(OUT, "tool-%s.png" % name), render(24, 24, shape))
+        write_png(os.path.join(OUT, "tool-%s-hot.png" % name), render(24, 24, brighter(shape)))
+    write_png(os.path.join(OUT, "logo.png"), render(160, 60, logo))
     banners = [
         ("banner-request", [refresh(c) for c in FRAME_COLOURS]),
         ("banner-show", [eye(c, True) for c in FRAME_COLOURS]),
         ("banner-hide", [eye(c, False) for c in FRAME_COLOURS]),
     ]
     for name, shapes in banners:
-        write_png(os.path.join(OUT, name + ".png"), 17 * 4, 17, strip(shapes))
+        write_png(os.path.join(OUT, name + ".png"), strip(shapes))
 
 
 if __name__ == "__main__":

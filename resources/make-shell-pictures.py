@@ -6,58 +6,14 @@ after a change and commit its outputs.
 """
 import math
 import os
-import struct
-import zlib
+
+from pictures import render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def write_png(path, size, pixels):
-    raw = bytearray()
-    for y in range(size):
-        raw.append(0)
-        for x in range(size):
-            raw.extend(pixels[y][x])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
-def render(size, shape, samples=4):
-    """shape(u, v) -> (r, g, b, a) or None over the unit square; supersampled for smooth edges."""
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    u = (x + (sx + 0.5) / samples) / size
-                    v = (y + (sy + 0.5) / samples) / size
-                    c = shape(u, v)
-                    if c:
-                        a = c[3] / 255.0
-                        acc[0] += c[0] * a
-                        acc[1] += c[1] * a
-                        acc[2] += c[2] * a
-                        acc[3] += a
-            n = samples * samples
-            alpha = acc[3] / n
-            if alpha > 0:
-                px = (int(acc[0] / acc[3] + 0.5), int(acc[1] / acc[3] + 0.5), int(acc[2] / acc[3] + 0.5),
-                      int(alpha * 255 + 0.5))
-            else:
-                px = (0, 0, 0, 0)
-            row.append(px)
-        rows.append(row)
-    return rows
 
 
 def in_round_rect(u, v, l, t, r, b, rad):
@@ -232,22 +188,6 @@ def keyed(size_w, size_h, shape, samples=4):
     return rows
 
 
-def write_keyed(path, w, h, pixels):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(pixels[y][x][:3])
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def frame_with(inner):
@@ -362,14 +302,14 @@ def main():
     os.makedirs(os.path.join(HERE, "bitmaps"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "icons"), exist_ok=True)
     for name, shape in TABS:
-        write_png(os.path.join(HERE, "bitmaps", name + ".png"), 16, render(16, shape))
+        write_png(os.path.join(HERE, "bitmaps", name + ".png"), render(16, 16, shape))
     os.makedirs(os.path.join(HERE, "bitmaps", "viewer"), exist_ok=True)
     for ident, shape in VIEWER_BUTTONS:
-        write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-%d.png" % ident), 16, 16, keyed(16, 16, shape))
-    write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-239.png"), 10, 100, keyed(10, 100, strip_arrow(+1)))
-    write_keyed(os.path.join(HERE, "bitmaps", "viewer", "button-240.png"), 10, 100, keyed(10, 100, strip_arrow(-1)))
+        write_png(os.path.join(HERE, "bitmaps", "viewer", "button-%d.png" % ident), keyed(16, 16, shape), alpha=False)
+    write_png(os.path.join(HERE, "bitmaps", "viewer", "button-239.png"), keyed(10, 100, strip_arrow(+1)), alpha=False)
+    write_png(os.path.join(HERE, "bitmaps", "viewer", "button-240.png"), keyed(10, 100, strip_arrow(-1)), alpha=False)
     for size in (16, 32, 48, 64, 128, 256):
-        write_png(os.path.join(HERE, "icons", "orvenly-%d.png" % size), size, render(size, program_icon, 3))
+        write_png(os.path.join(HERE, "icons", "orvenly-%d.png" % size), render(size, size, program_icon, 3))
 
 
 if __name__ == "__main__":

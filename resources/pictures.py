@@ -1,0 +1,54 @@
+"""Shared by the picture scripts of resources/: a PNG writer and a supersampled renderer of shapes. Standard
+library only."""
+import struct
+import zlib
+
+
+def write_png(path, rows, alpha=True):
+    """rows: equal rows of (r, g, b) or (r, g, b, a) tuples of 0..255; RGBA with alpha, else RGB."""
+    channels = 4 if alpha else 3
+    height = len(rows)
+    width = len(rows[0]) if rows else 0
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for px in row:
+            raw.extend(px[:channels])
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    data += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def render(width, height, shape, samples=4):
+    """shape(u, v) -> (r, g, b, a) or None, with u and v in units of the height (v from 0 to 1); each pixel
+    averages samples x samples points, so edges come out smooth."""
+    rows = []
+    n = samples * samples
+    for y in range(height):
+        row = []
+        for x in range(width):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = shape((x + (sx + 0.5) / samples) / height, (y + (sy + 0.5) / samples) / height)
+                    if c:
+                        a = c[3] / 255.0
+                        acc[0] += c[0] * a
+                        acc[1] += c[1] * a
+                        acc[2] += c[2] * a
+                        acc[3] += a
+            alpha = acc[3] / n
+            if alpha > 0:
+                row.append((int(acc[0] / acc[3] + 0.5), int(acc[1] / acc[3] + 0.5), int(acc[2] / acc[3] + 0.5),
+                            int(alpha * 255 + 0.5)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
