@@ -195,11 +195,7 @@ void CImageButtonCtrl::OnMouseMove(UINT flags, CPoint point) {
         Invalidate(FALSE);
     }
     if (inside && !tracking) {
-        TRACKMOUSEEVENT request{};
-        request.cbSize = sizeof(request);
-        request.dwFlags = TME_LEAVE;
-        request.hwndTrack = this;
-        tracking = TrackMouseEvent(&request) != FALSE;
+        tracking = TrackMouseLeave(this);
     }
 }
 

@@ -379,11 +379,7 @@ void CLauncherList::OnLButtonDown(UINT, CPoint point) {
 void CLauncherList::OnMouseMove(UINT, CPoint point) {
     SetHot(HitTest(point));
     if (!tracking) {
-        TRACKMOUSEEVENT request{};
-        request.cbSize = sizeof(request);
-        request.dwFlags = TME_LEAVE;
-        request.hwndTrack = this;
-        tracking = TrackMouseEvent(&request) != FALSE;
+        tracking = TrackMouseLeave(this);
     }
 }
 

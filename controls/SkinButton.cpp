@@ -361,15 +361,12 @@ BOOL CSkinButton::PreTranslateMessage(MSG* msg) {
 // ---- Input --------------------------------------------------------------------------------------
 
 void CSkinButton::OnMouseMove(UINT flags, CPoint point) {
-    TRACKMOUSEEVENT track;
-    track.dwFlags = TME_LEAVE;
-    track.hwndTrack = this;
     if (hotTrack && !hovering) {
-        hovering = TrackMouseEvent(&track);
+        hovering = TrackMouseLeave(this) ? 1 : 0;
         Repaint();
     } else if (tooltip.GetSafeHwnd()) {
         // The tip hides when the pointer leaves, also on buttons without hot tracking.
-        TrackMouseEvent(&track);
+        TrackMouseLeave(this);
     }
     CButton::OnMouseMove(flags, point);
 }

@@ -249,11 +249,7 @@ void CTabBarCtrl::OnMouseMove(UINT, CPoint point) {
         Invalidate(FALSE);
     }
     if (!tracking) {
-        TRACKMOUSEEVENT request{};
-        request.cbSize = sizeof(request);
-        request.dwFlags = TME_LEAVE;
-        request.hwndTrack = this;
-        tracking = TrackMouseEvent(&request) != FALSE;
+        tracking = TrackMouseLeave(this);
     }
 }
 

@@ -279,11 +279,7 @@ void CToolIconBar::OnLButtonUp(UINT, CPoint point) {
 void CToolIconBar::OnMouseMove(UINT, CPoint point) {
     SetHot(HitTest(point));
     if (!tracking) {
-        TRACKMOUSEEVENT request{};
-        request.cbSize = sizeof(request);
-        request.dwFlags = TME_LEAVE;
-        request.hwndTrack = this;
-        tracking = TrackMouseEvent(&request) != FALSE;
+        tracking = TrackMouseLeave(this);
     }
 }
 

@@ -198,10 +198,7 @@ void CNewsTicker::OnTimer(UINT_PTR id) {
 void CNewsTicker::OnMouseMove(UINT flags, CPoint point) {
     if (!hovering) {
         hovering = true;
-        TRACKMOUSEEVENT track;
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = this;
-        TrackMouseEvent(&track);
+        TrackMouseLeave(this);
         Invalidate();
     }
     CWnd::OnMouseMove(flags, point);

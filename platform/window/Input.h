@@ -139,6 +139,13 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 inline BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request) {
     return TrackMouseEvent(request);
 }
+// TrackMouseEvent with TME_LEAVE for `window`: true when the WM_MOUSELEAVE is on its way.
+inline bool TrackMouseLeave(HWND window) {
+    TRACKMOUSEEVENT request;
+    request.dwFlags = TME_LEAVE;
+    request.hwndTrack = window;
+    return TrackMouseEvent(&request) != FALSE;
+}
 
 // ---- Cursors ------------------------------------------------------------------------------------
 // A cursor handle points at one of the layer's cursors; handles live for the whole program.
