@@ -137,12 +137,8 @@ void CClipArtDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     }
     if (code != TB_ENDTRACK)
         return;
-    const int size = sizeSlider.GetPos();
-    if (size >= kMinCellSize && size <= kMaxCellSize) {
-        thumbnailView.SetCellSize(size, size);
+    if (const int size = ApplyCellSizeSlider(thumbnailView, sizeSlider.GetPos(), kMinCellSize, kMaxCellSize))
         CAppSettings::GetInstance(true)->PictureDialogThumbnailSize = size;
-    }
-    thumbnailView.SetFocus();
 }
 
 void CClipArtDlg::OnEvent(CWnd* sender, const std::string& event, const std::string&) {

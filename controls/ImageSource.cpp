@@ -4,6 +4,7 @@
 #include "common/AppSettings.h"
 #include "common/TranslationTable.h"
 #include "controls/ClipArtDlg.h"
+#include "controls/PhotoOpenDlg.h"
 #include "controls/PopupMenuBuilder.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/window/CommonDialogs.h"
@@ -24,7 +25,7 @@ std::string ChooseFile() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
     std::string folder = settings->GetOpenPhotoFolder();
     std::vector<std::string> paths;
-    const INT_PTR result = (photoOpenRunner ? photoOpenRunner : RunFileDialogForPhoto)(
+    const INT_PTR result = (photoOpenRunner ? photoOpenRunner : RunPhotoOpenDlgForPhoto)(
         folder, settings->UseSystemFileDialog, paths);
     settings->OpenPhotoFolder = folder;
     if (result == IDOK && paths.size() == 1)

@@ -28,8 +28,8 @@ std::string ChooseImageSource(std::string& out, bool withClipboard, bool withCli
 // paths, and leaves in `folder` the folder it ended in (kept whatever the result).
 using PhotoOpenRunner = INT_PTR (*)(std::string& folder, bool useSystemDialog,
                                     std::vector<std::string>& paths);
-// Replaces the runner (the program's photo-open dialog, or a test's); null restores the default, the layer's
-// file dialog.
+// Replaces the runner (a test's); null restores the default, the program's photo-open dialog
+// (RunPhotoOpenDlgForPhoto in PhotoOpenDlg.h), which shows the system's file dialog when asked to.
 void SetPhotoOpenRunner(PhotoOpenRunner runner);
-// The default runner.
+// A runner over the layer's file dialog alone.
 INT_PTR RunFileDialogForPhoto(std::string& folder, bool useSystemDialog, std::vector<std::string>& paths);

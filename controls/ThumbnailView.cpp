@@ -638,3 +638,11 @@ void CThumbnailView::OnTipNeedText(NMHDR* header, LRESULT* result) {
     info->point.x += 5;
     info->point.y += 20;
 }
+
+int ApplyCellSizeSlider(CThumbnailView& view, int position, int minSize, int maxSize) {
+    const bool inRange = position >= minSize && position <= maxSize;
+    if (inRange)
+        view.SetCellSize(position, position);
+    view.SetFocus();
+    return inRange ? position : 0;
+}

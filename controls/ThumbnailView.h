@@ -254,3 +254,7 @@ private:
     POINT rubberCorner{};
     std::vector<int> savedSelection;
 };
+
+// A thumbnail-size slider let go at `position`: within minSize..maxSize it becomes the view's cell size and is
+// returned, else 0 is returned and nothing changes. The view takes the focus either way.
+int ApplyCellSizeSlider(CThumbnailView& view, int position, int minSize, int maxSize);

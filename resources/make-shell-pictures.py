@@ -7,7 +7,7 @@ after a change and commit its outputs.
 import math
 import os
 
-from pictures import render, write_png
+from pictures import keyed, render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -160,32 +160,8 @@ TABS = [
 ]
 
 
-KEY = (255, 0, 255, 255)
 
 
-def keyed(size_w, size_h, shape, samples=4):
-    """Like render, flattened onto the magenta key: edges blend with a light face colour instead of alpha."""
-    face = (240, 240, 240)
-    rows = []
-    for y in range(size_h):
-        row = []
-        for x in range(size_w):
-            acc = [0.0, 0.0, 0.0]
-            cover = 0.0
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = shape((x + (sx + 0.5) / samples) / size_w, (y + (sy + 0.5) / samples) / size_h)
-                    if c:
-                        acc = [acc[i] + c[i] for i in range(3)]
-                        cover += 1
-            n = samples * samples
-            if cover < n / 4:
-                row.append(KEY)
-            else:
-                t = cover / n
-                row.append(tuple(int(acc[i] / cover * t + face[i] * (1 - t) + 0.5) for i in range(3)) + (255,))
-        rows.append(row)
-    return rows
 
 
 

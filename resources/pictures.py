@@ -52,3 +52,33 @@ def render(width, height, shape, samples=4):
                 row.append((0, 0, 0, 0))
         rows.append(row)
     return rows
+
+
+KEY = (255, 0, 255)
+FACE = (240, 240, 240)
+
+
+def keyed(width, height, shape, samples=4):
+    """shape(u, v) -> colour or None over the unit square (u across, v down), flattened onto the magenta key
+    colour of button pictures; partly covered pixels blend with a light face colour so edges look smooth on a
+    button. Write the rows with alpha=False."""
+    rows = []
+    n = samples * samples
+    for y in range(height):
+        row = []
+        for x in range(width):
+            acc = [0.0, 0.0, 0.0]
+            cover = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = shape((x + (sx + 0.5) / samples) / width, (y + (sy + 0.5) / samples) / height)
+                    if c:
+                        acc = [acc[i] + c[i] for i in range(3)]
+                        cover += 1
+            if cover < n / 4:
+                row.append(KEY)
+            else:
+                t = cover / n
+                row.append(tuple(int(acc[i] / cover * t + FACE[i] * (1 - t) + 0.5) for i in range(3)))
+        rows.append(row)
+    return rows

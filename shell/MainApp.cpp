@@ -3,11 +3,13 @@
 #include "common/GdiplusStart.h"
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/PhotoBrowserPanel.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Icons.h"
 #include "services/SingletonRegistry.h"
 #include "services/Trace.h"
 #include "shell/FirstRun.h"
+#include "shell/FullScreenDlg.h"
 #include "shell/MainDlg.h"
 
 namespace {
@@ -30,6 +32,8 @@ CMainApp::CMainApp(const char* appName) : CWinApp(appName) {}
 
 void CMainApp::RegisterResources() {
     ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
+    // The side panel's full screen is the shell's viewer.
+    SetPanelFullScreenFunction(&ShowFilesFullScreenEx);
     std::vector<std::string> icons;
     for (int size : {16, 32, 48, 64, 128, 256})
         icons.push_back(JoinPath(JoinPath(GetModuleFolder(), "icons"), "orvenly-" + std::to_string(size) + ".png"));

@@ -21,6 +21,7 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
-    // Registers the program's icon and the shared controls' bitmaps from the program folder.
+    // Registers the program's icon and the shared controls' bitmaps from the program folder, and gives the
+    // side panel its full-screen viewer.
     static void RegisterResources();
 };

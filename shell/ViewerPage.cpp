@@ -318,12 +318,8 @@ void CViewerPage::OnDeactivate() {
 
 void CViewerPage::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
     if (reinterpret_cast<CWnd*>(bar) == &sizeSlider && code == TB_ENDTRACK) {
-        const int p = sizeSlider.GetPos();
-        if (p >= 35 && p <= 90) {
-            thumbnailView.SetCellSize(p, p);
-            CAppSettings::GetInstance(true)->SetModuleThumbnailSize(ViewerPageName, p);
-        }
-        thumbnailView.SetFocus();
+        if (const int size = ApplyCellSizeSlider(thumbnailView, sizeSlider.GetPos(), 35, 90))
+            CAppSettings::GetInstance(true)->SetModuleThumbnailSize(ViewerPageName, size);
         return;
     }
     CDialog::OnHScroll(code, position, bar);

@@ -138,7 +138,7 @@ TEST_F(ImageSourceTest, ClipArtChoiceRunsThePickerOnGrey) {
 }
 
 // The default seam: the layer's file dialog, starting in the stored folder; the chosen file's folder is kept.
-TEST_F(ImageSourceTest, WithoutAPhotoOpenDialogTheFileDialogIsUsed) {
+TEST_F(ImageSourceTest, TheDefaultRunnerAsksTheSystemFormOfThePhotoOpenDialog) {
     SetPhotoOpenRunner(nullptr);
     const std::string photo = home.Write("photos/day.png", "not read here");
     CAppSettings* settings = CAppSettings::GetInstance(true);
