@@ -30,9 +30,10 @@ public:
         lastKeys = keys;
         if (!data->IsDataAvailable(CF_HDROP))
             return DROPEFFECT_NONE;
-        if (std::optional<QByteArray> id = data->GetData(idFormat); id && id->size() == 4) {
+        const QByteArray id = data->GetData(idFormat).value_or(QByteArray());
+        if (id.size() == 4) {
             std::uint32_t value;
-            std::memcpy(&value, id->constData(), 4);
+            std::memcpy(&value, id.constData(), 4);
             if (value == ownId)
                 return DROPEFFECT_NONE;
         }
