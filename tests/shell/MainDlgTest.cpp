@@ -8,7 +8,9 @@
 
 #include "common/AppSettings.h"
 #include "common/PageNames.h"
+#include "common/TranslationTable.h"
 #include "controls/FavoriteFolders.h"
+#include "shell/AboutDlg.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Messages.h"
@@ -369,6 +371,37 @@ TEST_F(MainDlgTest, TheMarkerBringsTheWindowToTheFrontAtTheFirstPaintOnly) {
         EXPECT_EQ(GetForegroundWindow(), &other);
         other.DestroyWindow();
     });
+}
+
+TEST_F(MainDlgTest, TheWindowMenuOpensTheAboutBox) {
+    CMainDlg dlg(nullptr, pages.Slots({HomePageName}));
+    std::vector<std::string> menus;
+    std::string title, link;
+    Run(
+        dlg,
+        [&] {
+            // A right click on the tab row's free end shows the window's menu; its one entry opens the box.
+            dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(&dlg.GetTabBar()), MAKELPARAM(600, 10));
+            wintest::RunUntilIdle();
+        },
+        [&](const ModalRequest& r) {
+            if (r.kind == ModalKind::PopupMenu) {
+                menus.push_back(r.text);
+                return ModalAnswer::Answer(IDM_ABOUTBOX);
+            }
+            if (auto* about = dynamic_cast<CAboutDlg*>(r.window)) {
+                return ModalAnswer::Driven([&, about] {
+                    title = about->GetDlgItem(CAboutDlg::kTitleId)->GetWindowText();
+                    link = about->GetDlgItem(CAboutDlg::kLinkId)->GetWindowText();
+                    wintest::PressKey(VK_RETURN);
+                });
+            }
+            return ModalAnswer::Answer(0);
+        });
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_NE(menus[0].find("About Orvenly"), std::string::npos) << menus[0];
+    EXPECT_EQ(title.rfind("Orvenly", 0), 0u) << title;
+    EXPECT_EQ(link, CTranslationTable::GetHomePageUrl());
 }
 
 TEST_F(MainDlgTest, ScreenshotOfTheMainWindow) {

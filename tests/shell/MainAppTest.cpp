@@ -1,0 +1,62 @@
+// The application object's start: the first run fills the data folder, the trace starts, the main window runs.
+#include "shell/MainApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/system/FileSystem.h"
+#include "platform/window/Testing.h"
+#include "services/SingletonRegistry.h"
+#include "services/Trace.h"
+#include "shell/MainDlg.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+TEST(MainAppTest, FirstRunFillsTheDataFolderThenTheMainWindowRuns) {
+    wintest::EnsureApplication();
+    TempHome home;
+    home.Write("program/settings.kv", "# shipped\n");
+    home.Write("program/favourite-frames-default.txt", "wood\n");
+    platform::testing::SetExecutablePath(home.Path("program/orvenly"));
+    std::filesystem::remove_all(home.Path(".local/share/Orvenly"));
+
+    int mainWindows = 0;
+    {
+        CMainApp app("Orvenly");
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            if (r.kind == ModalKind::Dialog && dynamic_cast<CMainDlg*>(r.window)) {
+                ++mainWindows;
+                // The main window is the application's while it runs.
+                EXPECT_EQ(AfxGetMainWnd(), r.window);
+            }
+            return ModalAnswer::Answer(IDCANCEL);
+        });
+        EXPECT_FALSE(app.InitInstance());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(mainWindows, 1);
+    const std::string data = home.Path(".local/share/Orvenly");
+    EXPECT_TRUE(std::filesystem::exists(data + "/settings.kv"));
+    std::string frames;
+    ASSERT_TRUE(platform::ReadWholeFile(data + "/favourite-frames.txt", &frames, 1024));
+    EXPECT_EQ(frames, "wood\n");
+    std::string trace;
+    ASSERT_TRUE(platform::ReadWholeFile(data + "/" + TraceFileName, &trace, 1 << 16));
+    EXPECT_NE(trace.find("Orvenly started"), std::string::npos);
+
+    // A later run copies nothing again, even what was deleted since.
+    std::filesystem::remove(data + "/favourite-frames.txt");
+    {
+        CMainApp app("Orvenly");
+        ScopedModalHook hook([](const ModalRequest&) { return ModalAnswer::Answer(IDCANCEL); });
+        app.InitInstance();
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(std::filesystem::exists(data + "/favourite-frames.txt"));
+    InitTrace("", u"");  // let go of the trace file of this home
+    platform::testing::SetExecutablePath("");
+}
+
+}  // namespace
