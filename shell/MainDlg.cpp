@@ -239,9 +239,11 @@ void CMainDlg::CreatePages() {
     StartupPreparation();
 
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
-        SelectPage(EditorPageName);
-        if (ITabPage* editor = FindPage(EditorPageName))
-            editor->AddFiles(this, {commandLine.m_strFileName});
+        // Without an editor in this build the viewer shows the file, so opening a photo is never lost.
+        const char* opener = FindPage(EditorPageName) ? EditorPageName : ViewerPageName;
+        SelectPage(opener);
+        if (ITabPage* page = FindPage(opener))
+            page->AddFiles(this, {commandLine.m_strFileName});
     } else if (commandLine.m_nShellCommand == CCommandLineInfo::FilePrint) {
         SelectPage(PrintPageName);
     } else {

@@ -6,6 +6,7 @@
 #include "common/AppSettings.h"
 #include "common/Files.h"
 #include "common/Numbers.h"
+#include "common/Paths.h"
 #include "common/PageNames.h"
 #include "common/Text.h"
 #include "common/TranslationTable.h"
@@ -104,7 +105,26 @@ void CViewerPage::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kPreviewId, preview);
 }
 
-void CViewerPage::AddFiles(CWnd*, const std::vector<std::string>&) {}
+// Shows the first file's folder with the file selected.
+void CViewerPage::AddFiles(CWnd*, const std::vector<std::string>& files) {
+    if (files.empty() || files.front().empty() || !folderTree.GetSafeHwnd())
+        return;
+    const std::string& file = files.front();
+    if (!treeInitialised) {
+        treeInitialised = true;
+        folderTree.InitRoot();
+    }
+    std::string folder = GetFolderPart(file);
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    folderTree.SelectFolder(folder);
+    const int index = thumbnailModel.FindPath(file);
+    if (index >= 0) {
+        thumbnailView.SelectOnly(index);
+        thumbnailView.EnsureVisible(index, true);
+    }
+    UpdatePreview();
+}
 
 void CViewerPage::GetName(std::string& out) {
     out = ViewerPageName;

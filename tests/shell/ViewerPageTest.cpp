@@ -250,6 +250,19 @@ TEST_F(ViewerPageTest, SplittersAndTheSliderAreStored) {
     });
 }
 
+TEST_F(ViewerPageTest, AFileOnTheCommandLineShowsInTheViewerWhileThereIsNoEditor) {
+    CMainDlg dlg(nullptr, Slots());
+    dlg.commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
+    dlg.commandLine.m_strFileName = folder + "/photo3.jpg";
+    CAppSettings::GetInstance(true)->SetLastFolder(ViewerPageName, home.Path("Pictures"));
+    RunMainWindow(dlg, [&] {
+        EXPECT_EQ(dlg.GetCurrentPage(), ViewerPageName);
+        EXPECT_EQ(page->currentFolderPath, folder);
+        ASSERT_EQ(page->thumbnailView.GetFirstSelected(), 2);
+        EXPECT_TRUE(page->preview.HasImage());
+    });
+}
+
 TEST_F(ViewerPageTest, ScreenshotOfTheViewer) {
     CMainDlg dlg(nullptr, Slots());
     RunMainWindow(dlg, [&] {
