@@ -19,15 +19,14 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+#include "platform/system/X11Support.h"
+
 namespace platform {
 
 namespace {
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(::dlsym(library, name));
-    return *function != nullptr;
-}
+using x11::Bind;
+using x11::ErrorTrap;
 
 struct Xlib {
     decltype(&::XOpenDisplay) OpenDisplay = nullptr;
@@ -108,38 +107,6 @@ const Xlib* LoadXlib() {
     }();
     return loaded;
 }
-
-// Xlib's default error handler ends the process; while a trap is set errors are counted instead.
-int trappedErrors = 0;
-
-int CountError(Display*, XErrorEvent*) {
-    ++trappedErrors;
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    ErrorTrap(const Xlib& x, Display* display) : x(x), display(display) {
-        x.Sync(display, False);
-        previous = x.SetErrorHandler(CountError);
-        trappedErrors = 0;
-    }
-    ~ErrorTrap() {
-        x.Sync(display, False);
-        x.SetErrorHandler(previous);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    bool Failed() {
-        x.Sync(display, False);
-        return trappedErrors != 0;
-    }
-
-private:
-    const Xlib& x;
-    Display* display;
-    XErrorHandler previous = nullptr;
-};
 
 // One colour channel of a true-colour visual.
 struct Channel {

@@ -1,10 +1,8 @@
 // Finding and restacking top-level X11 windows through libX11, which is loaded with dlopen on first use.
 #include "platform/system/WindowLookup.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include <dlfcn.h>
@@ -13,9 +11,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/system/X11Support.h"
+
 namespace platform {
 
 namespace {
+
+using x11::Bind;
+using x11::ErrorTrap;
 
 // The functions of libX11 that are used, bound by name; the headers give only their types.
 struct Xlib {
@@ -35,12 +38,6 @@ struct Xlib {
     decltype(&::XSync) Sync = nullptr;
     decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
 };
-
-template <typename Function>
-bool Bind(void* library, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(::dlsym(library, name));
-    return *function != nullptr;
-}
 
 // Null when libX11 is not installed. It stays loaded for the life of the process.
 const Xlib* LoadXlib() {
@@ -64,43 +61,6 @@ const Xlib* LoadXlib() {
     }();
     return loaded;
 }
-
-// Xlib's own error handler ends the process; while a trap is set, errors are counted instead. The handler
-// is process-wide, so traps are taken one at a time.
-std::mutex trapMutex;
-std::atomic<int> trappedErrors{0};
-
-int CountError(Display*, XErrorEvent*) {
-    ++trappedErrors;
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    ErrorTrap(const Xlib& x, Display* display) : x(x), display(display), lock(trapMutex) {
-        previous = x.SetErrorHandler(CountError);
-        x.Sync(display, False);
-        trappedErrors = 0;
-    }
-    ~ErrorTrap() {
-        x.Sync(display, False);
-        x.SetErrorHandler(previous);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-    // Waits for the answers to everything sent so far.
-    bool Failed() {
-        x.Sync(display, False);
-        return trappedErrors != 0;
-    }
-
-private:
-    const Xlib& x;
-    Display* display;
-    std::lock_guard<std::mutex> lock;
-    XErrorHandler previous = nullptr;
-};
 
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
