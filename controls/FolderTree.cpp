@@ -60,20 +60,10 @@ std::string TrimTrailingSlashes(std::string path) {
     return path;
 }
 
+// The names between the slashes of a path (display or file-system), empty ones left out.
 std::vector<std::string> SplitComponents(const std::string& path) {
     std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == '/') {
-            if (!part.empty())
-                parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty())
-        parts.push_back(part);
+    SplitTokens(path, parts, "/");
     return parts;
 }
 

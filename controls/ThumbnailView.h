@@ -202,6 +202,7 @@ public:
     CInfoTipCtrl& GetTipCtrl() { return tipCtrl; }
 
 private:
+    bool SelectStep(int step);
     void EnsureTipControl();
     void DrawCell(CDC* dc, Gdiplus::Graphics* graphics, int x, int y, int index);
     void DrawMarker(Gdiplus::Graphics* graphics);

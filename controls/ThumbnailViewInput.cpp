@@ -92,7 +92,9 @@ void CThumbnailView::SelectRangeTo(int index) {
     }
 }
 
-bool CThumbnailView::SelectPrevious() {
+// Selects the item before (step -1) or after (step 1) the last selected one, round the list; the first item
+// when nothing is selected.
+bool CThumbnailView::SelectStep(int step) {
     const int count = ItemCount();
     if (count == 0)
         return false;
@@ -104,7 +106,7 @@ bool CThumbnailView::SelectPrevious() {
         return true;
     }
     const std::vector<int> before = selection;
-    const int next = (selection.back() + count - 1) % count;
+    const int next = (selection.back() + count + step) % count;
     selection.assign(1, next);
     EnsureVisible(next, false);
     if (selection != before) {
@@ -114,26 +116,12 @@ bool CThumbnailView::SelectPrevious() {
     return true;
 }
 
+bool CThumbnailView::SelectPrevious() {
+    return SelectStep(-1);
+}
+
 bool CThumbnailView::SelectNext() {
-    const int count = ItemCount();
-    if (count == 0)
-        return false;
-    if (selection.empty()) {
-        selection.assign(1, 0);
-        EnsureVisible(0, false);
-        Redraw();
-        Notify(kSelectionChanged);
-        return true;
-    }
-    const std::vector<int> before = selection;
-    const int next = (selection.back() + 1) % count;
-    selection.assign(1, next);
-    EnsureVisible(next, false);
-    if (selection != before) {
-        Redraw();
-        Notify(kSelectionChanged);
-    }
-    return true;
+    return SelectStep(1);
 }
 
 bool CThumbnailView::MoveSelectionUp() {
