@@ -17,9 +17,13 @@ public:
     // The settings file: a key/value list file in the per-user data folder.
     static std::string GetSettingsFilePath();
 
-    // Reads the settings file over the current values; false, changing nothing, when it cannot be read.
+    // Reads the settings file over the current values and brings stored sizes into range; false, changing
+    // nothing, when it cannot be read. A file that cannot be read whole (unreadable, over the size or entry
+    // limit, with damaged lines) is renamed to settings.kv.damaged (or -2, -3, ...) and traced, so that no
+    // save overwrites it; where it cannot be moved, Save refuses to write over it.
     bool Load();
-    // Writes every setting to the settings file; false when the file could not be written.
+    // Writes every setting to the settings file; false, traced and with the reason in
+    // platform::LastFileError(), when the file could not be written.
     bool Save();
 
     // Frees the texts and clears the global pointer; never saves.
@@ -384,6 +388,9 @@ public:
 private:
     // Registers the store and gives every setting its default.
     CAppSettings();
+
+    // The file could not be read nor moved aside: it is not saved over.
+    bool keepFile = false;
 };
 
 // A text for a part of a web address: every byte other than the unreserved characters (letters, digits,

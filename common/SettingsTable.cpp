@@ -1,6 +1,7 @@
 // The descriptor table of the settings store and the name tables of its choice settings.
 #include "common/SettingsTable.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -104,6 +105,25 @@ SettingDescriptor Choice(const char* key, int CAppSettings::*member, const Choic
             DefaultRule::None};
 }
 
+// Stored sizes outside these ranges come from damaged files; loaded as they are, they could hide a panel or
+// overflow layout arithmetic.
+SettingDescriptor Within(SettingDescriptor row, int low, int high) {
+    row.ranged = true;
+    row.low = low;
+    row.high = high;
+    return row;
+}
+// The sliders' range of thumbnail sizes.
+constexpr int kMinThumbnail = 35;
+constexpr int kMaxThumbnail = 90;
+// Side panels: the narrowest that still shows its controls; the widest and tallest beyond any screen's use.
+constexpr int kMinPanelWidth = 120;
+constexpr int kMaxPanelExtent = 4096;
+// Window and screen coordinates: beyond any desktop of several screens.
+constexpr int kMaxScreenExtent = 16384;
+// Picture sizes: the image service's default limit.
+constexpr int kMaxPictureSide = 40000;
+
 // A setting's key is its member's name, written once.
 #define SETTING(name) #name, &CAppSettings::name
 
@@ -129,41 +149,41 @@ const std::vector<SettingDescriptor>& Descriptors() {
         Row(SETTING(OpenPhotoFolder), DefaultRule::MyPictures),
 
         // Thumbnail sizes per module.
-        Row(SETTING(ViewerThumbnailSize), 90),
-        Row(SETTING(EditorThumbnailSize), 46),
-        Row(SETTING(BatchEditorThumbnailSize), 46),
-        Row(SETTING(PageLayoutThumbnailSize), 46),
-        Row(SETTING(CombineThumbnailSize), 46),
-        Row(SETTING(ReserveThumbnailSizeA), 46),
-        Row(SETTING(GifMakerThumbnailSize), 46),
-        Row(SETTING(PrintThumbnailSize), 46),
-        Row(SETTING(ReserveThumbnailSizeB), 46),
-        Row(SETTING(PictureDialogThumbnailSize), 90),
+        Within(Row(SETTING(ViewerThumbnailSize), 90), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(EditorThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(BatchEditorThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(PageLayoutThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(CombineThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(ReserveThumbnailSizeA), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(GifMakerThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(PrintThumbnailSize), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(ReserveThumbnailSizeB), 46), kMinThumbnail, kMaxThumbnail),
+        Within(Row(SETTING(PictureDialogThumbnailSize), 90), kMinThumbnail, kMaxThumbnail),
 
         // Side-panel layouts: width, folder-tree height, shown; the eighth record has no window.
-        Row(SETTING(ViewerPanelWidth), 252),
-        Row(SETTING(ViewerPanelTreeHeight), 200),
+        Within(Row(SETTING(ViewerPanelWidth), 252), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(ViewerPanelTreeHeight), 200), 0, kMaxPanelExtent),
         Row(SETTING(ViewerPanelShown), true),
-        Row(SETTING(EditorPanelWidth), 193),
-        Row(SETTING(EditorPanelTreeHeight), 280),
+        Within(Row(SETTING(EditorPanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(EditorPanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(EditorPanelShown), true),
-        Row(SETTING(BatchEditorPanelWidth), 193),
-        Row(SETTING(BatchEditorPanelTreeHeight), 280),
+        Within(Row(SETTING(BatchEditorPanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(BatchEditorPanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(BatchEditorPanelShown), true),
-        Row(SETTING(PageLayoutPanelWidth), 193),
-        Row(SETTING(PageLayoutPanelTreeHeight), 280),
+        Within(Row(SETTING(PageLayoutPanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(PageLayoutPanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(PageLayoutPanelShown), true),
-        Row(SETTING(CombinePanelWidth), 193),
-        Row(SETTING(CombinePanelTreeHeight), 280),
+        Within(Row(SETTING(CombinePanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(CombinePanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(CombinePanelShown), true),
-        Row(SETTING(GifMakerPanelWidth), 193),
-        Row(SETTING(GifMakerPanelTreeHeight), 280),
+        Within(Row(SETTING(GifMakerPanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(GifMakerPanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(GifMakerPanelShown), true),
-        Row(SETTING(PrintPanelWidth), 193),
-        Row(SETTING(PrintPanelTreeHeight), 280),
+        Within(Row(SETTING(PrintPanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(PrintPanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(PrintPanelShown), true),
-        Row(SETTING(ReservePanelWidth), 193),
-        Row(SETTING(ReservePanelTreeHeight), 280),
+        Within(Row(SETTING(ReservePanelWidth), 193), kMinPanelWidth, kMaxPanelExtent),
+        Within(Row(SETTING(ReservePanelTreeHeight), 280), 0, kMaxPanelExtent),
         Row(SETTING(ReservePanelShown), true),
 
         // Home page notice and the general JPEG quality.
@@ -197,10 +217,10 @@ const std::vector<SettingDescriptor>& Descriptors() {
 
         // Main window placement.
         Row(SETTING(MainWindowMaximized), true),
-        Row(SETTING(MainWindowX), 0),
-        Row(SETTING(MainWindowY), 0),
-        Row(SETTING(MainWindowWidth), 0),
-        Row(SETTING(MainWindowHeight), 0),
+        Within(Row(SETTING(MainWindowX), 0), -kMaxScreenExtent, kMaxScreenExtent),
+        Within(Row(SETTING(MainWindowY), 0), -kMaxScreenExtent, kMaxScreenExtent),
+        Within(Row(SETTING(MainWindowWidth), 0), 0, kMaxScreenExtent),
+        Within(Row(SETTING(MainWindowHeight), 0), 0, kMaxScreenExtent),
 
         // Home page banner and launcher.
         Row(SETTING(HomeBannerFlag), true),
@@ -348,8 +368,8 @@ const std::vector<SettingDescriptor>& Descriptors() {
         Row(SETTING(Filter8Color), RGB(255, 255, 255)),
 
         // New-image dialog.
-        Row(SETTING(NewImageWidth), 640),
-        Row(SETTING(NewImageHeight), 480),
+        Within(Row(SETTING(NewImageWidth), 640), 1, kMaxPictureSide),
+        Within(Row(SETTING(NewImageHeight), 480), 1, kMaxPictureSide),
         Row(SETTING(NewImageColor), RGB(255, 255, 255)),
 
         // Combine canvas.
@@ -371,8 +391,8 @@ const std::vector<SettingDescriptor>& Descriptors() {
 
         // Animated GIF output.
         Choice(SETTING(GifSizeMode), kGifSizeModes, 0),
-        Row(SETTING(GifWidth), 128),
-        Row(SETTING(GifHeight), 96),
+        Within(Row(SETTING(GifWidth), 128), 1, kMaxPictureSide),
+        Within(Row(SETTING(GifHeight), 96), 1, kMaxPictureSide),
         Row(SETTING(GifValue3), 50),
         Choice(SETTING(GifFitMode), kFitModes, 2),
         Row(SETTING(GifValue4), 4),
@@ -401,7 +421,7 @@ const std::vector<SettingDescriptor>& Descriptors() {
 
         // Screen capture.
         Choice(SETTING(CaptureOutput), kCaptureOutputs, 1),
-        Row(SETTING(CaptureRegion), RECT{0, 0, 0, 0}),
+        Within(Row(SETTING(CaptureRegion), RECT{0, 0, 0, 0}), -kMaxScreenExtent, kMaxScreenExtent),
         Row(SETTING(CaptureSound), true),
 
         // Screen colour picker: history newest first, sound.
@@ -427,6 +447,21 @@ const SettingDescriptor* FindSettingDescriptor(const std::string& key) {
             return &row;
     }
     return nullptr;
+}
+
+void ClampSettingValue(CAppSettings& settings, const SettingDescriptor& setting) {
+    if (!setting.ranged)
+        return;
+    const auto clamp = [&](auto& value) { value = std::clamp<int>(value, setting.low, setting.high); };
+    if (const auto* member = std::get_if<int CAppSettings::*>(&setting.member)) {
+        clamp(settings.**member);
+    } else if (const auto* rect = std::get_if<RECT CAppSettings::*>(&setting.member)) {
+        RECT& r = settings.**rect;
+        clamp(r.left);
+        clamp(r.top);
+        clamp(r.right);
+        clamp(r.bottom);
+    }
 }
 
 SettingValue GetSettingValue(const CAppSettings& settings, const SettingDescriptor& setting) {

@@ -36,6 +36,10 @@ struct SettingDescriptor {
     const ChoiceNames* choices;  // choice settings only
     SettingValue defaultValue;   // used when rule is None
     DefaultRule rule;
+    // Integers and each side of a rectangle are brought into [low, high] when the settings file is read.
+    bool ranged = false;
+    int low = 0;
+    int high = 0;
 };
 
 // The output folder that OutputFolder and BatchProcessOutputFolder start with, inside the pictures folder.
@@ -44,6 +48,9 @@ extern const char kFixedOutputFolderName[];
 std::span<const SettingDescriptor> GetSettingDescriptors();
 // The row of a key, or null.
 const SettingDescriptor* FindSettingDescriptor(const std::string& key);
+
+// Brings a ranged setting into its range; others are left as they are.
+void ClampSettingValue(CAppSettings& settings, const SettingDescriptor& setting);
 
 SettingValue GetSettingValue(const CAppSettings& settings, const SettingDescriptor& setting);
 // Assigns a value of the setting's own kind (an int for choices); a value of another kind changes nothing.

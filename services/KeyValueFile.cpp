@@ -15,8 +15,6 @@
 
 namespace {
 
-// Far above any list file the program writes; keeps a stray huge file from being read into memory.
-constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) {
@@ -110,13 +108,15 @@ bool Unescape(std::string_view raw, std::string* out) {
     return true;
 }
 
-// One line without its line end; false for comments, empty and damaged lines.
-bool ParseLine(std::string_view line, std::string* key, std::string* value) {
+enum class LineKind { Entry, Comment, Damaged };
+
+// One line without its line end; blank lines count as comments.
+LineKind ParseLine(std::string_view line, std::string* key, std::string* value) {
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start]))
         ++start;
     if (start == line.size() || line[start] == '#')
-        return false;
+        return LineKind::Comment;
     std::size_t equals = start;
     while (equals < line.size() && line[equals] != '=') {
         if (line[equals] == '\\')
@@ -124,8 +124,10 @@ bool ParseLine(std::string_view line, std::string* key, std::string* value) {
         ++equals;
     }
     if (equals >= line.size())
-        return false;
-    return Unescape(line.substr(start, equals - start), key) && Unescape(line.substr(equals + 1), value);
+        return LineKind::Damaged;
+    const bool sound =
+        Unescape(line.substr(start, equals - start), key) && Unescape(line.substr(equals + 1), value);
+    return sound ? LineKind::Entry : LineKind::Damaged;
 }
 
 const std::string* FindValue(const KvKeys& keys, const KvValues& values, const std::string& key) {
@@ -217,37 +219,69 @@ std::string FormatKeyValueText(const std::vector<std::string>& keys, const std::
 
 void ParseKeyValueText(const std::string& text, std::vector<std::string>* keys,
                        std::vector<std::string>* values, int maxEntries) {
-    if (!keys || !values)
+    KeyValueReadRequest request;
+    request.maxEntries = maxEntries;
+    KeyValueReadResult ignored;
+    ParseKeyValueText(text, request, keys, values, &ignored);
+}
+
+void ParseKeyValueText(const std::string& text, const KeyValueReadRequest& request,
+                       std::vector<std::string>* keys, std::vector<std::string>* values,
+                       KeyValueReadResult* result) {
+    if (!keys || !values || !result)
         return;
     keys->clear();
     values->clear();
+    *result = {};
     std::string_view rest(text);
     if (rest.starts_with(kByteOrderMark))
         rest.remove_prefix(kByteOrderMark.size());
     std::string key;
     std::string value;
-    while (!rest.empty() && static_cast<int>(keys->size()) < maxEntries) {
+    while (!rest.empty()) {
         const std::size_t lineFeed = rest.find('\n');
         std::string_view line = rest.substr(0, lineFeed);
         rest.remove_prefix(lineFeed == std::string_view::npos ? rest.size() : lineFeed + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (!ParseLine(line, &key, &value))
+        switch (ParseLine(line, &key, &value)) {
+            case LineKind::Entry:
+                break;
+            case LineKind::Damaged:
+                ++result->damagedLines;
+                continue;
+            case LineKind::Comment:
+                continue;
+        }
+        if (request.accept && !request.accept(key))
             continue;
+        if (static_cast<int>(keys->size()) >= request.maxEntries) {
+            result->truncated = true;
+            return;
+        }
         keys->push_back(key);
         values->push_back(value);
     }
 }
 
-bool ReadKeyValueFile(const std::string& path, std::vector<std::string>* keys,
-                      std::vector<std::string>* values, int maxEntries) {
-    if (!keys || !values)
+bool ReadKeyValueFile(const std::string& path, const KeyValueReadRequest& request,
+                      std::vector<std::string>* keys, std::vector<std::string>* values,
+                      KeyValueReadResult* result) {
+    if (!keys || !values || !result)
         return false;
     std::string bytes;
-    if (!platform::ReadWholeFile(path, &bytes, kMaxFileBytes))
+    if (!platform::ReadWholeFile(path, &bytes, request.maxBytes))
         return false;
-    ParseKeyValueText(bytes, keys, values, maxEntries);
+    ParseKeyValueText(bytes, request, keys, values, result);
     return true;
+}
+
+bool ReadKeyValueFile(const std::string& path, std::vector<std::string>* keys,
+                      std::vector<std::string>* values, int maxEntries) {
+    KeyValueReadRequest request;
+    request.maxEntries = maxEntries;
+    KeyValueReadResult ignored;
+    return ReadKeyValueFile(path, request, keys, values, &ignored);
 }
 
 bool ReadKeyValueFileA(const std::string& path, std::vector<std::string>* keys,

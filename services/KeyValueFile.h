@@ -16,6 +16,8 @@
 // Writing goes through a temporary file that is renamed over the target, so a crash never leaves a torn file.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,32 @@ bool WriteKeyValueFile(const std::string& path, const std::vector<std::string>& 
 bool WriteKeyValueFileW(const std::u16string& path, const std::vector<std::string>& keys,
                         const std::vector<std::string>& values);
 
+// A read that tells how it went, for files that must not be lost unnoticed (the settings file).
+struct KeyValueReadRequest {
+    int maxEntries = 0;
+    // Files above this are refused unread.
+    std::int64_t maxBytes = std::int64_t{64} << 20;
+    // When set, entries whose key it refuses are skipped and do not count towards maxEntries.
+    std::function<bool(const std::string& key)> accept;
+};
+struct KeyValueReadResult {
+    bool truncated = false;  // more than maxEntries entries were kept: the rest of the file was not read
+    int damagedLines = 0;    // lines that are neither entries, comments nor blank
+    // The whole file was read and every line was sound.
+    bool IsWhole() const { return !truncated && damagedLines == 0; }
+};
+// False, with the lists untouched and the reason in platform::LastFileError(), when the file cannot be read.
+bool ReadKeyValueFile(const std::string& path, const KeyValueReadRequest& request,
+                      std::vector<std::string>* keys, std::vector<std::string>* values,
+                      KeyValueReadResult* result);
+
 // The file's text for given lists, and the lists of a text (used by the file functions and by tests).
 std::string FormatKeyValueText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
 void ParseKeyValueText(const std::string& text, std::vector<std::string>* keys, std::vector<std::string>* values,
                        int maxEntries);
+void ParseKeyValueText(const std::string& text, const KeyValueReadRequest& request,
+                       std::vector<std::string>* keys, std::vector<std::string>* values,
+                       KeyValueReadResult* result);
 
 using KvKeys = std::vector<std::string>;
 using KvValues = std::vector<std::string>;

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/PhotoBrowserPanel.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Icons.h"
 #include "services/SingletonRegistry.h"
@@ -48,6 +49,9 @@ BOOL CMainApp::InitInstance() {
     const std::string data = GetAppDataFolder();
     PrepareDataFolder(GetModuleFolder(), data);
     InitTrace(JoinPath(data, TraceFileName), u"Orvenly started");
+    // What a save killed part-way left in the data folder.
+    if (const int removed = platform::RemoveStaleTemporaries(data))
+        TraceText("Removed " + std::to_string(removed) + " temporary files of unfinished saves");
 
     // The sockets of the original start-up need no set-up here: the downloader's library starts itself.
     StartGdiplus();

@@ -16,6 +16,7 @@
 #include "controls/PopupMenuBuilder.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageMap.h"
@@ -395,7 +396,11 @@ void CMainDlg::OnDestroy() {
                 settings->MainWindowHeight = size.cy;
             }
         }
-        settings->Save();
+        if (!settings->Save()) {
+            AfxMessageBox(FormatString(Text("Shell.Settings.SaveFailed"), CAppSettings::GetSettingsFilePath(),
+                                       platform::LastFileError()),
+                          MB_OK | MB_ICONERROR);
+        }
     }
     if (CFavoriteFolders* favourites = CFavoriteFolders::GetInstance(false))
         favourites->Save();

@@ -1,18 +1,34 @@
 // Whole-file reads and atomic whole-file writes.
-#include "platform/system/FileSystem.h"
+#include "platform/system/AtomicFile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/system/FileSystem.h"
 
 namespace platform {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".orvenly-save-";
+constexpr std::size_t kSuffixLength = 6;
+// Keeps our name within NAME_MAX however long the target's name is.
+constexpr std::size_t kMaxNamePart = 200;
+constexpr std::int64_t kStaleSeconds = 10 * 60;
+
 thread_local std::string lastError;
 std::int64_t failAfterBytes = -1;
+bool unnamedUnsupported = false;
 
 bool Fail(const std::string& what, const std::string& path, int error) {
     lastError = what + ": " + path + ": " + std::strerror(error);
@@ -21,90 +37,253 @@ bool Fail(const std::string& what, const std::string& path, int error) {
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsSuffixCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "<folder>/.<name>.orvenly-save-" followed by the suffix, which mkostemp's X's or RandomSuffix fill in.
+std::string TemporaryPath(const std::string& path, std::string_view suffix) {
+    std::string name = NameOf(path).substr(0, kMaxNamePart);
+    std::string folder = FolderOf(path);
+    if (folder.back() != '/')
+        folder.push_back('/');
+    return folder + "." + name + std::string(kTemporaryMark) + std::string(suffix);
+}
+
+std::string RandomSuffix() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kSuffixLength] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long seed = static_cast<unsigned long>(now.tv_nsec) ^ static_cast<unsigned long>(::getpid());
+        for (unsigned char& b : bytes) {
+            seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+            b = static_cast<unsigned char>(seed >> 33);
+        }
+    }
+    std::string suffix;
+    for (const unsigned char b : bytes)
+        suffix.push_back(kAlphabet[b % (sizeof kAlphabet - 1)]);
+    return suffix;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size, std::int64_t* total) {
     std::size_t written = 0;
     while (written < size) {
         std::size_t chunk = size - written;
         if (failAfterBytes >= 0) {
-            const auto allowed = static_cast<std::size_t>(failAfterBytes) > written
-                                     ? static_cast<std::size_t>(failAfterBytes) - written
-                                     : 0;
+            const std::int64_t allowed = std::max<std::int64_t>(failAfterBytes - *total, 0);
             if (allowed == 0) {
                 errno = ENOSPC;
                 return false;
             }
-            chunk = std::min(chunk, allowed);
+            chunk = std::min(chunk, static_cast<std::size_t>(allowed));
         }
         const ssize_t n = ::write(fd, data + written, chunk);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         written += static_cast<std::size_t>(n);
+        *total += n;
     }
     return true;
 }
 
-}  // namespace
-
-const std::string& LastFileError() { return lastError; }
-
-void SetLastFileError(const std::string& text) { lastError = text; }
-
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return Fail("write", "(empty path)", ENOENT);
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Fail("create temporary file", temp, errno);
-
-    // Keep the permissions of the file being replaced; new files get the usual 0644 less the umask.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Fail("write", path, error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Fail("close", path, error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Fail("rename", path, error);
-    }
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// The old file's permissions, or the usual 0666 less the umask for a new file.
+mode_t TargetMode(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+const std::string& LastFileError() {
+    return lastError;
+}
+
+void SetLastFileError(const std::string& text) {
+    lastError = text;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& target) : path(target) {
+    if (path.empty()) {
+        Fail("write", "(empty path)", ENOENT);
+        return;
+    }
+    const std::string folder = FolderOf(path);
+    RemoveStaleTemporaries(folder);
+    if (!unnamedUnsupported)
+        fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Refused by the file system (or the kernel): a named file of ours in the same folder.
+        std::string temp = TemporaryPath(path, "XXXXXX");
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            Fail("write", path, errno);
+            return;
+        }
+        tempPath = std::move(temp);
+    }
+    // The lock tells RemoveStaleTemporaries in other processes that this file is alive.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    if (fd < 0 || failed)
+        return false;
+    if (!WriteAll(fd, bytes.data(), bytes.size(), &written)) {
+        failed = true;
+        return Fail("write", path, errno);
+    }
     return true;
+}
+
+void AtomicFileWriter::Discard() {
+    if (fd < 0)
+        return;
+    if (!tempPath.empty())
+        ::unlink(tempPath.c_str());
+    ::close(fd);
+    fd = -1;
+    tempPath.clear();
+}
+
+// Gives the unnamed file a fresh name of ours; linkat never replaces an existing name.
+bool AtomicFileWriter::Link() {
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = TemporaryPath(path, RandomSuffix());
+        // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; /proc/self/fd serves everyone else.
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            tempPath = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail("write", path, errno);
+    }
+    return Fail("write", path, EEXIST);
+}
+
+bool AtomicFileWriter::Commit() {
+    if (fd < 0)
+        return false;
+    if (failed) {
+        Discard();
+        return false;
+    }
+    if (::fchmod(fd, TargetMode(path)) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        Discard();
+        return Fail("write", path, error);
+    }
+    if (tempPath.empty() && !Link()) {
+        Discard();
+        return false;
+    }
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return Fail("rename", path, error);
+    }
+    tempPath.clear();
+    ::close(fd);
+    fd = -1;
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+bool IsAtomicTemporaryName(std::string_view name) {
+    if (name.size() < 1 + kTemporaryMark.size() + kSuffixLength + 1 || name.front() != '.')
+        return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    if (!std::all_of(suffix.begin(), suffix.end(), IsSuffixCharacter))
+        return false;
+    return name.substr(name.size() - kSuffixLength - kTemporaryMark.size(), kTemporaryMark.size()) ==
+           kTemporaryMark;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsAtomicTemporaryName(entry->d_name))
+            continue;
+        const std::string file = (folder.back() == '/' ? folder : folder + "/") + entry->d_name;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Only plain files of ours, unchanged for a while, that no writer holds.
+        const bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                           now.tv_sec - st.st_mtim.tv_sec >= kStaleSeconds &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && ::unlink(file.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+void IgnoreFileSizeSignal() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    AtomicFileWriter writer(path);
+    return writer.IsOpen() && writer.Write(bytes) && writer.Commit();
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::int64_t maxBytes) {
     bytes->clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("open", path, errno);
+    // Non-blocking, so that a named pipe in a file's place is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail("open", path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = errno ? errno : EISDIR;
+    const int statError = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (statError != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Fail("read", path, error);
+        return Fail("read", path, statError ? statError : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     }
     if (maxBytes >= 0 && st.st_size > maxBytes) {
         ::close(fd);
@@ -114,13 +293,15 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::int64_t max
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int error = errno;
             ::close(fd);
             bytes->clear();
             return Fail("read", path, error);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes->append(buffer, static_cast<std::size_t>(n));
         if (maxBytes >= 0 && static_cast<std::int64_t>(bytes->size()) > maxBytes) {
             ::close(fd);
@@ -133,7 +314,12 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::int64_t max
 }
 
 namespace testing {
-void FailAtomicWritesAfter(std::int64_t bytes) { failAfterBytes = bytes; }
+void FailAtomicWritesAfter(std::int64_t bytes) {
+    failAfterBytes = bytes;
+}
+void SimulateUnnamedTemporariesUnsupported(bool on) {
+    unnamedUnsupported = on;
+}
 }  // namespace testing
 
 }  // namespace platform

@@ -72,8 +72,8 @@ bool ListFolder(const std::string& folder, std::vector<std::string>* names);
 // Shell wildcards (*, ?, [...]) against a file name, ignoring case.
 bool MatchesFilePattern(const std::string& pattern, const std::string& name);
 
-// Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over the target, so
-// that a failure at any step leaves the old file whole.
+// Writes `bytes` through an AtomicFileWriter (AtomicFile.h): a failure at any step leaves the old file whole
+// and no temporary file behind.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::int64_t maxBytes);
 

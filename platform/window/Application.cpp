@@ -1,6 +1,7 @@
 // CWinApp, the message loop, PostQuitMessage and the modal test hook.
 #include "platform/window/Application.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/window/WindowSystem.h"
 
 #include <QApplication>
@@ -148,6 +149,8 @@ HINSTANCE AfxGetResourceHandle() {
 }
 
 int AfxWinMain(int argc, char** argv) {
+    // A save beyond the file size limit must fail as a save, not end the program.
+    platform::IgnoreFileSizeSignal();
     CWinApp* app = AfxGetApp();
     if (!app) {
         layer::Trace("AfxWinMain: the program has no CWinApp object");

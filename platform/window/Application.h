@@ -5,8 +5,9 @@
 // The program's main():
 //     COrvenlyApp theApp;                       // a CWinApp subclass, one per program
 //     int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
-// AfxWinMain sets the high-DPI policy (pass-through scale factors), makes the QApplication, calls
-// InitInstance, then Run when it returned TRUE, and returns ExitInstance's value either way.
+// AfxWinMain ignores SIGXFSZ (a write beyond the file size limit then fails with EFBIG), sets the high-DPI
+// policy (pass-through scale factors), makes the QApplication, calls InitInstance, then Run when it returned
+// TRUE, and returns ExitInstance's value either way.
 #pragma once
 
 #include "platform/window/Wnd.h"

@@ -13,8 +13,12 @@
 #include "common/SettingsTable.h"
 #include "common/ToolScales.h"
 #include "services/KeyValueFile.h"
+#include "platform/system/FileSystem.h"
 #include "services/SingletonRegistry.h"
+#include "services/Trace.h"
 #include "tests/support/TempHome.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -326,8 +330,13 @@ SettingValue Changed(const SettingDescriptor& row, int index, const SettingValue
     switch (row.type) {
         case SettingType::Text:
             return std::string(" lead ") + row.key + " = \"quoted\" \\ back\tslash\nline #hash ";
-        case SettingType::Integer:
-            return std::get<int>(current) + 1000 + index;
+        case SettingType::Integer: {
+            const int value = std::get<int>(current);
+            if (!row.ranged)
+                return value + 1000 + index;
+            // Inside the range, which loading keeps to.
+            return value < row.high ? value + 1 : value - 1;
+        }
         case SettingType::Flag:
             return !std::get<bool>(current);
         case SettingType::Real:
@@ -458,7 +467,7 @@ TEST_F(AppSettingsTest, LoadRaisesNarrowPanelsAfterARead) {
     const struct {
         int stored;
         int loaded;
-    } cases[] = {{50, 120}, {-4, 120}, {120, 120}, {121, 121}, {900, 900}};
+    } cases[] = {{50, 120}, {-4, 120}, {120, 120}, {121, 121}, {900, 900}, {2000000000, 4096}};
     for (const auto& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored));
         std::string file;
@@ -473,6 +482,155 @@ TEST_F(AppSettingsTest, LoadRaisesNarrowPanelsAfterARead) {
     }
 }
 
+TEST_F(AppSettingsTest, StoredSizesAreBroughtIntoRangeOnLoad) {
+    const struct {
+        const char* line;
+        const char* key;
+        SettingValue loaded;
+    } cases[] = {
+        {"ViewerPanelTreeHeight=-7", "ViewerPanelTreeHeight", 0},
+        {"EditorPanelTreeHeight=2000000000", "EditorPanelTreeHeight", 4096},
+        {"ViewerThumbnailSize=10", "ViewerThumbnailSize", 35},
+        {"PrintThumbnailSize=500", "PrintThumbnailSize", 90},
+        {"PictureDialogThumbnailSize=-1", "PictureDialogThumbnailSize", 35},
+        {"MainWindowX=-2000000000", "MainWindowX", -16384},
+        {"MainWindowY=300", "MainWindowY", 300},
+        {"MainWindowWidth=2000000000", "MainWindowWidth", 16384},
+        {"MainWindowHeight=-3", "MainWindowHeight", 0},
+        {"NewImageWidth=0", "NewImageWidth", 1},
+        {"GifHeight=99999999", "GifHeight", 40000},
+        {"CaptureRegion=-99999,5,99999,2000000000", "CaptureRegion", RECT{-16384, 5, 16384, 16384}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteSettingsFile(std::string(c.line) + "\n");
+        const SettingValue actual = GetSettingValue(Reopen(), *FindSettingDescriptor(c.key));
+        EXPECT_TRUE(actual == c.loaded) << Describe(actual);
+    }
+}
+
+// Damaged settings files are never reset silently: what could not be read whole is kept aside and traced.
+class DamagedSettingsTest : public AppSettingsTest {
+protected:
+    void SetUp() override {
+        AppSettingsTest::SetUp();
+        InitTrace(home.Path("trace.log"), u"test");
+    }
+    std::string Trace() const {
+        std::string text;
+        platform::ReadWholeFile(home.Path("trace.log"), &text, 1 << 20);
+        return text;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::string bytes;
+        platform::ReadWholeFile(path, &bytes, 1 << 24);
+        return bytes;
+    }
+};
+
+TEST_F(DamagedSettingsTest, FilesThatCannotBeReadWholeAreKeptAsideAndTraced) {
+    std::string unknownKeys;
+    for (int i = 0; i < 1000; ++i)
+        unknownKeys += "FutureSetting" + std::to_string(i) + "=1\n";
+    std::string duplicates;
+    for (int i = 0; i < 600; ++i)
+        duplicates += "JpegQuality=80\n";
+    enum class Make { File, Folder, Pipe };
+    const struct {
+        const char* name;
+        Make make;
+        std::string bytes;
+        int jpegQuality;   // as loaded
+        const char* kept;  // the reason in the trace, or null when the file is read whole
+    } cases[] = {
+        {"oversized", Make::File, "JpegQuality=80\n# " + std::string(2 << 20, 'x') + "\n", 95,
+         "File too large"},
+        {"too many entries", Make::File, duplicates, 80, "more than 512 entries"},
+        {"a folder", Make::Folder, "", 95, "Is a directory"},
+        {"a named pipe", Make::Pipe, "", 95, "Invalid argument"},
+        {"binary garbage", Make::File, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\n", 19), 95,
+         "damaged lines: 3"},
+        {"damaged lines among sound ones", Make::File, "JpegQuality=70\nno equals sign\n", 70,
+         "damaged lines: 1"},
+        {"sound key after unknown ones", Make::File, unknownKeys + "JpegQuality=81\n", 81, nullptr},
+        {"out-of-range width", Make::File, "ViewerPanelWidth=2000000000\nJpegQuality=82\n", 82, nullptr},
+    };
+    const std::string path = CAppSettings::GetSettingsFilePath();
+    const std::string aside = path + ".damaged";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(aside);
+        std::filesystem::remove_all(path);
+        switch (c.make) {
+            case Make::File:
+                WriteSettingsFile(c.bytes);
+                break;
+            case Make::Folder:
+                std::filesystem::create_directories(path);
+                break;
+            case Make::Pipe:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                break;
+        }
+        const std::size_t traceBefore = Trace().size();
+        CAppSettings& settings = Reopen();
+        EXPECT_EQ(settings.JpegQuality, c.jpegQuality);
+        const std::string trace = Trace().substr(traceBefore);
+        if (!c.kept) {
+            EXPECT_EQ(Bytes(path), c.bytes);
+            EXPECT_FALSE(platform::PathExists(aside));
+            EXPECT_EQ(trace, "");
+            continue;
+        }
+        EXPECT_FALSE(platform::PathExists(path));
+        EXPECT_NE(trace.find("settings: " + path + " could not be read whole ("), std::string::npos) << trace;
+        EXPECT_NE(trace.find(c.kept), std::string::npos) << trace;
+        EXPECT_NE(trace.find("kept as " + aside), std::string::npos) << trace;
+        if (c.make == Make::File)
+            EXPECT_EQ(Bytes(aside), c.bytes);
+        // The next save writes a fresh file and leaves the kept one alone.
+        ASSERT_TRUE(settings.Save());
+        EXPECT_TRUE(platform::PathExists(aside));
+        if (c.make == Make::File)
+            EXPECT_EQ(Bytes(aside), c.bytes);
+    }
+}
+
+TEST_F(DamagedSettingsTest, AKeptFileIsNeverReplacedByTheNext) {
+    const std::string path = CAppSettings::GetSettingsFilePath();
+    for (const char* bytes : {"first\n", "second\n", "third\n"}) {
+        WriteSettingsFile(bytes);
+        Reopen();
+    }
+    EXPECT_EQ(Bytes(path + ".damaged"), "first\n");
+    EXPECT_EQ(Bytes(path + ".damaged-2"), "second\n");
+    EXPECT_EQ(Bytes(path + ".damaged-3"), "third\n");
+}
+
+TEST_F(DamagedSettingsTest, AFileThatCannotBeKeptAsideIsNotSavedOver) {
+    const std::string path = CAppSettings::GetSettingsFilePath();
+    // Every name for a kept file is taken.
+    WriteSettingsFile("taken\n");
+    std::filesystem::copy_file(path, path + ".damaged");
+    for (int n = 2; n <= 1000; ++n)
+        std::filesystem::copy_file(path, path + ".damaged-" + std::to_string(n));
+    WriteSettingsFile("JpegQuality=60\ndamaged line\n");
+    CAppSettings& settings = Reopen();
+    EXPECT_EQ(settings.JpegQuality, 60);
+    EXPECT_NE(Trace().find("nor kept aside"), std::string::npos) << Trace();
+    EXPECT_FALSE(settings.Save());
+    EXPECT_NE(platform::LastFileError().find(path), std::string::npos) << platform::LastFileError();
+    EXPECT_EQ(Bytes(path), "JpegQuality=60\ndamaged line\n");
+    EXPECT_NE(Trace().find("settings: not saved over " + path), std::string::npos) << Trace();
+}
+
+TEST_F(DamagedSettingsTest, AFailedSaveIsTraced) {
+    std::filesystem::remove_all(home.Path(".local/share/Orvenly"));
+    home.Write(".local/share/Orvenly", "a file where the data folder belongs");
+    EXPECT_FALSE(CAppSettings::GetInstance(true)->Save());
+    EXPECT_NE(Trace().find("settings: not saved: "), std::string::npos) << Trace();
+}
+
 TEST_F(AppSettingsTest, FailedReadRaisesNothing) {
     CAppSettings& settings = *CAppSettings::GetInstance(true);
     settings.EditorPanelWidth = 50;
@@ -481,9 +639,9 @@ TEST_F(AppSettingsTest, FailedReadRaisesNothing) {
 }
 
 TEST_F(AppSettingsTest, FileLackingKeysLoadsTheOthers) {
-    WriteSettingsFile("ViewerThumbnailSize=120\nEditorFolder=/srv/photos\nPickerSound=0\n");
+    WriteSettingsFile("ViewerThumbnailSize=60\nEditorFolder=/srv/photos\nPickerSound=0\n");
     CAppSettings& settings = Reopen();
-    EXPECT_EQ(settings.ViewerThumbnailSize, 120);
+    EXPECT_EQ(settings.ViewerThumbnailSize, 60);
     EXPECT_EQ(settings.EditorFolder, "/srv/photos");
     EXPECT_FALSE(settings.PickerSound);
     EXPECT_EQ(settings.JpegQuality, 95);

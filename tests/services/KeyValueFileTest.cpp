@@ -166,6 +166,47 @@ TEST(KeyValueTextTest, MaxEntriesCountsOnlySoundEntries) {
     }
 }
 
+TEST(KeyValueTextTest, ReadResultTellsWhetherTheWholeTextWasRead) {
+    const auto known = [](const std::string& key) { return key.starts_with("known"); };
+    std::string manyUnknown;
+    for (int i = 0; i < 600; ++i)
+        manyUnknown += "unknown" + std::to_string(i) + "=x\n";
+    const struct {
+        const char* name;
+        std::string text;
+        int maxEntries;
+        bool filtered;
+        std::size_t count;
+        const char* last;  // the last key read
+        bool truncated;
+        int damaged;
+    } cases[] = {
+        {"sound", "a=1\n# note\n\nb=2\n", 512, false, 2, "b", false, 0},
+        {"damaged lines", "a=1\nno equals\n\\q=bad\nb=2\n", 512, false, 2, "b", false, 2},
+        {"over the limit", "a=1\nb=2\nc=3\n", 2, false, 2, "b", true, 0},
+        {"just at the limit", "a=1\nb=2\n", 2, false, 2, "b", false, 0},
+        // Refused keys do not use up the limit, so a known key after many unknown ones is still read.
+        {"after unknown keys", manyUnknown + "known=1\n", 512, true, 1, "known", false, 0},
+        {"unfiltered unknown keys", manyUnknown + "known=1\n", 512, false, 512, "unknown511", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueReadRequest request;
+        request.maxEntries = c.maxEntries;
+        if (c.filtered)
+            request.accept = known;
+        Texts keys;
+        Texts values;
+        KeyValueReadResult result;
+        ParseKeyValueText(c.text, request, &keys, &values, &result);
+        ASSERT_EQ(keys.size(), c.count);
+        EXPECT_EQ(keys.back(), c.last);
+        EXPECT_EQ(result.truncated, c.truncated);
+        EXPECT_EQ(result.damagedLines, c.damaged);
+        EXPECT_EQ(result.IsWhole(), !c.truncated && c.damaged == 0);
+    }
+}
+
 TEST(KeyValueTextTest, DamagedLinesAreSkippedAndSoundOnesRead) {
     const std::string text = std::string("\xEF\xBB\xBF") +
                              "first=1\r\n"
@@ -553,6 +594,23 @@ TEST_F(KeyValueFileTest, UnreadableFileLeavesTheListsAndFails) {
     EXPECT_TRUE(ReadKeyValueFile(empty, &keys, &values, 512));
     EXPECT_TRUE(keys.empty());
     EXPECT_TRUE(values.empty());
+}
+
+TEST_F(KeyValueFileTest, FileAboveTheSizeLimitIsRefusedUnread) {
+    const std::string path = home.Write("big.kv", "a=" + std::string(5000, 'x') + "\n");
+    KeyValueReadRequest request;
+    request.maxEntries = 512;
+    request.maxBytes = 4096;
+    Texts keys = {"kept"};
+    Texts values = {"kept"};
+    KeyValueReadResult result;
+    EXPECT_FALSE(ReadKeyValueFile(path, request, &keys, &values, &result));
+    EXPECT_EQ(keys, Texts{"kept"});
+    EXPECT_NE(platform::LastFileError().find("big.kv"), std::string::npos) << platform::LastFileError();
+    request.maxBytes = 8192;
+    ASSERT_TRUE(ReadKeyValueFile(path, request, &keys, &values, &result));
+    EXPECT_EQ(keys, Texts{"a"});
+    EXPECT_TRUE(result.IsWhole());
 }
 
 TEST_F(KeyValueFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {

@@ -8,6 +8,7 @@
 
 #include "common/AppSettings.h"
 #include "common/PageNames.h"
+#include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "controls/FavoriteFolders.h"
 #include "shell/AboutDlg.h"
@@ -325,6 +326,28 @@ TEST_F(MainDlgTest, PlacementIsRestoredAndSavedWithTheSettings) {
     });
     EXPECT_EQ(settings->MainWindowX, 60);
     EXPECT_EQ(settings->MainWindowWidth, 1000);
+}
+
+TEST_F(MainDlgTest, AFailedSettingsSaveIsSaidWithTheFileAndTheCause) {
+    std::filesystem::remove_all(home.Path(".local/share/Orvenly"));
+    home.Write(".local/share/Orvenly", "a file where the data folder belongs");
+    std::vector<std::string> messages;
+    {
+        CMainDlg dlg(nullptr, pages.Slots({HomePageName}));
+        Run(
+            dlg, [] {},
+            [&](const ModalRequest& r) {
+                if (r.kind == ModalKind::MessageBox)
+                    messages.push_back(r.text);
+                return ModalAnswer::Answer(IDOK);
+            });
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string expected =
+        FormatString(CTranslationTable::GetInstance(true)->GetText("Shell.Settings.SaveFailed"),
+                     CAppSettings::GetSettingsFilePath(), "");
+    EXPECT_EQ(messages[0].substr(0, expected.size()), expected);
+    EXPECT_NE(messages[0].find("Not a directory"), std::string::npos) << messages[0];
 }
 
 TEST_F(MainDlgTest, PagesFoldersReachTheFavouritesMenuAndTheFavouritesAreSavedAtTheEnd) {
