@@ -53,7 +53,7 @@ bool IsSuffixCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// "<folder>/.<name>.orvenly-save-" followed by the suffix, which mkostemp's X's or RandomSuffix fill in.
+// "<folder>/.<name>.orvenly-save-<suffix>".
 std::string TemporaryPath(const std::string& path, std::string_view suffix) {
     std::string name = NameOf(path).substr(0, kMaxNamePart);
     std::string folder = FolderOf(path);
@@ -112,14 +112,16 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-// The old file's permissions, or the usual 0666 less the umask for a new file.
-mode_t TargetMode(const std::string& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A new named file of ours; the kernel applies the umask, as it does to a new target.
+int CreateNamedTemporary(const std::string& path, std::string* temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temp = TemporaryPath(path, RandomSuffix());
+        const int fd = ::open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -140,11 +142,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target) : path(target) {
     const std::string folder = FolderOf(path);
     RemoveStaleTemporaries(folder);
     if (!unnamedUnsupported)
-        fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
         // Refused by the file system (or the kernel): a named file of ours in the same folder.
-        std::string temp = TemporaryPath(path, "XXXXXX");
-        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        std::string temp;
+        fd = CreateNamedTemporary(path, &temp);
         if (fd < 0) {
             Fail("write", path, errno);
             return;
@@ -203,7 +205,10 @@ bool AtomicFileWriter::Commit() {
         Discard();
         return false;
     }
-    if (::fchmod(fd, TargetMode(path)) != 0 || ::fsync(fd) != 0) {
+    // The replaced file's permissions; a new file has the usual ones already.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if ((replacing && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0) {
         const int error = errno;
         Discard();
         return Fail("write", path, error);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/system/FileSystem.h"
@@ -56,6 +57,33 @@ TEST(MainAppTest, FirstRunFillsTheDataFolderThenTheMainWindowRuns) {
     }
     EXPECT_FALSE(std::filesystem::exists(data + "/favourite-frames.txt"));
     InitTrace("", u"");  // let go of the trace file of this home
+    platform::testing::SetExecutablePath("");
+}
+
+TEST(MainAppTest, StartRemovesWhatAKilledSaveLeftInTheDataFolder) {
+    wintest::EnsureApplication();
+    TempHome home;
+    platform::testing::SetExecutablePath(home.Path("program/orvenly"));
+    const std::string data = home.Path(".local/share/Orvenly");
+    const std::string stale = home.Write(".local/share/Orvenly/.settings.kv.orvenly-save-AbCd12", "part");
+    const std::string recent = home.Write(".local/share/Orvenly/.settings.kv.orvenly-save-XyZ789", "part");
+    const std::int64_t hourAgo =
+        (std::chrono::system_clock::now().time_since_epoch() - std::chrono::hours(1)) /
+        std::chrono::nanoseconds(1);
+    ASSERT_TRUE(platform::SetPathTimes(stale, &hourAgo, &hourAgo));
+    {
+        CMainApp app("Orvenly");
+        ScopedModalHook hook([](const ModalRequest&) { return ModalAnswer::Answer(IDCANCEL); });
+        app.InitInstance();
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    // It may be a save of another instance that is still running.
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    std::string trace;
+    ASSERT_TRUE(platform::ReadWholeFile(data + "/" + TraceFileName, &trace, 1 << 16));
+    EXPECT_NE(trace.find("Removed 1 temporary files of unfinished saves"), std::string::npos) << trace;
+    InitTrace("", u"");
     platform::testing::SetExecutablePath("");
 }
 

@@ -96,6 +96,14 @@ TEST_P(AtomicFileTest, ReplacesTheTargetKeepingItsPermissions) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"holiday.kv"});
+
+    // A new file gets the usual permissions under the umask.
+    const mode_t mask = ::umask(027);
+    const bool written = platform::WriteFileAtomically(folder + "/new.kv", "x");
+    ::umask(mask);
+    ASSERT_TRUE(written) << platform::LastFileError();
+    ASSERT_EQ(::stat((folder + "/new.kv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_P(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFileAndNothingElse) {

@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <signal.h>
+
 namespace {
 
 using WindowApplicationTest = WindowTest;
@@ -69,6 +71,20 @@ TEST_F(WindowApplicationTest, AfxWinMainRunsTheLoopOnlyWhenInitInstanceSaysSo) {
         EXPECT_EQ(app.exits, 1);
         EXPECT_EQ(code, runLoop ? 4 : 0);
     }
+}
+
+TEST_F(WindowApplicationTest, AfxWinMainIgnoresTheFileSizeSignal) {
+    // Otherwise a save beyond RLIMIT_FSIZE ends the program instead of failing with EFBIG.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &action, nullptr), 0);
+    char name[] = "orvenly";
+    char* argv[] = {name, nullptr};
+    wintest::ClearQuitMessage();
+    CStartApp app;
+    AfxWinMain(1, argv);
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
 }
 
 TEST_F(WindowApplicationTest, CommandLineGivesTheShellCommand) {
