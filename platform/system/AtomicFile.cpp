@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/FileSystemDetail.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ constexpr std::int64_t kStaleSeconds = 10 * 60;
 thread_local std::string lastError;
 std::int64_t failAfterBytes = -1;
 bool unnamedUnsupported = false;
+bool linkRefused = false;
 
 bool Fail(const std::string& what, const std::string& path, int error) {
     lastError = what + ": " + path + ": " + std::strerror(error);
@@ -181,46 +183,93 @@ void AtomicFileWriter::Discard() {
     tempPath.clear();
 }
 
-// Gives the unnamed file a fresh name of ours; linkat never replaces an existing name.
-bool AtomicFileWriter::Link() {
+// Gives the unnamed file the name `name`; 0 or the reason. linkat never replaces an existing name.
+int AtomicFileWriter::LinkAs(const std::string& name) {
+    if (linkRefused)
+        return ENOENT;
+    // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; /proc/self/fd serves everyone else.
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = TemporaryPath(path, RandomSuffix());
-        // AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; /proc/self/fd serves everyone else.
-        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-            ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            tempPath = name;
-            return true;
-        }
-        if (errno != EEXIST)
-            return Fail("write", path, errno);
-    }
-    return Fail("write", path, EEXIST);
+    return ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
-bool AtomicFileWriter::Commit() {
+// Where the unnamed file cannot be linked (no /proc, no capability): its bytes go to a named file of ours.
+bool AtomicFileWriter::CopyToNamed() {
+    std::string temp;
+    const int named = CreateNamedTemporary(path, &temp);
+    if (named < 0)
+        return Fail("write", path, errno);
+    ::flock(named, LOCK_EX | LOCK_NB);
+    struct stat st {};
+    bool copied = ::fstat(fd, &st) == 0 && ::fchmod(named, st.st_mode & 07777) == 0;
+    char buffer[65536];
+    std::int64_t copiedBytes = 0;
+    for (off_t offset = 0; copied;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0 && ::fsync(named) == 0;
+            break;
+        }
+        copied = WriteAll(named, buffer, static_cast<std::size_t>(n), &copiedBytes);
+        offset += n;
+    }
+    if (!copied) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        ::close(named);
+        return Fail("write", path, error);
+    }
+    ::close(fd);
+    fd = named;
+    tempPath = std::move(temp);
+    return true;
+}
+
+bool AtomicFileWriter::Commit(const AtomicCommitOptions& options) {
     if (fd < 0)
         return false;
     if (failed) {
         Discard();
         return false;
     }
-    // The replaced file's permissions; a new file has the usual ones already.
+    // A save keeps the replaced file's permissions; a new file has the usual ones already.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0;
-    if ((replacing && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0) {
+    const bool keep = options.replace && options.keepPermissions && ::stat(path.c_str(), &old) == 0;
+    if ((keep && ::fchmod(fd, old.st_mode & 07777) != 0) || ::fsync(fd) != 0) {
         const int error = errno;
         Discard();
         return Fail("write", path, error);
     }
-    if (tempPath.empty() && !Link()) {
-        Discard();
-        return false;
+    bool named = false;  // the file has the target's name already
+    if (tempPath.empty()) {
+        // Without replacing, the link itself gives the target's name, only if it is free.
+        int error = options.replace ? EEXIST : LinkAs(path);
+        named = error == 0;
+        for (int attempt = 0; options.replace && error == EEXIST && attempt < 100; ++attempt) {
+            const std::string name = TemporaryPath(path, RandomSuffix());
+            error = LinkAs(name);
+            if (error == 0)
+                tempPath = name;
+        }
+        if (error == EEXIST && !options.replace) {
+            Discard();
+            return Fail("write", path, EEXIST);
+        }
+        if (error != 0 && !CopyToNamed()) {
+            Discard();
+            return false;
+        }
     }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        Discard();
-        return Fail("rename", path, error);
+    if (!named) {
+        const int error = options.replace ? (::rename(tempPath.c_str(), path.c_str()) == 0 ? 0 : errno)
+                                          : detail::RenameNoReplaceErrno(tempPath, path);
+        if (error != 0) {
+            Discard();
+            return Fail("rename", path, error);
+        }
     }
     tempPath.clear();
     ::close(fd);
@@ -324,6 +373,9 @@ void FailAtomicWritesAfter(std::int64_t bytes) {
 }
 void SimulateUnnamedTemporariesUnsupported(bool on) {
     unnamedUnsupported = on;
+}
+void SimulateUnnamedLinkRefused(bool on) {
+    linkRefused = on;
 }
 }  // namespace testing
 

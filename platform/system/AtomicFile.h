@@ -14,6 +14,13 @@
 
 namespace platform {
 
+struct AtomicCommitOptions {
+    // Without it the file takes the target's name only if nothing has it (else EEXIST).
+    bool replace = true;
+    // A replaced file's permissions go to the new one (a save); without it the file keeps its own (a copy).
+    bool keepPermissions = true;
+};
+
 class AtomicFileWriter {
 public:
     // Opens the temporary file for `path`; on failure IsOpen() is false and LastFileError() says why.
@@ -27,14 +34,18 @@ public:
     // True while the temporary file has no name (O_TMPFILE).
     bool IsUnnamed() const { return IsOpen() && tempPath.empty(); }
     bool Write(std::string_view bytes);
-    // Flushes the file, gives it the target's name (keeping the old file's permissions) and syncs the folder.
-    // The writer is closed afterwards, whatever the result; a failed commit leaves the old file as it was.
-    bool Commit();
+    // The file being written, for a caller that sets its permissions or times before Commit.
+    int Descriptor() const { return fd; }
+
+    // Flushes the file, gives it the target's name and syncs the folder. The writer is closed afterwards,
+    // whatever the result; a failed commit leaves the old file as it was.
+    bool Commit(const AtomicCommitOptions& options = {});
     // Drops what was written.
     void Discard();
 
 private:
-    bool Link();
+    int LinkAs(const std::string& name);
+    bool CopyToNamed();
 
     std::string path;
     std::string tempPath;  // empty while the file has no name
@@ -56,6 +67,8 @@ void IgnoreFileSizeSignal();
 namespace testing {
 // While on, O_TMPFILE is treated as refused by every file system.
 void SimulateUnnamedTemporariesUnsupported(bool on);
+// While on, unnamed files cannot be linked (as without /proc and CAP_DAC_READ_SEARCH).
+void SimulateUnnamedLinkRefused(bool on);
 }  // namespace testing
 
 }  // namespace platform

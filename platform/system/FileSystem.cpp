@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystemDetail.h"
 
 namespace platform {
@@ -210,12 +211,10 @@ std::string UserDirValue(const std::string& line, const std::string& key, const 
 
 // --- copying and removing ---
 
-// Copies the bytes of an open regular file into a new temporary file beside `to` and gives back its name.
-bool CopyToTemporary(int in, const struct stat& st, const std::string& to, std::string* temp) {
-    *temp = Child(FolderOf(to), ".copy-XXXXXX");
-    const int out = ::mkostemp(temp->data(), O_CLOEXEC);
-    if (out < 0)
-        return Fail("create temporary file", *temp, errno);
+// Copies the bytes, permissions and modification time of an open regular file into an atomic writer for `to`.
+bool CopyInto(int in, const struct stat& st, const std::string& to, AtomicFileWriter& out) {
+    if (!out.IsOpen())
+        return false;
     static constexpr std::size_t kChunk = 1 << 20;
     std::string buffer(kChunk, '\0');
     for (;;) {
@@ -223,29 +222,17 @@ bool CopyToTemporary(int in, const struct stat& st, const std::string& to, std::
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(out);
-            ::unlink(temp->c_str());
-            return Fail("read", to, error);
+            return Fail("read", to, errno);
         }
         if (n == 0)
             break;
-        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
-            const int error = errno;
-            ::close(out);
-            ::unlink(temp->c_str());
-            return Fail("write", to, error);
-        }
+        if (!out.Write(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            return false;
     }
-    ::fchmod(out, st.st_mode & 0777);
+    ::fchmod(out.Descriptor(), st.st_mode & 0777);
     // Keep the modification time, as a file manager does; the access time becomes now.
     const timespec times[2] = {{0, UTIME_NOW}, st.st_mtim};
-    ::futimens(out, times);
-    if (::fsync(out) != 0 || ::close(out) != 0) {
-        const int error = errno;
-        ::unlink(temp->c_str());
-        return Fail("write", to, error);
-    }
+    ::futimens(out.Descriptor(), times);
     return true;
 }
 
@@ -604,18 +591,10 @@ bool CopyFile(const std::string& from, const std::string& to, bool replace) {
             return Fail("copy", to, EISDIR);
         }
     }
-    std::string temp;
-    const bool copied = CopyToTemporary(in, st, to, &temp);
+    AtomicFileWriter out(to);
+    const bool copied = CopyInto(in, st, to, out);
     ::close(in);
-    if (!copied)
-        return false;
-    const int error =
-        replace ? (::rename(temp.c_str(), to.c_str()) == 0 ? 0 : errno) : RenameNoReplaceErrno(temp, to);
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return Fail("copy", to, error);
-    }
-    return true;
+    return copied && out.Commit({.replace = replace, .keepPermissions = false});
 }
 
 bool CopyPath(const std::string& from, const std::string& to, bool replace) {

@@ -47,20 +47,24 @@ void Age(const std::string& path, int seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-// The test runs once with unnamed temporary files and once as on a file system that refuses them.
-class AtomicFileTest : public ::testing::TestWithParam<bool> {
+// Unnamed temporary files; a file system that refuses them; unnamed files that cannot be linked (no /proc).
+enum class Temporary { Unnamed, Named, Unlinkable };
+
+class AtomicFileTest : public ::testing::TestWithParam<Temporary> {
 protected:
     void SetUp() override {
-        platform::testing::SimulateUnnamedTemporariesUnsupported(!GetParam());
+        platform::testing::SimulateUnnamedTemporariesUnsupported(GetParam() == Temporary::Named);
+        platform::testing::SimulateUnnamedLinkRefused(GetParam() == Temporary::Unlinkable);
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
         target = folder + "/holiday.kv";
     }
     void TearDown() override {
         platform::testing::SimulateUnnamedTemporariesUnsupported(false);
+        platform::testing::SimulateUnnamedLinkRefused(false);
         platform::testing::FailAtomicWritesAfter(-1);
     }
-    bool Unnamed() const { return GetParam(); }
+    bool Unnamed() const { return GetParam() != Temporary::Named; }
 
     // Runs `body` in a child process and returns its exit status, or -signal when a signal ended it.
     template <class Body>
@@ -104,6 +108,30 @@ TEST_P(AtomicFileTest, ReplacesTheTargetKeepingItsPermissions) {
     ASSERT_TRUE(written) << platform::LastFileError();
     ASSERT_EQ(::stat((folder + "/new.kv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_P(AtomicFileTest, CommitWithoutReplacingTakesOnlyAFreeName) {
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "old"));
+    {
+        platform::AtomicFileWriter writer(target);
+        writer.Write("new");
+        EXPECT_FALSE(writer.Commit({.replace = false}));
+        EXPECT_NE(platform::LastFileError().find(std::strerror(EEXIST)), std::string::npos)
+            << platform::LastFileError();
+    }
+    EXPECT_EQ(Read(target), "old");
+    const std::string copy = folder + "/copy.kv";
+    {
+        platform::AtomicFileWriter writer(copy);
+        writer.Write("new");
+        ASSERT_EQ(::fchmod(writer.Descriptor(), 0600), 0);
+        EXPECT_TRUE(writer.Commit({.replace = false, .keepPermissions = false})) << platform::LastFileError();
+    }
+    EXPECT_EQ(Read(copy), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"copy.kv", "holiday.kv"}));
 }
 
 TEST_P(AtomicFileTest, FailedOrAbandonedWritesLeaveTheOldFileAndNothingElse) {
@@ -177,8 +205,14 @@ TEST_P(AtomicFileTest, SaveKilledPartWayLeavesNothingAfterTheNextSave) {
     EXPECT_EQ(Names(folder), std::vector<std::string>{"holiday.kv"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+std::string TemporaryName(const ::testing::TestParamInfo<Temporary>& info) {
+    const char* const names[] = {"Unnamed", "Named", "Unlinkable"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest,
+                         ::testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::Unlinkable),
+                         TemporaryName);
 
 TEST(AtomicTemporaryNames, OnlyOurPatternIsRecognised) {
     const struct {

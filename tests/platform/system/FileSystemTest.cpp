@@ -10,6 +10,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,6 +300,26 @@ TEST(CopyFile, KeepsTargetUnlessReplacingAndLeavesNoTemporaryFiles) {
     EXPECT_EQ(Read(home.Path("out/second.jpg")), "new bytes");
     EXPECT_EQ(Names(home.Path("out")), (std::vector<std::string>{"photo.jpg", "second.jpg"}));
     EXPECT_EQ(Read(from), "new bytes");
+}
+
+TEST(CopyFile, CopyKilledPartWayLeavesNothingBehind) {
+    TempHome home;
+    const std::string from = home.Write("in/photo.jpg", std::string(1 << 20, 'x'));
+    fs::create_directories(home.Path("out"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The write past the limit ends the copy with SIGXFSZ.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        platform::CopyFile(from, home.Path("out/photo.jpg"), false);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(Names(home.Path("out")), std::vector<std::string>{});
 }
 
 TEST(CopyFile, RefusesItselfFoldersAndPipes) {
