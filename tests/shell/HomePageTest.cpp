@@ -421,7 +421,7 @@ TEST_F(HomePageTest, ScreenshotOfTheHomePage) {
             const char* name;
             int width, height;
         };
-        for (const Shot& shot : {Shot{"home-page-small", 660, 520}, Shot{"home-page", 1100, 700},
+        for (const Shot& shot : {Shot{"home-page-small", 820, 600}, Shot{"home-page", 1100, 700},
                                  Shot{"home-page-large", 1680, 1050}}) {
             dlg.SetWindowPos(nullptr, 0, 0, shot.width, shot.height, SWP_NOZORDER);
             wintest::RunUntilIdle();
