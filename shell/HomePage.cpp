@@ -69,7 +69,6 @@ constexpr LauncherEntry kLauncherEntries[] = {
 constexpr char kDefaultLanguageSubText[] = "English";
 constexpr char kDefaultLanguageSuffix[] = " (English)";
 constexpr char kUserFileSeparator[] = ": ";
-constexpr char kMoreLanguagesText[] = "More languages...";
 
 constexpr int kLanguageDefault = 1;
 constexpr int kLanguageSystem = 2;
@@ -378,7 +377,7 @@ void CHomePage::ShowLanguageMenu() {
                      GetFileNamePart(CTranslationTable::GetUserLanguageFilePath()),
                  CTranslationTable::HasUserLanguageFile(), effective == userCode);
     menu.AddSeparator();
-    menu.AddItem(kLanguageMore, kMoreLanguagesText);
+    menu.AddItem(kLanguageMore, texts->GetText("Shell.Language.More"));
     const int chosen = menu.TrackBeside(nullptr, this, true);
     if (chosen == kLanguageMore) {
         OpenWebPage(CAppSettings::GetInstance(true)->GetMoreLanguagesUrl());

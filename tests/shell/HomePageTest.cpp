@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/AppSettings.h"
+#include "common/TranslationTable.h"
 #include "controls/DocumentSinks.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/system/FileSystem.h"
@@ -155,6 +156,25 @@ TEST_F(HomePageTest, DispatcherSelectsPagesAndOpensWebPages) {
             dialogs.push_back(r.kind == ModalKind::Dialog ? "dialog" : "other");
             return ModalAnswer::Answer(IDCANCEL);
         });
+}
+
+TEST(WebPagesTest, OnlyTheReservedInvalidHostIsAPlaceholder) {
+    struct Case {
+        const char* url;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"https://orvenly.invalid", true},
+        {"https://orvenly.invalid/help/home?lang=en", true},
+        {"HTTP://WWW.ORVENLY.INVALID.:8080/x", true},
+        {"https://invalid", true},
+        {"https://orvenly.example.org/help", false},
+        {"https://invalid.example.org", false},
+        {"https://orvenlyinvalid.org", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlaceholderAddress(c.url), c.placeholder) << c.url;
 }
 
 // With the placeholder address of a build without web pages, or with no browser to start, each command that
@@ -326,6 +346,8 @@ TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
             dlg,
             [&] {
                 fresh.byName[ViewerPageName]->allowClose = !c.pageRefuses;
+                // Every entry is in the language in effect, "more languages" too.
+                CTranslationTable::GetInstance(true)->texts["Shell.Language.More"] = "Weitere Sprachen...";
                 page->OnEvent(page, LanguageCommand, "");
                 wintest::RunUntilIdle();
                 if (!(c.restart))
@@ -346,6 +368,7 @@ TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
         wintest::ClearQuitMessage();
         EXPECT_NE(menuText.find("English"), std::string::npos) << menuText;
         EXPECT_NE(menuText.find("German"), std::string::npos) << menuText;
+        EXPECT_NE(menuText.find("Weitere Sprachen"), std::string::npos) << menuText;
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(CAppSettings::GetInstance(true)->UiLanguage, c.stored);
         EXPECT_EQ(IsRestartRequested(), c.restart);
