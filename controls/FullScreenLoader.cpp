@@ -2,11 +2,14 @@
 #include "controls/FullScreenLoader.h"
 
 #include "imaging/ImageError.h"
+#include "imaging/ImageFormat.h"
 #include "imaging/ImageLoadOptions.h"
 #include "platform/system/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 CFullScreenLoader::CFullScreenLoader() : decoder(DefaultDecoder()), slot(std::make_shared<Slot>()) {}
@@ -24,6 +27,27 @@ void CFullScreenLoader::SetDecoder(Decoder newDecoder) {
     decoder = newDecoder ? std::move(newDecoder) : DefaultDecoder();
 }
 
+CFullScreenLoader::Failure CFullScreenLoader::ClassifyFailure(const std::string& path,
+                                                              const std::string& reason) {
+    if (!platform::PathExists(path))
+        return Failure::Missing;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return Failure::NotAPicture;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return Failure::Unreadable;
+    char head[16] = {};
+    file.read(head, sizeof head);
+    if (file.bad())
+        return Failure::Unreadable;
+    if (DetectImageFormat(head, static_cast<std::size_t>(file.gcount())) == ImageFileFormat::Unknown)
+        return Failure::NotAPicture;
+    if (reason.find("too large") != std::string::npos || reason.find("out of memory") != std::string::npos)
+        return Failure::TooLarge;
+    return Failure::Damaged;
+}
+
 CFullScreenLoader::Decoder CFullScreenLoader::DefaultDecoder() {
     return [](const Request& request, Result& result) {
         const bool reduced = request.boxWidth > 0 && request.boxHeight > 0;
@@ -35,8 +59,8 @@ CFullScreenLoader::Decoder CFullScreenLoader::DefaultDecoder() {
         }
         CImageBuffer image;
         if (!image.LoadFromFile(request.path, &options, reduced ? 0 : 1)) {
-            result.missing = !platform::PathExists(request.path);
             result.reason = LastImageError();
+            result.failure = ClassifyFailure(request.path, result.reason);
             return;
         }
         const bool turned =

@@ -25,13 +25,15 @@ public:
         int boxHeight = 0;
         friend bool operator==(const Request&, const Request&) = default;
     };
+    // Why a file gave no picture, in the kinds the user is told about.
+    enum class Failure { None, Missing, Unreadable, NotAPicture, Damaged, TooLarge };
     struct Result {
         Request request;
         CImageBuffer image;   // upright; empty when the file gave no picture
         int sourceWidth = 0;  // the upright picture's full size
         int sourceHeight = 0;
-        bool missing = false;  // the file is not there (any more)
-        std::string reason;    // why the decode failed, for the message
+        Failure failure = Failure::None;  // set when the image is empty
+        std::string reason;               // the image service's own words, for the trace; never shown
     };
     // Fills `result` (all but its request) from the file; runs on the worker thread.
     using Decoder = std::function<void(const Request& request, Result& result)>;
@@ -49,6 +51,9 @@ public:
     // A reduced-scale decode through CImageBuffer, turned upright by the file's EXIF orientation, then
     // reduced to cover the box.
     static Decoder DefaultDecoder();
+    // The kind of a failed decode of `path`: from the file itself (there, readable, a known format by its
+    // first bytes) and, for a known format, from the image service's reason (too large, else damaged).
+    static Failure ClassifyFailure(const std::string& path, const std::string& reason);
 
     // Replaces the waiting requests by `requests` (first wanted first), without the one being decoded, and
     // starts the next when the worker is idle.

@@ -332,13 +332,18 @@ bool CFullScreenView::IsShowingMessage() const {
 std::string CFullScreenView::GetShownMessage() const {
     if (!shown || !shown->failed)
         return {};
+    using Failure = CFullScreenLoader::Failure;
     const std::string name = GetFileNamePart(shown->path);
-    if (shown->missing)
+    if (shown->failure == Failure::Missing)
         return FormatString(Text("FullScreen.FileMissing"), name);
-    std::string text = FormatString(Text("FullScreen.CannotShow"), name);
-    if (!shown->reason.empty())
-        text += "\n" + shown->reason;
-    return text;
+    const char* cause = "FullScreen.Cause.Damaged";
+    if (shown->failure == Failure::Unreadable)
+        cause = "FullScreen.Cause.Unreadable";
+    else if (shown->failure == Failure::NotAPicture)
+        cause = "FullScreen.Cause.NotAPicture";
+    else if (shown->failure == Failure::TooLarge)
+        cause = "FullScreen.Cause.TooLarge";
+    return FormatString(Text("FullScreen.CannotShow"), name) + "\n" + Text(cause);
 }
 
 const CImageBuffer* CFullScreenView::GetShownImage() const {
@@ -424,8 +429,7 @@ void CFullScreenView::Install(CFullScreenLoader::Result&& result) {
     picture->sourceWidth = result.sourceWidth;
     picture->sourceHeight = result.sourceHeight;
     picture->failed = !result.image.IsValid();
-    picture->missing = result.missing;
-    picture->reason = std::move(result.reason);
+    picture->failure = result.failure;
     picture->image = std::move(result.image);
     if (!picture->failed && (picture->sourceWidth <= 0 || picture->sourceHeight <= 0)) {
         picture->sourceWidth = picture->image.GetWidth();

@@ -129,8 +129,7 @@ private:
         int sourceWidth = 0;
         int sourceHeight = 0;
         bool failed = false;
-        bool missing = false;
-        std::string reason;
+        CFullScreenLoader::Failure failure = CFullScreenLoader::Failure::None;
     };
 
     LRESULT OnDecoded(WPARAM, LPARAM);

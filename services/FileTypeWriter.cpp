@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -196,6 +197,20 @@ private:
     }
 };
 
+// A text as a desktop entry string value: one line, backslashes doubled.
+std::string EntryString(const std::string& text) {
+    std::string value;
+    for (char c : text) {
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '\n' || c == '\r')
+            value += ' ';
+        else if (static_cast<unsigned char>(c) >= 0x20)
+            value += c;
+    }
+    return value;
+}
+
 // The Exec value for a program path: quoted as the desktop entry rules ask, then escaped as a string value.
 bool ExecValue(const std::string& programPath, std::string* value) {
     if (programPath.empty() || programPath[0] != '/')
@@ -309,10 +324,24 @@ bool CFileTypeWriter::Register(const std::string& extension, const std::string& 
         return false;
     }
     if (!entry.existed) {
-        entry.lines = {kDesktopSection, "Type=Application", "Name=" + displayName, "Terminal=false",
-                       "Categories=Graphics;Viewer;"};
+        entry.lines = {kDesktopSection};
         if (!apps.existed)
             entry.Set(kDesktopSection, kMadeMimeAppsKey, "true");
+    }
+    // Every registration writes the whole entry: one of an earlier version gets what it lacked, and the texts
+    // follow the program's language and the icon the program's folder.
+    const std::pair<const char*, std::string> keys[] = {
+        {"Type", "Application"},
+        {"Name", EntryString(displayName)},
+        {"GenericName", EntryString(genericName)},
+        {"Comment", EntryString(comment)},
+        {"Icon", EntryString(icon)},
+        {"Terminal", "false"},
+        {"Categories", "Graphics;Photography;Viewer;RasterGraphics;"},
+    };
+    for (const auto& [key, value] : keys) {
+        if (!value.empty())
+            entry.Set(kDesktopSection, key, value);
     }
     entry.Set(kDesktopSection, "Exec", exec);
     std::vector<std::string> types = SplitList(entry.Get(kDesktopSection, "MimeType"));

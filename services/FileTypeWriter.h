@@ -34,9 +34,17 @@ public:
     static std::string MimeAppsPath();
     static std::string ApplicationsFolder();
 
-    // The name shown for the entry ("Orvenly" unless set).
+    // The entry's texts and icon. The user's entry takes the place of the installed one of the same id in
+    // the desktop's menus, so every registration writes all of them.
     void SetDisplayName(const std::string& name) { displayName = name; }
+    void SetGenericName(const std::string& name) { genericName = name; }
+    void SetComment(const std::string& text) { comment = text; }
+    // An icon name of the theme or an absolute path to a picture.
+    void SetIcon(const std::string& nameOrPath) { icon = nameOrPath; }
 
 private:
     std::string displayName = "Orvenly";
+    std::string genericName = "Photo Editor";
+    std::string comment = "View, edit, lay out and print your photos";
+    std::string icon = "orvenly";
 };

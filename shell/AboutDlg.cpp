@@ -1,6 +1,7 @@
 #include "shell/AboutDlg.h"
 
 #include "common/Browser.h"
+#include "shell/WebPages.h"
 #include "common/TranslationTable.h"
 #include "platform/window/MessageMap.h"
 
@@ -41,7 +42,7 @@ BOOL CAboutDlg::OnInitDialog() {
 }
 
 void CAboutDlg::OnLinkClicked() {
-    OpenUrl(CTranslationTable::GetHomePageUrl(), SW_SHOW);
+    OpenWebPage(CTranslationTable::GetHomePageUrl());
 }
 
 const MessageMap* CAboutDlg::GetMessageMap() const {

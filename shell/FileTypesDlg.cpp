@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/TranslationTable.h"
 #include "imaging/ImageFormat.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/Input.h"
 #include "services/FileTypeWriter.h"
 
@@ -69,7 +70,14 @@ void CFileTypesDlg::OnOK() {
     CWaitCursor wait;
     {
         CFileTypeWriter writer;
-        writer.SetDisplayName(CTranslationTable::GetInstance(true)->GetProgramTitle());
+        CTranslationTable* texts = CTranslationTable::GetInstance(true);
+        writer.SetDisplayName(texts->GetProgramTitle());
+        writer.SetGenericName(texts->GetText("Shell.FileTypes.EntryGenericName"));
+        writer.SetComment(texts->GetText("Shell.FileTypes.EntryComment"));
+        // The program folder's own icon, so the entry has one whether or not the program was installed.
+        const std::string icon = JoinPath(JoinPath(GetModuleFolder(), "icons"), "orvenly-256.png");
+        if (platform::PathExists(icon))
+            writer.SetIcon(icon);
         const std::string program = GetModulePath();
         bool registered = false;
         for (const Group& group : Groups()) {

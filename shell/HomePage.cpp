@@ -26,10 +26,12 @@
 #include "platform/window/MessageMap.h"
 #include "platform/window/Monitors.h"
 #include "shell/ColorPickerDlg.h"
+#include "shell/CommandAvailability.h"
 #include "shell/MainApp.h"
 #include "shell/MainDlg.h"
 #include "shell/OptionsDlg.h"
 #include "shell/ScreenCaptureDlg.h"
+#include "shell/WebPages.h"
 
 bool CHomePage::firstLayout = true;
 
@@ -67,7 +69,6 @@ constexpr LauncherEntry kLauncherEntries[] = {
 constexpr char kDefaultLanguageSubText[] = "English";
 constexpr char kDefaultLanguageSuffix[] = " (English)";
 constexpr char kUserFileSeparator[] = ": ";
-constexpr char kMoreLanguagesText[] = "More languages...";
 
 constexpr int kLanguageDefault = 1;
 constexpr int kLanguageSystem = 2;
@@ -88,6 +89,9 @@ CImageBuffer LoadHomePicture(const std::string& name) {
     return picture;
 }
 
+// The banner place's picture until the service has sent one, from the program folder.
+constexpr char kDefaultBannerPicture[] = "banner-default.png";
+
 bool TallScreen() {
     return GetSystemMetrics(SM_CYSCREEN) >= 620;
 }
@@ -96,9 +100,9 @@ bool TallScreen() {
 void OpenRegionalWebPage() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
     if (CTranslationTable::GetInstance(true)->supplementLoaded)
-        OpenUrl(settings->GetServicePageUrlKorean(), SW_SHOW);
+        OpenWebPage(settings->GetServicePageUrlKorean());
     else
-        OpenUrl(settings->GetServicePageUrl(), SW_SHOW);
+        OpenWebPage(settings->GetServicePageUrl());
 }
 
 CHomePage::CHomePage(CWnd* parent) : CDialog(kHomeTemplate, parent) {
@@ -127,18 +131,7 @@ CMainDlg* CHomePage::GetParentWnd() const {
 }
 
 bool CHomePage::IsAvailable(const std::string& command) const {
-    if (available)
-        return available(command);
-    for (const LauncherEntry& entry : kLauncherEntries) {
-        if (command != entry.command)
-            continue;
-        if (entry.isPage) {
-            CMainDlg* main = GetParentWnd();
-            return main && main->FindPage(command);
-        }
-        return command == ScreenCaptureName || command == ColorPickerName;
-    }
-    return true;
+    return available ? available(command) : IsCommandAvailable(GetParentWnd(), command);
 }
 
 BOOL CHomePage::OnInitDialog() {
@@ -196,6 +189,7 @@ void CHomePage::BuildControls() {
     ApplyLauncherEffect();
 
     banner.SetBackgroundColor(RGB(255, 255, 255));
+    banner.SetImage(LoadHomePicture(kDefaultBannerPicture), 1, 1);
     ticker.SetListener(this);
     ticker.Configure(45, 50, 1);
     info->UpdateBannerControls();
@@ -272,9 +266,9 @@ void CHomePage::Layout() {
         CImageBuffer cached;
         std::string link;
         if (LoadCachedBanner(&cached, &link)) {
-            banner.SetImage(cached, 1, 1);
-            if (!link.empty())
-                banner.SetLink(link);
+            ShowBanner(cached, link);
+            if (info)
+                info->UpdateBannerControls();
         }
     }
     if (!tall) {
@@ -348,15 +342,15 @@ void CHomePage::OnEvent(CWnd*, const std::string& command, const std::string&) {
                command == BatchConvertName) {
         // These tool windows are not part of this build.
     } else if (command == CommandPageCommand) {
-        OpenUrl(CAppSettings::GetInstance(true)->GetCommandPageUrl(), SW_SHOW);
+        OpenWebPage(CAppSettings::GetInstance(true)->GetCommandPageUrl());
     } else if (command == ServicePageCommand) {
         OpenRegionalWebPage();
     } else if (command == WebSiteCommand || command == HomeAddressCommand) {
-        OpenUrl(CTranslationTable::GetHomePageUrl(), SW_SHOW);
+        OpenWebPage(CTranslationTable::GetHomePageUrl());
     } else if (command == OptionsCommand) {
         ShowOptionsDialog();
     } else if (command == HomeHelpCommand) {
-        OpenLink(CAppSettings::GetInstance(true)->GetWebPageUrl(HomePageName));
+        OpenWebPage(CAppSettings::GetInstance(true)->GetWebPageUrl(HomePageName));
     } else if (command == LanguageCommand) {
         ShowLanguageMenu();
     } else if (command == LauncherEffectCommand) {
@@ -383,10 +377,10 @@ void CHomePage::ShowLanguageMenu() {
                      GetFileNamePart(CTranslationTable::GetUserLanguageFilePath()),
                  CTranslationTable::HasUserLanguageFile(), effective == userCode);
     menu.AddSeparator();
-    menu.AddItem(kLanguageMore, kMoreLanguagesText);
+    menu.AddItem(kLanguageMore, texts->GetText("Shell.Language.More"));
     const int chosen = menu.TrackBeside(nullptr, this, true);
     if (chosen == kLanguageMore) {
-        OpenUrl(CAppSettings::GetInstance(true)->GetMoreLanguagesUrl(), SW_SHOW);
+        OpenWebPage(CAppSettings::GetInstance(true)->GetMoreLanguagesUrl());
         return;
     }
     std::string code;
@@ -422,12 +416,17 @@ void CHomePage::QuitForUpdate() {
 }
 
 void CHomePage::ShowBanner(const CImageBuffer& picture, const std::string& link) {
+    bannerReceived = true;
     banner.SetImage(picture, 1, 1);
     banner.SetLink(link);
 }
 
 void CHomePage::SetBannerControls(bool bannerVisible, bool requestEnabled) {
-    banner.ShowWindow(bannerVisible ? SW_SHOW : SW_HIDE);
+    // Until a banner has come, the page's own picture stays and there is nothing to step through or hide.
+    const int buttons = bannerReceived ? SW_SHOW : SW_HIDE;
+    bannerRequestButton.ShowWindow(buttons);
+    bannerToggleButton.ShowWindow(buttons);
+    banner.ShowWindow(bannerVisible || !bannerReceived ? SW_SHOW : SW_HIDE);
     bannerRequestButton.EnableWindow(requestEnabled ? TRUE : FALSE);
 }
 

@@ -1,5 +1,6 @@
 // CHomePage: the first tab page. The launcher of every page and tool window, a small tool bar, the banner
-// with its two buttons and the news ticker; its OnEvent is the program's command dispatcher.
+// (the page's own picture until the service sends one) with its two buttons and the news ticker; its
+// OnEvent is the program's command dispatcher.
 #pragma once
 
 #include <memory>
@@ -22,8 +23,8 @@ class CMainDlg;
 // Opens the regional service page (the Korean one when the supplement is loaded).
 void OpenRegionalWebPage();
 
-// Whether a dispatcher command has something to open in this build (pages that exist, tool windows that are
-// built); the launcher greys the others.
+// Whether a dispatcher command has something to open (IsCommandAvailable unless a test sets another); the
+// launcher greys the others.
 using CommandAvailability = std::function<bool(const std::string& command)>;
 
 class CHomePage : public CDialog, public ITabPage, public IEventListener, public IStartupInfoHost {
@@ -59,7 +60,7 @@ public:
 
     CMainDlg* GetParentWnd() const;
     void ApplyLauncherEffect();
-    // Which commands may be launched (all by default: the main window's pages and the built tool windows).
+    // Which commands may be launched (by default those IsCommandAvailable names).
     void SetCommandAvailability(CommandAvailability availability) { available = std::move(availability); }
     void ShowLanguageMenu();
     // Greys the launcher's entries that have nothing to open in this build.
@@ -98,6 +99,8 @@ private:
     bool IsAvailable(const std::string& command) const;
 
     CommandAvailability available;
+    // A banner from the service (this run or cached) is shown, not the page's own picture.
+    bool bannerReceived = false;
     CImageBuffer bannerShowStrip;
     CImageBuffer bannerHideStrip;
 };

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/PhotoBrowserPanel.h"
+#include "imaging/ImageError.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Icons.h"
@@ -13,8 +14,24 @@
 #include "shell/FullScreenDlg.h"
 #include "shell/MainDlg.h"
 
+#include <filesystem>
+
 namespace {
 bool restartRequested = false;
+}
+
+std::string CommandLinePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    std::string result = absolute.lexically_normal().string();
+    // "photos/" and "photos/." name the folder itself.
+    while (result.size() > 1 && result.back() == '/')
+        result.pop_back();
+    return result;
 }
 
 void RequestRestartAtExit() {
@@ -52,6 +69,8 @@ BOOL CMainApp::InitInstance() {
     // What a save killed part-way left in the data folder.
     if (const int removed = platform::RemoveStaleTemporaries(data))
         TraceText("Removed " + std::to_string(removed) + " temporary files of unfinished saves");
+    // The image service's reasons go to the trace; the user sees the program's own words.
+    imaging::SetTraceHook(&TraceText);
 
     // The sockets of the original start-up need no set-up here: the downloader's library starts itself.
     StartGdiplus();
@@ -60,6 +79,7 @@ BOOL CMainApp::InitInstance() {
     CMainDlg dialog(nullptr);
     m_pMainWnd = &dialog;
     ParseCommandLine(dialog.commandLine);
+    dialog.commandLine.m_strFileName = CommandLinePath(dialog.commandLine.m_strFileName);
     dialog.DoModal();
     m_pMainWnd = nullptr;
     return FALSE;
@@ -67,6 +87,7 @@ BOOL CMainApp::InitInstance() {
 
 int CMainApp::ExitInstance() {
     CSingletonRegistry::DestroyAll();
+    imaging::SetTraceHook(nullptr);
     ShutdownGdiplus();
     const int result = CWinApp::ExitInstance();
     // Everything is saved by now: the new instance reads complete files. The program is started by its path

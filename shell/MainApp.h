@@ -14,6 +14,10 @@ void RequestRestartAtExit();
 bool IsRestartRequested();
 void CancelRestartRequest();
 
+// A path named on the command line as the program uses it: a relative one is taken from the current folder.
+// Empty stays empty.
+std::string CommandLinePath(const std::string& path);
+
 class CMainApp : public CWinApp {
 public:
     explicit CMainApp(const char* appName);

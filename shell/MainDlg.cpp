@@ -5,11 +5,13 @@
 
 #include "common/AppSettings.h"
 #include "common/Browser.h"
+#include "common/Files.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "common/WindowLayout.h"
+#include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/FavoriteFolders.h"
 #include "controls/FavoriteFrames.h"
@@ -23,6 +25,8 @@
 #include "platform/window/Monitors.h"
 #include "platform/window/Paint.h"
 #include "shell/AboutDlg.h"
+#include "shell/CommandAvailability.h"
+#include "shell/WebPages.h"
 
 std::string EffectiveLanguageText;
 DWORD CMainDlg::lastTabSwitchTime = 0;
@@ -41,6 +45,9 @@ const DialogTemplate kMainTemplate{
     .pointSize = 8,
     .controls = {},
 };
+
+// Posted when the file or folder named on the command line is not there.
+constexpr UINT kNamedFileMissingMessage = WM_APP + 1;
 
 // The six tool windows of the tool menu, with their home-page commands.
 struct ToolEntry {
@@ -162,7 +169,8 @@ void CMainDlg::OnEvent(CWnd*, const std::string& eventName, const std::string& a
             return;
         CPopupMenuBuilder menu;
         for (std::size_t i = 0; i < std::size(kTools); ++i)
-            menu.AddItem(static_cast<int>(i) + 1, Text(std::string("Shell.Launcher.") + kTools[i].command));
+            menu.AddItem(static_cast<int>(i) + 1, Text(std::string("Shell.Launcher.") + kTools[i].command),
+                         IsCommandAvailable(this, kTools[i].command));
         const int chosen = menu.TrackAtCursor(this, true);
         if (chosen < 1 || chosen > static_cast<int>(std::size(kTools)))
             return;
@@ -189,7 +197,7 @@ void CMainDlg::OnEvent(CWnd*, const std::string& eventName, const std::string& a
             return;
         std::string name;
         page->GetName(name);
-        OpenLink(CAppSettings::GetInstance(true)->GetWebPageUrl(name));
+        OpenWebPage(CAppSettings::GetInstance(true)->GetWebPageUrl(name));
         return;
     }
     lastTabSwitchTime = GetTickCount();
@@ -239,12 +247,19 @@ void CMainDlg::CreatePages() {
     EffectiveLanguageText = CTranslationTable::GetEffectiveLanguage();
     StartupPreparation();
 
-    if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
-        // Without an editor in this build the viewer shows the file, so opening a photo is never lost.
-        const char* opener = FindPage(EditorPageName) ? EditorPageName : ViewerPageName;
+    const std::string& named = commandLine.m_strFileName;
+    const bool namedMissing = !named.empty() && !platform::PathExists(named);
+    if (namedMissing) {
+        // Said once the window is up; the program starts on its home page.
+        PostMessage(kNamedFileMissingMessage);
+        SelectPage(HomePageName);
+    } else if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        // A folder opens in the viewer; so does a photo while this build has no editor.
+        const bool toEditor = FindPage(EditorPageName) && !FolderExists(named);
+        const char* opener = toEditor ? EditorPageName : ViewerPageName;
         SelectPage(opener);
         if (ITabPage* page = FindPage(opener))
-            page->AddFiles(this, {commandLine.m_strFileName});
+            page->AddFiles(this, {named});
     } else if (commandLine.m_nShellCommand == CCommandLineInfo::FilePrint) {
         SelectPage(PrintPageName);
     } else {
@@ -336,6 +351,11 @@ void CMainDlg::OnPaint() {
         ForceForegroundWindow(this);
 }
 
+LRESULT CMainDlg::OnNamedFileMissing(WPARAM, LPARAM) {
+    ShowMessage(FormatString(Text("Shell.Start.FileMissing"), commandLine.m_strFileName));
+    return 0;
+}
+
 LRESULT CMainDlg::OnQueryDragIcon(WPARAM, LPARAM) {
     return reinterpret_cast<LRESULT>(icon);
 }
@@ -410,8 +430,10 @@ void CMainDlg::OnDestroy() {
 }
 
 const MessageMap* CMainDlg::GetMessageMap() const {
-    static const MessageMap map(CDialog::GetMessageMap(), {
-        on::Message(WM_QUERYDRAGICON, &CMainDlg::OnQueryDragIcon),
-    });
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    on::Message(WM_QUERYDRAGICON, &CMainDlg::OnQueryDragIcon),
+                                    on::Message(kNamedFileMissingMessage, &CMainDlg::OnNamedFileMissing),
+                                });
     return &map;
 }

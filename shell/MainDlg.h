@@ -88,6 +88,7 @@ public:
 
 private:
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    LRESULT OnNamedFileMissing(WPARAM, LPARAM);
     void CreatePages();
     void RecalcLayout();
     void ShowSystemMenu(POINT screenPoint);

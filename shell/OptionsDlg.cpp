@@ -12,6 +12,7 @@
 #include "platform/window/MessageMap.h"
 #include "shell/FileTypesDlg.h"
 #include "shell/MainDlg.h"
+#include "shell/WebPages.h"
 
 #include <QImage>
 
@@ -176,16 +177,22 @@ void COptionsDlg::OnDefaults() {
 }
 
 void COptionsDlg::OnHelp() {
-    OpenLink(CAppSettings::GetInstance(true)->GetWebPageUrl(OptionsCommand));
+    OpenWebPage(CAppSettings::GetInstance(true)->GetWebPageUrl(OptionsCommand));
 }
 
 void COptionsDlg::OnFileTypes() {
-    // The changes made here are dropped; the file-type dialog follows when this one has gone.
+    // What is ticked is kept, as OK would; the file-type dialog follows when this one has gone.
+    StoreSwitches();
     fileTypesRequested = true;
-    EndDialog(IDCANCEL);
+    EndDialog(IDOK);
 }
 
 void COptionsDlg::OnOK() {
+    StoreSwitches();
+    CDialog::OnOK();
+}
+
+void COptionsDlg::StoreSwitches() {
     CAppSettings& settings = *CAppSettings::GetInstance(true);
     const bool effectBefore = settings.LauncherEffects;
     for (const Switch& s : kSwitches)
@@ -194,5 +201,4 @@ void COptionsDlg::OnOK() {
         if (IEventListener* home = FindHomePageListener())
             home->OnEvent(this, LauncherEffectCommand, "");
     }
-    CDialog::OnOK();
 }

@@ -25,7 +25,8 @@ public:
 
     explicit COptionsDlg(CWnd* parent = nullptr);
 
-    // Runs the dialog; after the file-type button, runs the file-type dialog too and returns IDCANCEL.
+    // Runs the dialog; after the file-type button (which stores the boxes as OK does), runs the file-type
+    // dialog too.
     INT_PTR DoModal() override;
 
     BOOL OnInitDialog() override;
@@ -41,6 +42,7 @@ private:
     void OnDefaults();
     void OnHelp();
     void OnFileTypes();
+    void StoreSwitches();
 
     CSkinButton helpButton;
     bool fileTypesRequested = false;

@@ -20,7 +20,9 @@
 #include "imaging/ImageMetadata.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageMap.h"
+#include "shell/CommandAvailability.h"
 #include "shell/FullScreenDlg.h"
+#include "shell/MainDlg.h"
 #include "shell/ShellBitmaps.h"
 
 namespace {
@@ -105,7 +107,7 @@ void CViewerPage::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kPreviewId, preview);
 }
 
-// Shows the first file's folder with the file selected.
+// Shows the first file's folder with the file selected, or the folder itself when a folder is named.
 void CViewerPage::AddFiles(CWnd*, const std::vector<std::string>& files) {
     if (files.empty() || files.front().empty() || !folderTree.GetSafeHwnd())
         return;
@@ -114,7 +116,7 @@ void CViewerPage::AddFiles(CWnd*, const std::vector<std::string>& files) {
         treeInitialised = true;
         folderTree.InitRoot();
     }
-    std::string folder = GetFolderPart(file);
+    std::string folder = FolderExists(file) ? file : GetFolderPart(file);
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     folderTree.SelectFolder(folder);
@@ -257,7 +259,8 @@ void CViewerPage::UpdateControls() {
     const int first = thumbnailView.GetFirstSelected();
     const bool valid = first >= 0 && first < thumbnailModel.GetCount();
     deleteButton.EnableWindow(valid);
-    printButton.EnableWindow(valid);
+    printButton.EnableWindow(valid &&
+                             IsCommandAvailable(dynamic_cast<CMainDlg*>(GetParent()), PrintPageName));
     rotateRightButton.EnableWindow(valid);
     rotateLeftButton.EnableWindow(valid);
 }

@@ -394,6 +394,44 @@ TEST_F(FullScreenViewTest, ZoomAsksForMorePixelsOfTheCurrentPicture) {
     EXPECT_EQ(view.GetPictureRect().right - view.GetPictureRect().left, 1600);
 }
 
+// What a failed decode tells the user, from the file itself and the image service's reason.
+TEST(FullScreenLoaderTest, AFailedDecodeIsSortedIntoTheKindTheUserIsTold) {
+    using Failure = CFullScreenLoader::Failure;
+    TempHome home;
+    const std::filesystem::path folder = std::filesystem::path(home.root) / "pictures";
+    std::filesystem::create_directories(folder / "album.jpg");
+    std::ofstream((folder / "broken.jpg").string()) << "\xFF\xD8\xFF\xE0 this is no picture at all";
+    std::ofstream((folder / "notes.jpg").string()) << "a shopping list";
+    std::ofstream((folder / "empty.png").string());
+    struct Case {
+        const char* file;
+        const char* reason;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"gone.jpg", "imaging/load: no such file in gone.jpg", Failure::Missing},
+        {"album.jpg", "imaging/load: not a file in album.jpg", Failure::NotAPicture},
+        {"notes.jpg", "imaging/load: not a picture of a known format in notes.jpg", Failure::NotAPicture},
+        {"empty.png", "imaging/load: empty file in empty.png", Failure::NotAPicture},
+        {"broken.jpg", "imaging/jpeg: corrupt data (premature end) in broken.jpg", Failure::Damaged},
+        {"broken.jpg", "imaging/jpeg: file too large in broken.jpg", Failure::TooLarge},
+        {"broken.jpg", "imaging/load: out of memory for the file in broken.jpg", Failure::TooLarge},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFullScreenLoader::ClassifyFailure((folder / c.file).string(), c.reason), c.failure)
+            << c.file << ": " << c.reason;
+
+    // A file the program may not read (the superuser reads everything, so only where the rule holds).
+    const std::filesystem::path locked = folder / "locked.jpg";
+    std::ofstream(locked.string()) << "\xFF\xD8\xFF\xE0";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (!std::ifstream(locked.string()).is_open()) {
+        EXPECT_EQ(CFullScreenLoader::ClassifyFailure(locked.string(), "imaging/load: cannot open the file"),
+                  Failure::Unreadable);
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
 TEST_F(FullScreenViewTest, FailedFullDecodeKeepsThePictureShown) {
     Show({"/fake/0-huge-1600x1200.jpg"}, 0);
     view.SetFitMode(CFullScreenView::ActualSize);
@@ -427,9 +465,11 @@ TEST_F(FullScreenViewTest, FilesWithoutAPictureShowAMessageAndSteppingGoesOn) {
     Settle();
     ASSERT_TRUE(view.IsCurrentShown());
     EXPECT_TRUE(view.IsShowingMessage());
-    EXPECT_NE(view.GetShownMessage().find("cannot be shown: broken.jpg"), std::string::npos)
+    // The file and the kind of fault in the program's words; the image service's reason is not shown.
+    EXPECT_NE(view.GetShownMessage().find("cannot be shown: broken.jpg\nThe picture in the file is damaged"),
+              std::string::npos)
         << view.GetShownMessage();
-    EXPECT_NE(view.GetShownMessage().find("imaging/"), std::string::npos) << view.GetShownMessage();
+    EXPECT_EQ(view.GetShownMessage().find("imaging/"), std::string::npos) << view.GetShownMessage();
 
     Press(VK_RIGHT);
     Settle();

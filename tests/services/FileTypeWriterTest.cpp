@@ -50,6 +50,37 @@ TEST(FileTypeWriterTest, RegisterWritesTheEntryAndBothListsAndIsRegisteredReadsT
     EXPECT_FALSE(CFileTypeWriter::IsRegistered("png", "someone-else"));
 }
 
+// The user's entry hides the installed one of the same id, so it must carry everything a menu shows.
+TEST(FileTypeWriterTest, TheEntryHasEveryKeyOfTheInstalledOneAndAnOldEntryIsCompleted) {
+    const char* const kKeys[] = {"Type=Application\n",
+                                 "Name=Orvenly\n",
+                                 "GenericName=Photo Editor\n",
+                                 "Comment=Look at photos and more\n",
+                                 "Icon=/opt/orvenly/icons/o.png\n",
+                                 "Terminal=false\n",
+                                 "Categories=Graphics;",
+                                 "Exec=",
+                                 "MimeType=image/png;"};
+    TempHome fresh;
+    CFileTypeWriter writer;
+    writer.SetComment("Look at photos\nand more");
+    writer.SetIcon("/opt/orvenly/icons/o.png");
+    ASSERT_TRUE(writer.Register("png", kProgram, kId, 4));
+    const std::string made = ReadFile(CFileTypeWriter::DesktopEntryPath(kId));
+    for (const char* key : kKeys)
+        EXPECT_NE(made.find(key), std::string::npos) << key << " in\n" << made;
+
+    // An entry of an earlier version with only a few keys is completed.
+    TempHome old;
+    const std::string path = old.Write(".local/share/applications/orvenly.desktop",
+                                       "[Desktop Entry]\nType=Application\nName=Orvenly\n"
+                                       "Exec=\"/opt/orvenly/bin/orvenly\" %F\nMimeType=image/png;\n");
+    ASSERT_TRUE(writer.Register("gif", kProgram, kId, 3));
+    const std::string completed = ReadFile(path);
+    for (const char* key : kKeys)
+        EXPECT_NE(completed.find(key), std::string::npos) << key << " in\n" << completed;
+}
+
 TEST(FileTypeWriterTest, UndoGivesBackTheUsersFilesExactly) {
     TempHome home;
     const std::string userApps =

@@ -37,6 +37,11 @@ TEST_F(FileTypesDlgTest, ARegisteredGroupIsCheckedAndDisabledAndRegisteredAgainO
     ASSERT_TRUE(
         platform::ReadWholeFile(CFileTypeWriter::DesktopEntryPath(CFileTypesDlg::kEntryId), &entry, 65536));
     EXPECT_EQ(entry.find("/opt/old/orvenly"), std::string::npos);
+    // The entry has the program folder's icon and the translated texts.
+    EXPECT_NE(entry.find("Icon=" + std::string(ORVENLY_BIN_DIR) + "/icons/orvenly-256.png\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("Comment=View, edit, lay out and print your photos\n"), std::string::npos) << entry;
     ASSERT_EQ(ran.size(), 1u);
     EXPECT_EQ(ran[0].front(), "update-desktop-database");
 }

@@ -7,13 +7,16 @@
 #include <filesystem>
 
 #include "common/AppSettings.h"
+#include "common/TranslationTable.h"
 #include "controls/DocumentSinks.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Input.h"
+#include "platform/window/Menu.h"
 #include "platform/window/Monitors.h"
 #include "services/SingletonRegistry.h"
 #include "shell/MainApp.h"
+#include "shell/WebPages.h"
 #include "tests/shell/TestPages.h"
 #include "tests/support/DropFiles.h"
 #include "tests/support/TempHome.h"
@@ -43,12 +46,14 @@ protected:
         CAppSettings::GetInstance(true)->MainWindowMaximized = false;
         CHomePage::firstLayout = true;
         journal.clear();
+        AcceptPlaceholderAddressForTesting(true);
         platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv.back());
-            return true;
+            return browserStarts;
         });
     }
     void TearDown() override {
+        AcceptPlaceholderAddressForTesting(false);
         platform::SetProcessLauncher({});
         ClearScreensForTesting();
         wintest::ClearQuitMessage();
@@ -65,6 +70,7 @@ protected:
     Pages pages;
     CHomePage* page = nullptr;
     std::vector<std::string> launched;
+    bool browserStarts = true;
 };
 
 TEST_F(HomePageTest, LayoutPlacesTheColumnsByTheClientSize) {
@@ -152,19 +158,160 @@ TEST_F(HomePageTest, DispatcherSelectsPagesAndOpensWebPages) {
         });
 }
 
-TEST_F(HomePageTest, LauncherGreysWhatThisBuildLacks) {
+TEST(WebPagesTest, OnlyTheReservedInvalidHostIsAPlaceholder) {
+    struct Case {
+        const char* url;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"https://orvenly.invalid", true},
+        {"https://orvenly.invalid/help/home?lang=en", true},
+        {"HTTP://WWW.ORVENLY.INVALID.:8080/x", true},
+        {"https://invalid", true},
+        {"https://orvenly.example.org/help", false},
+        {"https://invalid.example.org", false},
+        {"https://orvenlyinvalid.org", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlaceholderAddress(c.url), c.placeholder) << c.url;
+}
+
+// With the placeholder address of a build without web pages, or with no browser to start, each command that
+// opens a page says why in a message.
+TEST_F(HomePageTest, WebPageCommandsSayWhyWhenNothingCanBeOpened) {
     CMainDlg dlg(nullptr, Slots({ViewerPageName}));
-    RunMainWindow(dlg, [&] {
-        std::map<std::string, bool> enabled;
-        for (int i = 0; i < page->launcher.GetItemCount(); ++i)
-            enabled[page->launcher.GetItem(i).command] = page->launcher.GetItem(i).enabled;
-        EXPECT_EQ(page->launcher.GetItemCount(), 13);
-        EXPECT_TRUE(enabled[ViewerPageName]);
-        EXPECT_TRUE(enabled[ScreenCaptureName]);
-        EXPECT_FALSE(enabled[EditorPageName]);
-        EXPECT_FALSE(enabled[BatchRenameName]);
-        EXPECT_EQ(page->launcher.GetItem(12).command, ViewerPageName);
-    });
+    std::vector<std::string> messages;
+    int menuItem = 0;
+    RunMainWindow(
+        dlg,
+        [&] {
+            const std::function<void()> commands[] = {
+                [&] { page->OnEvent(page, HomeHelpCommand, ""); },
+                [&] { page->OnEvent(page, CommandPageCommand, ""); },
+                [&] { page->OnEvent(page, WebSiteCommand, ""); },
+                [&] { dlg.OnEvent(&dlg.GetTabBar(), HelpTabName, ""); },
+                [&] {
+                    menuItem = 4;  // "More languages..."
+                    page->OnEvent(page, LanguageCommand, "");
+                },
+            };
+            struct Condition {
+                const char* name;
+                bool placeholderAccepted;
+                bool browserStarts;
+                const char* message;  // a piece of it
+            };
+            const Condition conditions[] = {
+                {"placeholder address", false, true, "not available"},
+                {"no browser", true, false, "No web browser"},
+            };
+            for (const Condition& condition : conditions) {
+                AcceptPlaceholderAddressForTesting(condition.placeholderAccepted);
+                browserStarts = condition.browserStarts;
+                for (std::size_t i = 0; i < std::size(commands); ++i) {
+                    SCOPED_TRACE(std::string(condition.name) + ", command " + std::to_string(i));
+                    messages.clear();
+                    commands[i]();
+                    wintest::RunUntilIdle();
+                    ASSERT_EQ(messages.size(), 1u);
+                    EXPECT_NE(messages[0].find(condition.message), std::string::npos) << messages[0];
+                }
+            }
+        },
+        [&](const ModalRequest& r) {
+            if (r.kind == ModalKind::MessageBox)
+                messages.push_back(r.text);
+            if (r.kind == ModalKind::PopupMenu)
+                return ModalAnswer::Answer(menuItem);
+            return ModalAnswer::Answer(IDOK);
+        });
+}
+
+TEST_F(HomePageTest, UntilABannerHasComeTheBannerPlaceShowsOurPictureWithoutButtons) {
+    auto visible = [](CWnd& w) { return (w.GetStyle() & WS_VISIBLE) != 0; };
+    struct Case {
+        const char* name;
+        bool cached;
+        bool bannerFlag;  // the user's show-banner setting
+        int width;        // of the picture shown: ours is 300 wide, the cached one 40
+        bool buttons;
+        bool bannerShown;
+    };
+    const Case cases[] = {
+        {"nothing received", false, true, 300, false, true},
+        {"nothing received, banner switched off", false, false, 300, false, true},
+        {"a cached banner", true, true, 40, true, true},
+        {"a cached banner, switched off", true, false, 40, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHomePage::firstLayout = true;
+        std::filesystem::remove(GetBannerCachePath());
+        if (c.cached) {
+            CImageBuffer cached;
+            ASSERT_TRUE(cached.Create(40, 30));
+            cached.Fill(0xFF336699);
+            const std::string png = home.Path("cached.png");
+            ASSERT_TRUE(cached.SaveToFile(png));
+            std::filesystem::create_directories(std::filesystem::path(GetBannerCachePath()).parent_path());
+            std::filesystem::copy_file(png, GetBannerCachePath());
+        }
+        CAppSettings::GetInstance(true)->HomeBannerFlag = c.bannerFlag;
+        CMainDlg dlg(nullptr, Slots({}));
+        RunMainWindow(dlg, [&] {
+            wintest::RunUntilIdle();
+            EXPECT_EQ(page->banner.GetDisplayImage().GetWidth(), c.width);
+            EXPECT_EQ(visible(page->bannerRequestButton), c.buttons);
+            EXPECT_EQ(visible(page->bannerToggleButton), c.buttons);
+            EXPECT_EQ(visible(page->banner), c.bannerShown);
+            if (c.cached)
+                return;
+            // The first banner from the service brings the buttons.
+            CImageBuffer received;
+            ASSERT_TRUE(received.Create(50, 50));
+            page->ShowBanner(received, "");
+            page->info->UpdateBannerControls();
+            EXPECT_TRUE(visible(page->bannerRequestButton));
+            EXPECT_TRUE(visible(page->bannerToggleButton));
+            EXPECT_EQ(visible(page->banner), c.bannerFlag);
+        });
+    }
+}
+
+TEST_F(HomePageTest, TheLauncherAndTheToolMenuGreyWhatThisBuildLacks) {
+    CMainDlg dlg(nullptr, Slots({ViewerPageName}));
+    std::vector<bool> menuEnabled;
+    RunMainWindow(
+        dlg,
+        [&] {
+            std::map<std::string, bool> enabled;
+            for (int i = 0; i < page->launcher.GetItemCount(); ++i)
+                enabled[page->launcher.GetItem(i).command] = page->launcher.GetItem(i).enabled;
+            EXPECT_EQ(page->launcher.GetItemCount(), 13);
+            EXPECT_TRUE(enabled[ViewerPageName]);
+            EXPECT_TRUE(enabled[ScreenCaptureName]);
+            EXPECT_FALSE(enabled[EditorPageName]);
+            EXPECT_FALSE(enabled[BatchRenameName]);
+            EXPECT_EQ(page->launcher.GetItem(12).command, ViewerPageName);
+
+            // The tab bar's tool menu greys the same tool windows as the launcher.
+            dlg.OnEvent(&dlg.GetTabBar(), ToolMenuEvent, "");
+            const char* const kMenuTools[] = {BatchProcessName, ScreenCaptureName, ColorPickerName,
+                                              BatchConvertName, BatchRenameName,   PaperPrintName};
+            ASSERT_EQ(menuEnabled.size(), std::size(kMenuTools));
+            for (std::size_t i = 0; i < std::size(kMenuTools); ++i)
+                EXPECT_EQ(menuEnabled[i], enabled[kMenuTools[i]]) << kMenuTools[i];
+        },
+        [&](const ModalRequest& r) {
+            if (r.kind == ModalKind::PopupMenu) {
+                const HMENU menu = static_cast<HMENU>(const_cast<void*>(r.object));
+                for (int i = 0; i < GetMenuItemCount(menu); ++i)
+                    menuEnabled.push_back(!(GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED));
+                return ModalAnswer::Answer(0);
+            }
+            return ModalAnswer::Answer(0);
+        });
 }
 
 TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
@@ -199,6 +346,8 @@ TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
             dlg,
             [&] {
                 fresh.byName[ViewerPageName]->allowClose = !c.pageRefuses;
+                // Every entry is in the language in effect, "more languages" too.
+                CTranslationTable::GetInstance(true)->texts["Shell.Language.More"] = "Weitere Sprachen...";
                 page->OnEvent(page, LanguageCommand, "");
                 wintest::RunUntilIdle();
                 if (!(c.restart))
@@ -219,6 +368,7 @@ TEST_F(HomePageTest, LanguageChangeAsksThePagesAndRestartsOnlyWhenAllAgree) {
         wintest::ClearQuitMessage();
         EXPECT_NE(menuText.find("English"), std::string::npos) << menuText;
         EXPECT_NE(menuText.find("German"), std::string::npos) << menuText;
+        EXPECT_NE(menuText.find("Weitere Sprachen"), std::string::npos) << menuText;
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(CAppSettings::GetInstance(true)->UiLanguage, c.stored);
         EXPECT_EQ(IsRestartRequested(), c.restart);
@@ -288,11 +438,18 @@ TEST_F(HomePageTest, DroppedPicturesOpenInTheEditorAndTheDiagnosticBoxNeedsBothK
 TEST_F(HomePageTest, ScreenshotOfTheHomePage) {
     CMainDlg dlg(nullptr, Slots({ViewerPageName, EditorPageName}));
     RunMainWindow(dlg, [&] {
-        dlg.SetWindowPos(nullptr, 0, 0, 1100, 700, SWP_NOZORDER);
-        wintest::RunUntilIdle();
         const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(wintest::GrabToPng(&dlg, folder + "/home-page.png"));
+        struct Shot {
+            const char* name;
+            int width, height;
+        };
+        for (const Shot& shot : {Shot{"home-page-small", 820, 600}, Shot{"home-page", 1100, 700},
+                                 Shot{"home-page-large", 1680, 1050}}) {
+            dlg.SetWindowPos(nullptr, 0, 0, shot.width, shot.height, SWP_NOZORDER);
+            wintest::RunUntilIdle();
+            EXPECT_TRUE(wintest::GrabToPng(&dlg, folder + "/" + shot.name + ".png")) << shot.name;
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "imaging/ImageBuffer.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
@@ -31,6 +32,9 @@ TEST(MainAppTest, FirstRunFillsTheDataFolderThenTheMainWindowRuns) {
                 ++mainWindows;
                 // The main window is the application's while it runs.
                 EXPECT_EQ(AfxGetMainWnd(), r.window);
+                // A picture that fails to load leaves the image service's reason in the trace.
+                CImageBuffer picture;
+                EXPECT_FALSE(picture.LoadFromFile(home.Path("gone.jpg")));
             }
             return ModalAnswer::Answer(IDCANCEL);
         });
@@ -46,6 +50,8 @@ TEST(MainAppTest, FirstRunFillsTheDataFolderThenTheMainWindowRuns) {
     std::string trace;
     ASSERT_TRUE(platform::ReadWholeFile(data + "/" + TraceFileName, &trace, 1 << 16));
     EXPECT_NE(trace.find("Orvenly started"), std::string::npos);
+    EXPECT_NE(trace.find("imaging/load: "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("gone.jpg"), std::string::npos) << trace;
 
     // A later run copies nothing again, even what was deleted since.
     std::filesystem::remove(data + "/favourite-frames.txt");
@@ -83,6 +89,51 @@ TEST(MainAppTest, StartRemovesWhatAKilledSaveLeftInTheDataFolder) {
     std::string trace;
     ASSERT_TRUE(platform::ReadWholeFile(data + "/" + TraceFileName, &trace, 1 << 16));
     EXPECT_NE(trace.find("Removed 1 temporary files of unfinished saves"), std::string::npos) << trace;
+    InitTrace("", u"");
+    platform::testing::SetExecutablePath("");
+}
+
+// A relative name on the command line is taken from the folder the program was started in.
+TEST(MainAppTest, ThePathOnTheCommandLineIsTakenFromTheCurrentFolder) {
+    wintest::EnsureApplication();
+    TempHome home;
+    home.Write("program/settings.kv", "");
+    platform::testing::SetExecutablePath(home.Path("program/orvenly"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(home.Path("Pictures/trip"));
+    std::filesystem::current_path(home.Path("Pictures"));
+    const std::string here = std::filesystem::current_path().string();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"trip/photo.jpg"}, here + "/trip/photo.jpg"},
+        {{"./trip/../photo.jpg"}, here + "/photo.jpg"},
+        {{"trip/"}, here + "/trip"},
+        {{"."}, here},
+        {{"/abs/photo.jpg"}, "/abs/photo.jpg"},
+        {{"-p", "photo.jpg"}, here + "/photo.jpg"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string seen = "(no main window)";
+        {
+            CMainApp app("Orvenly");
+            app.m_arguments = c.arguments;
+            ScopedModalHook hook([&](const ModalRequest& r) {
+                if (auto* main = dynamic_cast<CMainDlg*>(r.window))
+                    seen = main->commandLine.m_strFileName;
+                return ModalAnswer::Answer(IDCANCEL);
+            });
+            app.InitInstance();
+            app.ExitInstance();
+        }
+        EXPECT_EQ(seen, c.file);
+    }
+    std::filesystem::current_path(before);
     InitTrace("", u"");
     platform::testing::SetExecutablePath("");
 }

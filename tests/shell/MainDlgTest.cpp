@@ -12,6 +12,7 @@
 #include "common/TranslationTable.h"
 #include "controls/FavoriteFolders.h"
 #include "shell/AboutDlg.h"
+#include "shell/WebPages.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Messages.h"
@@ -42,6 +43,7 @@ protected:
         journal.clear();
         CMainDlg::firstPaint = true;
         CMainDlg::processArguments = {"--none"};
+        AcceptPlaceholderAddressForTesting(true);
         launched.clear();
         platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv.back());
@@ -49,6 +51,7 @@ protected:
         });
     }
     void TearDown() override {
+        AcceptPlaceholderAddressForTesting(false);
         platform::SetProcessLauncher({});
         SetTickCountForTesting({});
         ClearScreensForTesting();
@@ -102,35 +105,54 @@ TEST_F(MainDlgTest, PagesAreMadeInMemberOrderAndRegisteredInTabOrder) {
 }
 
 TEST_F(MainDlgTest, StartPageFollowsTheCommandLine) {
+    const std::string photo = home.Write("photos/a.jpg", "");
+    const std::string folder = home.Path("photos");
     struct Case {
         int command;
         std::string file;
         std::string current;
-        size_t editorFiles;
+        std::string receiver;  // the page handed the file, "" for none
     };
     const Case cases[] = {
-        {CCommandLineInfo::FileOpen, "/photos/a.jpg", EditorPageName, 1},
-        {CCommandLineInfo::FilePrint, "/photos/a.jpg", PrintPageName, 0},
-        {CCommandLineInfo::FileNew, "", HomePageName, 0},
+        {CCommandLineInfo::FileOpen, photo, EditorPageName, EditorPageName},
+        // A folder is for the viewer even with an editor there.
+        {CCommandLineInfo::FileOpen, folder, ViewerPageName, ViewerPageName},
+        {CCommandLineInfo::FilePrint, photo, PrintPageName, ""},
+        {CCommandLineInfo::FileNew, "", HomePageName, ""},
+        // What is not there is said in a message, on the home page.
+        {CCommandLineInfo::FileOpen, home.Path("photos/gone.jpg"), HomePageName, ""},
+        {CCommandLineInfo::FilePrint, home.Path("photos/gone.jpg"), HomePageName, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         Pages fresh;
         CMainDlg dlg(nullptr, fresh.Slots(kAllPages));
         dlg.commandLine.m_nShellCommand = c.command;
         dlg.commandLine.m_strFileName = c.file;
-        Run(dlg, [&] {
-            EXPECT_EQ(dlg.GetCurrentPage(), c.current);
-            EXPECT_EQ(dlg.GetTabBar().GetSelectedName(), c.current);
-            ASSERT_EQ(fresh.byName[EditorPageName]->received.size(), c.editorFiles);
-            if (c.editorFiles) {
-                EXPECT_EQ(fresh.byName[EditorPageName]->received[0], std::vector<std::string>{c.file});
-            }
-            for (const auto& [name, page] : fresh.byName) {
-                if (name != EditorPageName) {
-                    EXPECT_TRUE(page->received.empty()) << name;
+        std::vector<std::string> messages;
+        Run(
+            dlg,
+            [&] {
+                EXPECT_EQ(dlg.GetCurrentPage(), c.current);
+                EXPECT_EQ(dlg.GetTabBar().GetSelectedName(), c.current);
+                for (const auto& [name, page] : fresh.byName) {
+                    if (name == c.receiver) {
+                        EXPECT_EQ(page->received, std::vector<std::vector<std::string>>{{c.file}}) << name;
+                    } else {
+                        EXPECT_TRUE(page->received.empty()) << name;
+                    }
                 }
-            }
-        });
+            },
+            [&](const ModalRequest& r) {
+                if (r.kind == ModalKind::MessageBox)
+                    messages.push_back(r.text);
+                return ModalAnswer::Answer(IDOK);
+            });
+        const bool missing = !c.file.empty() && !std::filesystem::exists(c.file);
+        ASSERT_EQ(messages.size(), missing ? 1u : 0u);
+        if (missing) {
+            EXPECT_NE(messages[0].find(c.file), std::string::npos) << messages[0];
+        }
     }
 }
 

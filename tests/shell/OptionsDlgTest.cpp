@@ -90,18 +90,19 @@ TEST_F(OptionsDlgTest, DefaultsSetTheBoxesAndOnlyOkStoresThem) {
     }
 }
 
-TEST_F(OptionsDlgTest, TheFileTypeButtonDropsTheChangesAndOpensTheFileTypeDialog) {
-    const std::vector<bool> before = Flags();
+TEST_F(OptionsDlgTest, TheFileTypeButtonKeepsWhatIsTickedAndOpensTheFileTypeDialog) {
+    std::vector<bool> flipped = Flags();
+    flipped.flip();
     COptionsDlg dialog(nullptr);
-    const INT_PTR result = RunDialog(dialog, [&](CDialog& d) {
+    RunDialog(dialog, [&](CDialog& d) {
         for (const SwitchRow& row : kRows)
             wintest::Click(Item(d, row.id));
         wintest::Click(Item(d, COptionsDlg::IDC_FILE_TYPES));
     });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(Flags(), before);
+    EXPECT_EQ(Flags(), flipped);
     EXPECT_EQ(otherDialogs, std::vector<UINT>{CFileTypesDlg::IDD});
-    EXPECT_TRUE(homePage.events.empty());
+    // The launcher effect changed too, so the home page applies it as after OK.
+    EXPECT_EQ(homePage.events, std::vector<std::string>{LauncherEffectCommand});
 }
 
 TEST_F(OptionsDlgTest, OnlyAChangedLauncherEffectReachesTheHomePage) {

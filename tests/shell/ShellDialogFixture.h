@@ -8,6 +8,7 @@
 #include "platform/window/Dialog.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
+#include "shell/WebPages.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@ protected:
         platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
     }
     void SetUp() override {
+        // Stores made by earlier tests (in other homes, without the program folder) are not these tests'.
+        CSingletonRegistry::DestroyAll();
         home.Set("BROWSER", "");
+        AcceptPlaceholderAddressForTesting(true);
         platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;
@@ -39,6 +43,7 @@ protected:
         });
     }
     void TearDown() override {
+        AcceptPlaceholderAddressForTesting(false);
         platform::SetProcessLauncher({});
         platform::SetProcessRunner({});
         CSingletonRegistry::DestroyAll();

@@ -71,8 +71,10 @@ protected:
         ClearScreensForTesting();
         CSingletonRegistry::DestroyAll();
     }
-    std::vector<TabPageSlot> Slots() {
-        std::vector<TabPageSlot> tabSlots = pages.Slots({HomePageName});
+    // The home page and the viewer, and the other pages named.
+    std::vector<TabPageSlot> Slots(std::vector<std::string> others = {}) {
+        others.insert(others.begin(), HomePageName);
+        std::vector<TabPageSlot> tabSlots = pages.Slots(others);
         tabSlots.push_back({ViewerPageName, "Shell.Tab.viewer", "tab-viewer.png", IDD_VIEWER, 2, [this] {
                                 auto made = std::make_unique<CViewerPage>(nullptr);
                                 page = made.get();
@@ -140,7 +142,7 @@ TEST_F(ViewerPageTest, LayoutFollowsTheTreeWidthAndThePreviewHeight) {
 }
 
 TEST_F(ViewerPageTest, TheFolderFillsAndTheButtonsFollowTheSelection) {
-    CMainDlg dlg(nullptr, Slots());
+    CMainDlg dlg(nullptr, Slots({PrintPageName}));
     RunMainWindow(dlg, [&] {
         OpenViewer(dlg);
         EXPECT_EQ(page->thumbnailModel.GetPath(0), folder + "/photo1.jpg");
@@ -157,6 +159,17 @@ TEST_F(ViewerPageTest, TheFolderFillsAndTheButtonsFollowTheSelection) {
         // The print button hands the selection to the print page.
         wintest::Click(&page->printButton);
         EXPECT_EQ(printer.received, std::vector<std::string>{folder + "/photo2.jpg"});
+    });
+}
+
+TEST_F(ViewerPageTest, ThePrintButtonStaysGreyWhileThereIsNoPrintPage) {
+    CMainDlg dlg(nullptr, Slots());
+    RunMainWindow(dlg, [&] {
+        OpenViewer(dlg);
+        page->thumbnailView.SelectOnly(1);
+        page->UpdatePreview();
+        EXPECT_TRUE(page->deleteButton.IsWindowEnabled());
+        EXPECT_FALSE(page->printButton.IsWindowEnabled());
     });
 }
 
@@ -250,17 +263,51 @@ TEST_F(ViewerPageTest, SplittersAndTheSliderAreStored) {
     });
 }
 
-TEST_F(ViewerPageTest, AFileOnTheCommandLineShowsInTheViewerWhileThereIsNoEditor) {
-    CMainDlg dlg(nullptr, Slots());
-    dlg.commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
-    dlg.commandLine.m_strFileName = folder + "/photo3.jpg";
-    CAppSettings::GetInstance(true)->SetLastFolder(ViewerPageName, home.Path("Pictures"));
-    RunMainWindow(dlg, [&] {
-        EXPECT_EQ(dlg.GetCurrentPage(), ViewerPageName);
-        EXPECT_EQ(page->currentFolderPath, folder);
-        ASSERT_EQ(page->thumbnailView.GetFirstSelected(), 2);
-        EXPECT_TRUE(page->preview.HasImage());
-    });
+TEST_F(ViewerPageTest, WhatTheCommandLineNamesOpensInTheViewerOrIsReportedMissing) {
+    struct Case {
+        std::string named;
+        std::string page;
+        std::string folder;  // shown in the viewer
+        int selected;
+        bool message;
+    };
+    const Case cases[] = {
+        // A photo shows in its folder, selected, while there is no editor.
+        {folder + "/photo3.jpg", ViewerPageName, folder, 2, false},
+        {folder, ViewerPageName, folder, -1, false},
+        {folder + "/gone.jpg", HomePageName, "", -1, true},
+        {home.Path("Nowhere"), HomePageName, "", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        CMainDlg::firstPaint = true;
+        CAppSettings::GetInstance(true)->SetLastFolder(ViewerPageName, home.Path("Pictures"));
+        CMainDlg dlg(nullptr, Slots());
+        dlg.commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
+        dlg.commandLine.m_strFileName = c.named;
+        std::vector<std::string> messages;
+        RunMainWindow(
+            dlg,
+            [&] {
+                EXPECT_EQ(dlg.GetCurrentPage(), c.page);
+                if (c.page != ViewerPageName)
+                    return;
+                EXPECT_EQ(page->currentFolderPath, c.folder);
+                ASSERT_TRUE(wintest::RunUntil([&] { return page->thumbnailModel.GetCount() == 4; }, 5000));
+                EXPECT_EQ(page->thumbnailView.GetFirstSelected(), c.selected);
+                EXPECT_EQ(page->preview.HasImage(), c.selected >= 0);
+            },
+            [&](const ModalRequest& r) {
+                if (r.kind == ModalKind::MessageBox)
+                    messages.push_back(r.text);
+                return ModalAnswer::Answer(IDOK);
+            });
+        ASSERT_EQ(messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_NE(messages[0].find("cannot find"), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+        }
+    }
 }
 
 TEST_F(ViewerPageTest, ScreenshotOfTheViewer) {

@@ -1,0 +1,34 @@
+// The pages and tool windows of this build.
+#include "shell/CommandAvailability.h"
+
+#include "common/PageNames.h"
+#include "shell/MainDlg.h"
+
+namespace {
+
+const char* const kPageCommands[] = {ViewerPageName,     EditorPageName,  BatchEditorPageName,
+                                     PageLayoutPageName, CombinePageName, GifMakerPageName,
+                                     PrintPageName};
+
+struct ToolWindow {
+    const char* command;
+    bool built;
+};
+constexpr ToolWindow kToolWindows[] = {
+    {BatchProcessName, false}, {ScreenCaptureName, true}, {ColorPickerName, true},
+    {BatchConvertName, false}, {BatchRenameName, false},  {PaperPrintName, false},
+};
+
+}  // namespace
+
+bool IsCommandAvailable(const CMainDlg* main, const std::string& command) {
+    for (const char* page : kPageCommands) {
+        if (command == page)
+            return main && main->FindPage(command);
+    }
+    for (const ToolWindow& tool : kToolWindows) {
+        if (command == tool.command)
+            return tool.built;
+    }
+    return true;
+}
