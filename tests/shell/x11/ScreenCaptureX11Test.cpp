@@ -478,6 +478,50 @@ TEST_F(ScreenCaptureX11Test, ColourPickerReadsTheScreenUnderTheEyedropper) {
     DestroyColorPickerWindow();
 }
 
+TEST_F(ScreenCaptureX11Test, OutlinesNeverShowInWhatIsReadEvenBeforeTheWindowBelowRepaints) {
+    // A window that never repaints: what an outline leaves on it stays there, as on a busy program's window.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    const Window still = XCreateWindow(x, root, 350, 250, 200, 150, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWBackPixmap, &attributes);
+    XMapRaised(x, still);
+    XSync(x, False);
+    GC gc = XCreateGC(x, still, 0, nullptr);
+    XSetForeground(x, gc, 0x204060);
+    XFillRectangle(x, still, gc, 0, 0, 200, 150);
+    XFreeGC(x, gc);
+    XSync(x, False);
+
+    platform::ScreenAccess& screen = platform::GetScreenAccess();
+    const platform::OutlineId ring = screen.CreateOutline(0xFF00FF);
+    ASSERT_NE(ring, 0);
+    // Small steps, as the colour picker's box moves with the pointer.
+    for (int step = 0; step < 3; ++step) {
+        const int d = step * 5;
+        ASSERT_TRUE(screen.ShowOutline(ring, {380 + d, 270 + d, 460 + d, 340 + d}, 1));
+        screen.Sync();
+    }
+    const platform::ScreenRect area{370, 260, 480, 360};
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        if (hidden) {
+            screen.HideOutline(ring);
+            screen.Sync();
+            // The server left the ring's colour behind on the window.
+            ASSERT_EQ(ScreenPixel(380, 300), 0xFF00FFu);
+        }
+        platform::ScreenImage image;
+        ASSERT_TRUE(screen.ReadScreen(area, &image));
+        int wrong = 0;
+        for (std::uint32_t pixel : image.pixels)
+            wrong += (pixel & 0xFFFFFF) != 0x204060;
+        EXPECT_EQ(wrong, 0);
+    }
+    screen.DestroyOutline(ring);
+    XDestroyWindow(x, still);
+    XSync(x, False);
+}
+
 TEST_F(ScreenCaptureX11Test, PartsOutsideTheScreenAreBlack) {
     dlg->captureRect = RECT{630, 470, 650, 490};
     ASSERT_TRUE(dlg->CaptureRect());
