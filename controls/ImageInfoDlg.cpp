@@ -65,7 +65,7 @@ std::string TypeName(ImageFileFormat format) {
 }
 
 ImageFileFormat FormatOfFile(const std::string& path) {
-    std::array<char, 16> head{};
+    std::array<char, 32> head{};
     std::ifstream file(path, std::ios::binary);
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     return DetectImageFormat(head.data(),

@@ -124,9 +124,13 @@ TEST_F(ImageInfoDlgTest, ListsTheFileAndItsMetadataUnderReadableLabels) {
     SetModified(photo, 1623760496);  // 2021-06-15 12:34:56 UTC
     CImageBuffer plain(4, 4);
     plain.Fill(0xFF00FF00u);
-    const std::string png = home.Path("plain.png");
-    ASSERT_TRUE(plain.SaveToFile(png, 0, 90, nullptr));
-    SetModified(png, 1623760496);
+    // Pictures without metadata still have their file's rows.
+    std::map<std::string, std::string> plainFiles;
+    for (const char* name : {"plain.png", "plain.bmp", "plain.gif", "plain.tif"}) {
+        plainFiles[name] = home.Path(name);
+        ASSERT_TRUE(plain.SaveToFile(plainFiles[name], 0, 90, nullptr)) << name;
+        SetModified(plainFiles[name], 1623760496);
+    }
 
     const struct {
         std::string path;
@@ -135,7 +139,10 @@ TEST_F(ImageInfoDlgTest, ListsTheFileAndItsMetadataUnderReadableLabels) {
         const char* taken;  // null: no such row
     } cases[] = {
         {photo, "photo.jpg", "JPEG", "2024-05-01 10:20:30"},
-        {png, "plain.png", "PNG", nullptr},
+        {plainFiles["plain.png"], "plain.png", "PNG", nullptr},
+        {plainFiles["plain.bmp"], "plain.bmp", "BMP", nullptr},
+        {plainFiles["plain.gif"], "plain.gif", "GIF", nullptr},
+        {plainFiles["plain.tif"], "plain.tif", "TIFF", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +213,9 @@ TEST_F(ImageInfoDlgTest, StaysInsideItsOwnerAndTheWorkArea) {
         const char* shot;
     } cases[] = {
         {900, 700, RECT{0, 0, 1600, 1000}, "image-info-in-large-window"},
-        {260, 180, RECT{0, 0, 1600, 1000}, "image-info-in-small-window"},
+        {480, 340, RECT{0, 0, 1600, 1000}, "image-info-in-small-window"},
+        // Smaller than the panel: the panel shrinks to the owner.
+        {260, 180, RECT{0, 0, 1600, 1000}, nullptr},
         {700, 500, RECT{0, 0, 600, 420}, nullptr},
     };
     const std::string photo = WriteJpegWithExif(home.Path("photo.jpg"), "Test Camera", "2024:05:01 10:20:30");
