@@ -1,4 +1,6 @@
-// CImageInfoDlg: the child panel that shows a picture file's metadata as name and value rows.
+// CImageInfoDlg: the panel that shows a picture file's information as name and value rows: the file's name,
+// size, type and dates, then its metadata under Exiv2's labels. It is a small window of its own with a
+// caption and a close button, owned by the page that opens it and kept inside that page and the work area.
 #pragma once
 
 #include "platform/window/ControlsList.h"
@@ -29,11 +31,23 @@ public:
     void OnDestroy() override;
     void DoDataExchange(CDataExchange* dx) override;
 
+protected:
+    // Closing the panel destroys its window; the object stays for the next show.
+    void OnCancel() override;
+    void OnOK() override {}
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    const MessageMap* GetMessageMap() const override;
+
 private:
     void FillList();
+    void LayOut();
+    void PlaceInsideOwner();
+    LRESULT OnPlace(WPARAM, LPARAM);
 
     CListCtrl infoList;
     std::vector<std::string> itemNames;
     std::vector<std::string> itemValues;
     std::string shownPath;
+    bool placedWhenShown = false;
 };

@@ -103,6 +103,7 @@ void CColorPickerDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CColorPickerDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     RegisterScreenToolPictures();
+    SetProgramIcon(this);
     const RECT magnifierRect = GetControlRect(kMagnifier);
     const SIZE cells = MagnifierCells(magnifierRect.right - magnifierRect.left,
                                       magnifierRect.bottom - magnifierRect.top, zoom);
@@ -285,6 +286,18 @@ void CColorPickerDlg::ErasePickBox() {
         platform::GetScreenAccess().HideOutline(pickBox);
 }
 
+// A pick: the colour enters the history (kept in the settings) and its text goes to the clipboard.
+void CColorPickerDlg::PickCurrentColor() {
+    ShiftHistory(history, currentColor);
+    CAppSettings& settings = Settings();
+    settings.PickerColor1 = history[0];
+    settings.PickerColor2 = history[1];
+    settings.PickerColor3 = history[2];
+    UpdateHistoryTexts();
+    Repaint();
+    CopyColorText(-1);
+}
+
 void CColorPickerDlg::OnLButtonDown(UINT flags, CPoint point) {
     if (!dragging && InControl(kEyedropper, point)) {
         POINT screenPoint = point;
@@ -299,14 +312,7 @@ void CColorPickerDlg::OnLButtonDown(UINT flags, CPoint point) {
         return;
     }
     if (!dragging && InControl(kMagnifier, point)) {
-        ShiftHistory(history, currentColor);
-        CAppSettings& settings = Settings();
-        settings.PickerColor1 = history[0];
-        settings.PickerColor2 = history[1];
-        settings.PickerColor3 = history[2];
-        UpdateHistoryTexts();
-        Repaint();
-        CopyColorText(-1);
+        PickCurrentColor();
         return;
     }
     CDialog::OnLButtonDown(flags, point);
@@ -344,6 +350,9 @@ void CColorPickerDlg::OnLButtonUp(UINT flags, CPoint point) {
         ErasePickBox();
         ReleaseCapture();
         dragging = false;
+        // Dropping the eyedropper picks the colour under it; dropped back on its icon it picks nothing.
+        if (!InControl(kEyedropper, point))
+            PickCurrentColor();
         return;
     }
     CDialog::OnLButtonUp(flags, point);

@@ -1,7 +1,8 @@
 // The screen colour picker tool window: the user drags the eyedropper from its icon across the desktop; the
 // magnifier shows the area around the pointer four times enlarged, a box on the screen marks that area, and
-// the colour under the pointer shows as a swatch, as red, green and blue numbers and as a colour text. A
-// click in the magnifier picks the colour there into a three-entry history and copies its text.
+// the colour under the pointer shows as a swatch, as red, green and blue numbers and as a colour text. Where
+// the eyedropper is dropped, or a click in the magnifier, picks the colour into a three-entry history and
+// copies its text.
 #pragma once
 
 #include "controls/SkinButton.h"
@@ -69,6 +70,7 @@ private:
     void OnSoundCheck();
     void OnHelp();
 
+    void PickCurrentColor();
     void GrabMagnifier();
     void PaintMagnifier(CDC* dc);
     void PaintSwatches(CDC* dc);

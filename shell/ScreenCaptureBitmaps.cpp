@@ -5,7 +5,11 @@
 #include "imaging/ImageBuffer.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
+#include "platform/window/Icons.h"
 #include "platform/window/Input.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Wnd.h"
+#include "shell/MainDlg.h"
 
 #include <cstdint>
 
@@ -58,4 +62,12 @@ void RegisterScreenToolPictures() {
     if (!LoadCursor(AfxGetInstanceHandle(), kEyedropperCursor))
         RegisterCursorResource(kEyedropperCursor, Draw(kEyedropperPattern, 0x00000000u).WrapAsQImage().copy(),
                                0, 15);
+}
+
+void SetProgramIcon(CWnd* window) {
+    const HICON icon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
+    if (!window || !icon)
+        return;
+    window->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    window->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }

@@ -7,3 +7,7 @@ inline constexpr unsigned kCopyButtonBitmap = 223;
 inline constexpr unsigned kEyedropperCursor = 2235;
 
 void RegisterScreenToolPictures();
+
+class CWnd;
+// Gives a tool window the program's icon (resource 128), as the main window has; nothing without one.
+void SetProgramIcon(CWnd* window);

@@ -141,6 +141,7 @@ void CScreenCaptureDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CScreenCaptureDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     RegisterScreenToolPictures();
+    SetProgramIcon(this);
     clipboardRadio.SetCheck(captureOutput == ToClipboard ? BST_CHECKED : BST_UNCHECKED);
     editorRadio.SetCheck(captureOutput == ToEditor ? BST_CHECKED : BST_UNCHECKED);
     soundCheck.SetCheck(Settings().CaptureSound ? BST_CHECKED : BST_UNCHECKED);
@@ -167,21 +168,22 @@ BOOL CScreenCaptureDlg::OnInitDialog() {
 }
 
 const MessageMap* CScreenCaptureDlg::GetMessageMap() const {
-    static const MessageMap map(CDialog::GetMessageMap(),
-                                {
-                                    on::BnClicked(kClipboardRadio, &CScreenCaptureDlg::OnClipboardRadio),
-                                    on::BnClicked(kEditorRadio, &CScreenCaptureDlg::OnEditorRadio),
-                                    on::BnClicked(kSoundCheck, &CScreenCaptureDlg::OnSoundCheck),
-                                    on::BnClicked(kHelpButton, &CScreenCaptureDlg::OnHelp),
-                                    on::BnClicked(kFullScreenButton, &CScreenCaptureDlg::OnFullScreen),
-                                    on::BnClicked(kLastRegionButton, &CScreenCaptureDlg::OnLastRegion),
-                                    on::BnClicked(kWindowButton, &CScreenCaptureDlg::OnWindow),
-                                    on::BnClicked(kRegionButton, &CScreenCaptureDlg::OnRegion),
-                                    on::Registered(GetHookMoveMessage(), &CScreenCaptureDlg::OnHookMove),
-                                    on::Registered(GetHookPressMessage(), &CScreenCaptureDlg::OnHookPress),
-                                    on::Registered(GetHookReleaseMessage(), &CScreenCaptureDlg::OnHookClick),
-                                    on::Registered(GetHookKeyMessage(), &CScreenCaptureDlg::OnHookKey),
-                                });
+    static const MessageMap map(
+        CDialog::GetMessageMap(),
+        {
+            on::BnClicked(kClipboardRadio, &CScreenCaptureDlg::OnClipboardRadio),
+            on::BnClicked(kEditorRadio, &CScreenCaptureDlg::OnEditorRadio),
+            on::BnClicked(kSoundCheck, &CScreenCaptureDlg::OnSoundCheck),
+            on::BnClicked(kHelpButton, &CScreenCaptureDlg::OnHelp),
+            on::BnClicked(kFullScreenButton, &CScreenCaptureDlg::OnFullScreen),
+            on::BnClicked(kLastRegionButton, &CScreenCaptureDlg::OnLastRegion),
+            on::BnClicked(kWindowButton, &CScreenCaptureDlg::OnWindow),
+            on::BnClicked(kRegionButton, &CScreenCaptureDlg::OnRegion),
+            on::Registered(GetHookMoveMessage(), &CScreenCaptureDlg::OnHookMove),
+            on::Registered(GetHookPressMessage(), &CScreenCaptureDlg::OnHookPress),
+            on::Registered(GetHookReleaseMessage(), &CScreenCaptureDlg::OnHookRelease),
+            on::Registered(GetHookKeyMessage(), &CScreenCaptureDlg::OnHookKey),
+        });
     return &map;
 }
 
@@ -285,12 +287,21 @@ LRESULT CScreenCaptureDlg::OnHookMove(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-// One click is a press and a release; the release is the click.
-LRESULT CScreenCaptureDlg::OnHookPress(WPARAM, LPARAM) {
+// A region starts at the press; a window pick waits for the release.
+LRESULT CScreenCaptureDlg::OnHookPress(WPARAM, LPARAM lParam) {
+    if (!AreInputHooksInstalled(this) || captureMode != RegionCapture || dragging)
+        return 0;
+    dragStart = dragCurrent = HookPoint(lParam);
+    dragging = true;
+    secondCornerByClick = false;
+    DrawBand();
+    UpdateRegionInfo();
     return 0;
 }
 
-LRESULT CScreenCaptureDlg::OnHookClick(WPARAM, LPARAM lParam) {
+// The release picks the window, or ends the region. A click without a drag only sets the first corner; the
+// next release then ends the region.
+LRESULT CScreenCaptureDlg::OnHookRelease(WPARAM, LPARAM lParam) {
     if (!AreInputHooksInstalled(this))
         return 0;
     const POINT point = HookPoint(lParam);
@@ -302,12 +313,9 @@ LRESULT CScreenCaptureDlg::OnHookClick(WPARAM, LPARAM lParam) {
         if (windowPicker.pickedWindow)
             CaptureWindow(windowPicker.pickedWindow);
         RestoreWindows();
-    } else if (captureMode == RegionCapture) {
-        if (!dragging) {
-            dragStart = dragCurrent = point;
-            dragging = true;
-            DrawBand();
-            UpdateRegionInfo();
+    } else if (captureMode == RegionCapture && dragging) {
+        if (!secondCornerByClick && point.x == dragStart.x && point.y == dragStart.y) {
+            secondCornerByClick = true;
             return 0;
         }
         RemoveInputHooks(this);

@@ -69,7 +69,7 @@ private:
     void OnRegion();
     LRESULT OnHookMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnHookPress(WPARAM wParam, LPARAM lParam);
-    LRESULT OnHookClick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHookRelease(WPARAM wParam, LPARAM lParam);
     LRESULT OnHookKey(WPARAM wParam, LPARAM lParam);
 
     void HideAndRepaint();
@@ -84,6 +84,8 @@ private:
     RECT highlightedRect{};
     platform::OutlineId band = 0;
     bool bandShown = false;
+    // The first corner came from a click without a drag: the next release is the second corner.
+    bool secondCornerByClick = false;
 };
 
 // The one capture window object (its window is made by ShowScreenCaptureWindow).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -147,9 +148,10 @@ public:
             return;
         ReleasePointer();
         StopObservingKeys();
-        for (const auto& [id, window] : outlines)
-            x->DestroyWindow(display, window);
+        for (const auto& [id, outline] : outlines)
+            x->DestroyWindow(display, outline.window);
         outlines.clear();
+        fading.clear();
         if (crosshair)
             x->FreeCursor(display, crosshair);
         crosshair = 0;
@@ -173,7 +175,25 @@ public:
     ScreenRect PrimaryScreen() override { return VirtualScreen(); }
     int MonitorCount() override { return Open() ? 1 : 0; }
 
+    // The outlines never show in what is read: where one is, or was until lately, the pixels it covered (kept
+    // when it was shown) stand in. Without that, a read just after an outline moved or went would see it
+    // still, until the window below had repainted itself.
     bool ReadScreen(const ScreenRect& rect, ScreenImage* image) override {
+        if (!ReadFromServer(rect, image))
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        fading.erase(std::remove_if(fading.begin(), fading.end(),
+                                    [&](const FadingPart& part) { return part.until <= now; }),
+                     fading.end());
+        for (const FadingPart& part : fading)
+            PutBack(part.saved, rect, image);
+        for (const auto& [id, outline] : outlines)
+            for (const SavedPixels& saved : outline.under)
+                PutBack(saved, rect, image);
+        return true;
+    }
+
+    bool ReadFromServer(const ScreenRect& rect, ScreenImage* image) {
         if (!Open() || rect.Empty() || !image)
             return false;
         image->width = rect.Width();
@@ -391,7 +411,7 @@ public:
         // No input region: the pointer and the window picker go through to the windows below.
         x->ShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
         const OutlineId id = ++lastOutline;
-        outlines[id] = window;
+        outlines[id].window = window;
         return id;
     }
 
@@ -399,7 +419,16 @@ public:
         const auto found = outlines.find(outline);
         if (!display || found == outlines.end() || outer.Empty())
             return false;
-        const Window window = found->second;
+        const Window window = found->second.window;
+        // What the ring will cover, read before it does (a ring already shown is left out of the read).
+        std::vector<SavedPixels> under;
+        for (const ScreenRect& part : OutlineRectangles(outer, thickness)) {
+            SavedPixels saved{part, {}};
+            if (ReadScreen(part, &saved.pixels))
+                under.push_back(std::move(saved));
+        }
+        Fade(found->second);
+        found->second.under = std::move(under);
         std::vector<XRectangle> parts;
         for (const ScreenRect& part : OutlineRectangles({0, 0, outer.Width(), outer.Height()}, thickness))
             parts.push_back({static_cast<short>(part.left), static_cast<short>(part.top),
@@ -418,16 +447,18 @@ public:
         const auto found = outlines.find(outline);
         if (!display || found == outlines.end())
             return;
-        x->UnmapWindow(display, found->second);
+        x->UnmapWindow(display, found->second.window);
         x->Flush(display);
+        Fade(found->second);
     }
 
     void DestroyOutline(OutlineId outline) override {
         const auto found = outlines.find(outline);
         if (!display || found == outlines.end())
             return;
-        x->DestroyWindow(display, found->second);
+        x->DestroyWindow(display, found->second.window);
         x->Flush(display);
+        Fade(found->second);
         outlines.erase(found);
     }
 
@@ -475,7 +506,7 @@ private:
 
     bool IsOutline(Window window) const {
         return std::any_of(outlines.begin(), outlines.end(),
-                           [&](const auto& entry) { return entry.second == window; });
+                           [&](const auto& entry) { return entry.second.window == window; });
     }
 
     unsigned KeyOf(int keycode) const {
@@ -493,7 +524,40 @@ private:
     bool pointerGrabbed = false;
     bool observingKeys = false;
     std::array<char, 32> keymap{};
-    std::map<OutlineId, Window> outlines;
+    struct SavedPixels {
+        ScreenRect rect;
+        ScreenImage pixels;
+    };
+    struct Outline {
+        Window window = 0;
+        std::vector<SavedPixels> under;  // what the ring covers where it is shown now
+    };
+    // What a ring covered where it was until lately; kept until the windows below have surely repainted.
+    struct FadingPart {
+        SavedPixels saved;
+        std::chrono::steady_clock::time_point until;
+    };
+    static constexpr std::chrono::milliseconds kRepaintAllowance{500};
+
+    void Fade(Outline& outline) {
+        const auto until = std::chrono::steady_clock::now() + kRepaintAllowance;
+        for (SavedPixels& saved : outline.under)
+            fading.push_back({std::move(saved), until});
+        outline.under.clear();
+    }
+
+    static void PutBack(const SavedPixels& saved, const ScreenRect& rect, ScreenImage* image) {
+        const ScreenRect& from = saved.rect;
+        const int left = std::max(from.left, rect.left), right = std::min(from.right, rect.right);
+        const int top = std::max(from.top, rect.top), bottom = std::min(from.bottom, rect.bottom);
+        for (int y = top; y < bottom; ++y)
+            for (int px = left; px < right; ++px)
+                image->pixels[static_cast<std::size_t>(y - rect.top) * rect.Width() + (px - rect.left)] =
+                    saved.pixels.At(px - from.left, y - from.top);
+    }
+
+    std::map<OutlineId, Outline> outlines;
+    std::vector<FadingPart> fading;
     OutlineId lastOutline = 0;
 };
 

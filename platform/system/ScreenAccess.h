@@ -55,7 +55,8 @@ public:
     virtual ScreenRect VirtualScreen() = 0;
     virtual ScreenRect PrimaryScreen() = 0;
     virtual int MonitorCount() = 0;
-    // The pixels of `rect`; parts outside the screen are black. False when nothing could be read.
+    // The pixels of `rect`; parts outside the screen are black. The outlines never show in them. False when
+    // nothing could be read.
     virtual bool ReadScreen(const ScreenRect& rect, ScreenImage* image) = 0;
     virtual bool PointerPosition(int* x, int* y) = 0;
 

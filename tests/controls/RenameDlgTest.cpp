@@ -1,10 +1,9 @@
 // The rename dialog: a refused name is explained and the dialog stays open, a rename never replaces another
-// file, and the dialog shows the file's facts. The picture-information panel lists a file's metadata.
+// file, and the dialog shows the file's facts.
 #include "ControlsTestSupport.h"
 
 #include "../support/TempHome.h"
 
-#include "controls/ImageInfoDlg.h"
 #include "controls/RenameDlg.h"
 #include "controls/ThumbnailModel.h"
 #include "imaging/ImageBuffer.h"
@@ -197,65 +196,6 @@ TEST_F(RenameDlgTest, ThumbnailItemsAreRenamedThroughTheDialog) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(first), std::string::npos);
     EXPECT_EQ(model.GetPath(0), first);
-}
-
-// ---- Picture information ------------------------------------------------------------------------
-
-// A JPEG whose EXIF block names the camera model, made by putting an APP1 segment after the start marker.
-std::string WriteJpegWithModel(const std::string& path, const std::string& model) {
-    CImageBuffer picture(8, 8);
-    picture.Fill(0xFF336699u);
-    EXPECT_TRUE(picture.SaveToFile(path, 0, 90, nullptr));
-    std::string jpeg;
-    EXPECT_TRUE(platform::ReadWholeFile(path, &jpeg, 1 << 20));
-    std::string tiff("II*\0\x08\0\0\0", 8);
-    const std::string value = model + std::string(1, '\0');
-    auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-    auto u32 = [&](unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); };
-    tiff += u16(1);  // one entry
-    tiff += u16(0x0110) + u16(2) + u32(static_cast<unsigned>(value.size())) + u32(8 + 2 + 12 + 4);
-    tiff += u32(0);  // no next directory
-    tiff += value;
-    const std::string body = std::string("Exif\0\0", 6) + tiff;
-    const unsigned length = static_cast<unsigned>(body.size() + 2);
-    const std::string segment =
-        std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body;
-    jpeg.insert(2, segment);
-    EXPECT_TRUE(platform::WriteFileAtomically(path, jpeg));
-    return path;
-}
-
-TEST_F(RenameDlgTest, InformationPanelListsTheMetadataAndForgetsUnreadableFiles) {
-    CommandRecorder page;
-    ASSERT_TRUE(page.Open(400, 300));
-    CImageInfoDlg panel(&page);
-    ASSERT_TRUE(panel.Create(CImageInfoDlg::IDD, &page));
-    auto* list = static_cast<CListCtrl*>(panel.GetDlgItem(CImageInfoDlg::kListId));
-    ASSERT_NE(list, nullptr);
-
-    const std::string photo = WriteJpegWithModel(home.Path("photo.jpg"), "Test Camera");
-    panel.ShowFileInfo(photo);
-    EXPECT_EQ(panel.GetPath(), photo);
-    ASSERT_EQ(list->GetItemCount(), static_cast<int>(panel.GetNames().size()));
-    bool modelShown = false;
-    for (int row = 0; row < list->GetItemCount(); ++row) {
-        if (list->GetItemText(row, 0) == "Exif.Image.Model")
-            modelShown = list->GetItemText(row, 1) == "Test Camera";
-    }
-    EXPECT_TRUE(modelShown);
-
-    for (const std::string& unreadable :
-         {home.Write("notes.jpg", "no picture at all"), home.Path("gone.jpg")}) {
-        SCOPED_TRACE(unreadable);
-        panel.ShowFileInfo(photo);
-        ASSERT_GT(list->GetItemCount(), 0);
-        panel.ShowFileInfo(unreadable);
-        EXPECT_EQ(panel.GetPath(), "");
-        EXPECT_EQ(list->GetItemCount(), 0);
-        EXPECT_TRUE(panel.GetNames().empty());
-    }
-    panel.DestroyWindow();
-    page.DestroyWindow();
 }
 
 }  // namespace

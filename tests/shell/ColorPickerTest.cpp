@@ -190,6 +190,30 @@ TEST_F(ColorPickerTest, ClicksInTheMagnifierFillTheHistoryNewestFirst) {
     EXPECT_EQ(GetClipboardText().value_or(""), texts[2]);
 }
 
+TEST_F(ColorPickerTest, DroppingTheEyedropperOnTheScreenPicksTheColourThere) {
+    const POINT drops[] = {{120, 80}, {30, 200}};
+    std::vector<std::string> texts;
+    for (const POINT drop : drops) {
+        DragTo(drop.x, drop.y);
+        Release(drop.x, drop.y);
+        texts.insert(texts.begin(), FormatColorText(RGB(drop.x, drop.y, (drop.x + drop.y) & 0xFF)));
+        EXPECT_EQ(GetClipboardText().value_or(""), texts.front());
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(FormatColorText(dlg->history[i]), texts[i]) << i;
+        EXPECT_EQ(TextOf(CColorPickerDlg::kHistoryTexts[i]), texts[i]) << i;
+    }
+    EXPECT_EQ(dlg->history[2], RGB(1, 2, 3));
+    EXPECT_EQ(FormatColorText(CAppSettings::GetInstance(true)->PickerColor1), texts[0]);
+    EXPECT_EQ(Shown(Centre(CColorPickerDlg::kHistorySwatches[0])), PatternPixel(30, 200));
+
+    // Put back on its icon, the eyedropper picks nothing.
+    wintest::MouseDown(dlg, Centre(CColorPickerDlg::kEyedropper));
+    wintest::MouseUp(dlg, Centre(CColorPickerDlg::kEyedropper));
+    EXPECT_EQ(FormatColorText(dlg->history[0]), texts[0]);
+    EXPECT_EQ(FormatColorText(dlg->history[1]), texts[1]);
+}
+
 TEST_F(ColorPickerTest, CopyingSoundsOnlyWhenSwitchedOnAndOnlyEndsWhenTheClipboardTookIt) {
     CStatic holder;
     ASSERT_TRUE(holder.Create("", 0, RECT{0, 0, 10, 10}, CWnd::GetDesktopWindow()));

@@ -6,10 +6,12 @@
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/Icons.h"
 #include "platform/window/Input.h"
 #include "shell/ColorPickerDlg.h"
 #include "shell/FrameOverlay.h"
 #include "shell/InputHooks.h"
+#include "shell/MainDlg.h"
 #include "shell/ScreenCaptureText.h"
 #include "tests/shell/ScreenCaptureTestFixture.h"
 
@@ -122,6 +124,28 @@ TEST_F(ScreenCaptureTest, RegionMarkedInAnyDirectionGrabsTheSamePixels) {
         const RECT stored = CAppSettings::GetInstance(true)->CaptureRegion;
         EXPECT_TRUE(EqualRect(&stored, &expected));
     }
+}
+
+TEST_F(ScreenCaptureTest, RegionIsDraggedOutWithTheBandFollowingAndEndsOnTheRelease) {
+    Press(CScreenCaptureDlg::kRegionButton);
+    screen->QueueMove(30, 40);
+    screen->QueueButton(1, true);
+    Deliver();
+    ASSERT_TRUE(dlg->dragging);
+    for (const POINT at : {POINT{50, 45}, POINT{90, 75}}) {
+        screen->QueueMove(at.x, at.y);
+        Deliver();
+        ASSERT_EQ(screen->ShownOutlines(), 1);
+        EXPECT_EQ(screen->outlines.begin()->second.outer, (platform::ScreenRect{29, 39, at.x + 1, at.y + 1}));
+    }
+    screen->QueueButton(1, false);
+    Deliver();
+
+    EXPECT_FALSE(Picking());
+    EXPECT_FALSE(dlg->dragging);
+    EXPECT_EQ(screen->ShownOutlines(), 0);
+    ASSERT_EQ(sink.images.size(), 1u);
+    EXPECT_TRUE(ShowsPattern(sink.images[0], RECT{30, 40, 90, 75}));
 }
 
 TEST_F(ScreenCaptureTest, EscapeWhileMarkingErasesTheBandAndGrabsNothing) {
@@ -451,6 +475,26 @@ TEST_F(ScreenCaptureTest, ShowingAgainKeepsTheOneWindow) {
     EXPECT_FALSE(IsWindow(dlg));
     ShowScreenCaptureWindow();
     EXPECT_TRUE(IsWindow(dlg));
+}
+
+TEST_F(ScreenCaptureTest, BothToolWindowsCarryTheProgramIcon) {
+    CImageBuffer picture(32, 32);
+    picture.Fill(0xFF2060A0u);
+    const std::string png = home.Path("icon-32.png");
+    ASSERT_TRUE(picture.SaveToFile(png, 0, 90, nullptr));
+    ASSERT_TRUE(RegisterIconResource(IDR_MAINFRAME, {png}));
+    const HICON icon = LoadIcon(AfxGetResourceHandle(), IDR_MAINFRAME);
+    DestroyScreenCaptureWindow();
+    DestroyColorPickerWindow();
+    ShowScreenCaptureWindow();
+    ShowColorPickerWindow();
+    for (CWnd* window :
+         {static_cast<CWnd*>(GetScreenCaptureWindow()), static_cast<CWnd*>(GetColorPickerWindow())}) {
+        ASSERT_TRUE(IsWindow(window));
+        EXPECT_EQ(GetWindowIcon(window, ICON_BIG), icon);
+        EXPECT_FALSE(window->GetWidget()->windowIcon().isNull());
+    }
+    DestroyColorPickerWindow();
 }
 
 TEST(ScreenToolsWithoutX11, SayWhyAndDoNothingElse) {

@@ -289,6 +289,18 @@ protected:
         return status == GrabSuccess;
     }
 
+    // What the screen shows at a point, as 0xRRGGBB.
+    std::uint32_t ScreenPixel(int px, int py) {
+        XSync(x, False);
+        XImage* image = XGetImage(x, root, px, py, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xFFFFFFFFu;
+        const std::uint32_t pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+    std::uint32_t PatternAt(int px, int py) { return Pattern(px - kWindowX, py - kWindowY); }
+
     ::testing::AssertionResult ShowsPattern(const CImageBuffer& image, int left, int top) {
         for (int py = 0; py < image.GetHeight(); ++py)
             for (int px = 0; px < image.GetWidth(); ++px) {
@@ -339,6 +351,35 @@ TEST_F(ScreenCaptureX11Test, MarkedRegionIsGrabbedPixelForPixel) {
     EXPECT_TRUE(TakeWindowEvents().empty());
 }
 
+TEST_F(ScreenCaptureX11Test, RegionDragShowsTheBandOnTheScreenAndTheReleaseGrabs) {
+    Press(CScreenCaptureDlg::kRegionButton);
+    ASSERT_TRUE(AreInputHooksInstalled(dlg));
+    MovePointer(250, 190);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(wintest::RunUntil([&] { return dlg->dragging; }));
+    // The band follows the pointer while the button is held: drawn one pixel outside the corners, hollow.
+    for (const POINT at : {POINT{200, 150}, POINT{120, 100}}) {
+        MovePointer(at.x, at.y);
+        ASSERT_TRUE(wintest::RunUntil([&] { return ScreenPixel(at.x - 1, 170) == 0x808080; })) << at.x;
+        EXPECT_EQ(ScreenPixel(250, 170), 0x808080u);
+        EXPECT_EQ(ScreenPixel(230, at.y - 1), 0x808080u);
+        EXPECT_EQ(ScreenPixel(230, 170), PatternAt(230, 170));
+    }
+    EXPECT_EQ(ScreenPixel(199, 170), PatternAt(199, 170));
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(wintest::RunUntil([&] { return !sink.images.empty(); }));
+
+    EXPECT_EQ(sink.images[0].GetWidth(), 130);
+    EXPECT_EQ(sink.images[0].GetHeight(), 90);
+    EXPECT_TRUE(ShowsPattern(sink.images[0], 120, 100));
+    EXPECT_FALSE(AreInputHooksInstalled(dlg));
+    EXPECT_TRUE(PointerFree());
+    EXPECT_TRUE(ShownOutlines().empty());
+    EXPECT_TRUE(TakeWindowEvents().empty());
+}
+
 TEST_F(ScreenCaptureX11Test, PickedWindowIsRingedAndGrabbedWhole) {
     MovePointer(20, 20);
     Press(CScreenCaptureDlg::kWindowButton);
@@ -365,6 +406,10 @@ TEST_F(ScreenCaptureX11Test, PickedWindowIsRingedAndGrabbedWhole) {
     EXPECT_EQ(count, 0);
     if (input)
         XFree(input);
+    // The server draws the ring in its green; inside it the window shows unchanged.
+    EXPECT_TRUE(wintest::RunUntil([&] { return ScreenPixel(kWindowX + 1, kWindowY + 60) == 0x3C803C; }));
+    EXPECT_EQ(ScreenPixel(kWindowX + kWindowWidth - 4, kWindowY + kWindowHeight - 1), 0x3C803Cu);
+    EXPECT_EQ(ScreenPixel(kWindowX + 4, kWindowY + 60), PatternAt(kWindowX + 4, kWindowY + 60));
 
     ClickButton(1);
     ASSERT_TRUE(wintest::RunUntil([&] { return !sink.images.empty(); }));
@@ -431,6 +476,50 @@ TEST_F(ScreenCaptureX11Test, ColourPickerReadsTheScreenUnderTheEyedropper) {
     wintest::MouseUp(picker, target);
     EXPECT_TRUE(ShownOutlines().empty());
     DestroyColorPickerWindow();
+}
+
+TEST_F(ScreenCaptureX11Test, OutlinesNeverShowInWhatIsReadEvenBeforeTheWindowBelowRepaints) {
+    // A window that never repaints: what an outline leaves on it stays there, as on a busy program's window.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    const Window still = XCreateWindow(x, root, 350, 250, 200, 150, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWBackPixmap, &attributes);
+    XMapRaised(x, still);
+    XSync(x, False);
+    GC gc = XCreateGC(x, still, 0, nullptr);
+    XSetForeground(x, gc, 0x204060);
+    XFillRectangle(x, still, gc, 0, 0, 200, 150);
+    XFreeGC(x, gc);
+    XSync(x, False);
+
+    platform::ScreenAccess& screen = platform::GetScreenAccess();
+    const platform::OutlineId ring = screen.CreateOutline(0xFF00FF);
+    ASSERT_NE(ring, 0);
+    // Small steps, as the colour picker's box moves with the pointer.
+    for (int step = 0; step < 3; ++step) {
+        const int d = step * 5;
+        ASSERT_TRUE(screen.ShowOutline(ring, {380 + d, 270 + d, 460 + d, 340 + d}, 1));
+        screen.Sync();
+    }
+    const platform::ScreenRect area{370, 260, 480, 360};
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        if (hidden) {
+            screen.HideOutline(ring);
+            screen.Sync();
+            // The server left the ring's colour behind on the window.
+            ASSERT_EQ(ScreenPixel(380, 300), 0xFF00FFu);
+        }
+        platform::ScreenImage image;
+        ASSERT_TRUE(screen.ReadScreen(area, &image));
+        int wrong = 0;
+        for (std::uint32_t pixel : image.pixels)
+            wrong += (pixel & 0xFFFFFF) != 0x204060;
+        EXPECT_EQ(wrong, 0);
+    }
+    screen.DestroyOutline(ring);
+    XDestroyWindow(x, still);
+    XSync(x, False);
 }
 
 TEST_F(ScreenCaptureX11Test, PartsOutsideTheScreenAreBlack) {
