@@ -126,4 +126,18 @@ TEST(OfferDate, KeptInTheMachineRegistry) {
     }
 }
 
+// With no room to write (a file size limit of zero), keeping the date fails and the answer still comes.
+TEST(OfferDate, AFileSizeLimitFailsTheWriteWithoutEndingTheProgram) {
+    ProgramFolder folder;
+    folder.Install(Partner::Drive);
+    folder.Answer("GoogleDriveCompatibilityCheck", "1 0");
+    const std::string hive = "Orvenly registry hive 1\n" + kNativeKey + "dword Zarve=20000101\n";
+    folder.home.Write("machine/machine.hive", hive);
+    const platform::ProcessResult result =
+        platform::RunAndWait({"/bin/sh", "-c", "ulimit -f 0 && exec \"$0\" /set", folder.program}, 60000);
+    EXPECT_TRUE(result.finished) << result.errors;
+    EXPECT_EQ(result.exitCode, 3) << result.errors;
+    EXPECT_EQ(ReadHive(folder.MachineFolder() + "/machine.hive"), hive);
+}
+
 }  // namespace
