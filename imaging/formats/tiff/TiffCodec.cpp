@@ -13,6 +13,7 @@
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
 #include "imaging/ops/Operations.h"
+#include "imaging/formats/BoxReducer.h"
 #include "imaging/formats/Codecs.h"
 
 namespace imaging {
@@ -132,9 +133,11 @@ std::string Reason(const Memory& m, const char* fallback) {
     return m.error.empty() ? fallback : std::string(fallback) + " (" + m.error + ")";
 }
 
-// 8-bit RGB and RGBA strips (what this writer and most others write) are read row by row straight into the
-// buffer: exact, and unassociated alpha stays unmultiplied. False without an error for every other layout.
-bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, CImageBuffer& out) {
+// 8-bit RGB and RGBA strips (what this writer and most others write) are read row by row: exact, and
+// unassociated alpha stays unmultiplied. Each row goes into `out` or, when given, the reduction. False
+// without an error for every other layout.
+bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, CImageBuffer& out,
+                BoxReducer* reducer) {
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -150,7 +153,10 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
     }
     if (TIFFScanlineSize64(tif) != std::uint64_t(width) * samples)
         return false;
-    if (!out.CreateUninitialized(static_cast<int>(width), static_cast<int>(height)))
+    std::vector<std::uint32_t> line;
+    if (reducer)
+        line.resize(width);
+    else if (!out.CreateUninitialized(static_cast<int>(width), static_cast<int>(height)))
         return false;
     std::vector<std::uint8_t> row(std::size_t(width) * samples);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -160,7 +166,7 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
             out.Clear();
             return false;
         }
-        auto* dst = reinterpret_cast<std::uint8_t*>(out.GetRow(static_cast<int>(y)));
+        auto* dst = reinterpret_cast<std::uint8_t*>(reducer ? line.data() : out.GetRow(static_cast<int>(y)));
         const std::uint8_t* src = row.data();
         for (std::uint32_t x = 0; x < width; ++x, src += samples, dst += 4) {
             dst[0] = src[2];
@@ -168,8 +174,70 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
             dst[2] = src[0];
             dst[3] = alpha ? src[3] : 0xFF;
         }
+        if (reducer)
+            reducer->AddRow(static_cast<int>(y), line.data());
     }
     return true;
+}
+
+// R, G, B, A bytes as libtiff's RGBA reader gives them, alpha multiplied in or not, into 0xAARRGGBB pixels
+// without.
+void FromRgba(std::uint32_t* p, std::size_t count, bool premultiplied) {
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* b = reinterpret_cast<std::uint8_t*>(p + i);
+        std::swap(b[0], b[2]);
+        if (premultiplied && b[3] != 0 && b[3] != 255) {
+            for (int c = 0; c < 3; ++c)
+                b[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + b[3] / 2) / b[3]));
+        }
+    }
+}
+
+// Every other layout through libtiff's RGBA reader, a band of strips or tiles at a time, into the reduction.
+bool ReadRgbaReduced(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, BoxReducer& reducer,
+                     std::string* failure) {
+    char message[1024] = "";
+    if (!TIFFRGBAImageOK(tif, message)) {
+        *failure = std::string("unsupported layout (") + message + ")";
+        return false;
+    }
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::clamp<std::uint32_t>(band, 1, height);
+    TIFFRGBAImage reader{};
+    if (!TIFFRGBAImageBegin(&reader, tif, 1, message)) {
+        *failure = std::string("unsupported layout (") + message + ")";
+        return false;
+    }
+    reader.req_orientation = reader.orientation;
+    const bool premultiplied =
+        reader.alpha == EXTRASAMPLE_ASSOCALPHA || reader.alpha == EXTRASAMPLE_UNASSALPHA;
+    std::vector<std::uint32_t> pixels;
+    bool ok = true;
+    try {
+        pixels.resize(std::size_t(width) * band);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        *failure = "out of memory for a strip";
+    }
+    for (std::uint32_t y = 0; ok && y < height; y += band) {
+        const std::uint32_t rows = std::min(band, height - y);
+        reader.row_offset = static_cast<int>(y);
+        reader.col_offset = 0;
+        ok = TIFFRGBAImageGet(&reader, pixels.data(), width, rows) && !m.cutShort;
+        if (!ok) {
+            *failure = Reason(m, "corrupt data");
+            break;
+        }
+        FromRgba(pixels.data(), std::size_t(width) * rows, premultiplied);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            reducer.AddRow(static_cast<int>(y + r), pixels.data() + std::size_t(r) * width);
+    }
+    TIFFRGBAImageEnd(&reader);
+    return ok;
 }
 
 // Every page's strips or tiles must lie inside the file: a file cut short in a later page does not load, as a
@@ -272,7 +340,27 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     }
     if (request.headerOnly)
         return true;
-    if (ReadDirect(t.tif, m, width, height, out))
+    const tdir_t pages = TIFFNumberOfDirectories(t.tif);
+    info.frameCount = std::max<int>(static_cast<int>(pages), 1);
+    const int factor = BoxReducer::FactorFor(static_cast<int>(width), static_cast<int>(height),
+                                             request.boxWidth, request.boxHeight, info.orientation >= 5);
+    if (factor > 1) {
+        BoxReducer reducer;
+        if (!reducer.Start(static_cast<int>(width), static_cast<int>(height), factor))
+            return Fail("tiff", "out of memory for the reduced picture", request.name);
+        CImageBuffer none;
+        std::string failure;
+        if (!ReadDirect(t.tif, m, width, height, none, &reducer)) {
+            if (!m.error.empty())
+                return Fail("tiff", Reason(m, "corrupt data"), request.name);
+            if (!ReadRgbaReduced(t.tif, m, width, height, reducer, &failure))
+                return Fail("tiff", failure, request.name);
+        }
+        if (!reducer.Finish(out))
+            return false;
+        return true;
+    }
+    if (ReadDirect(t.tif, m, width, height, out, nullptr))
         return true;
     if (!m.error.empty())
         return Fail("tiff", Reason(m, "corrupt data"), request.name);
@@ -310,8 +398,6 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     });
     if (premultiplied)
         imaging::ops::Unpremultiply(out);
-    const tdir_t pages = TIFFNumberOfDirectories(t.tif);
-    info.frameCount = std::max<int>(static_cast<int>(pages), 1);
     return true;
 }
 
