@@ -1,7 +1,8 @@
 // The decoders and encoders behind CImageBuffer's file operations, one family per format folder. Decoders
-// read a whole file held in memory, check its dimensions against the size limit before they take pixel
-// memory, and on failure leave `out` empty and call imaging::Fail once. Encoders write a whole file into
-// `bytes`.
+// read a whole file held in memory, check its dimensions against the size limit and against what the file's
+// bytes could possibly encode before they take pixel memory, and on failure leave `out` empty and call
+// imaging::Fail once. A reduced decode (PNG, GIF, TIFF, BMP) streams rows into a BoxReducer, so the full
+// picture is never held. Encoders write a whole file into `bytes`.
 #pragma once
 
 #include <cstddef>
