@@ -149,6 +149,30 @@ void WriteBigTiff(const std::string& path, int samples) {
     TIFFClose(tif);
 }
 
+// Grey in 256 x 256 tiles: libtiff's RGBA reader, a band of tiles at a time.
+void WriteBigTiledTiff(const std::string& path) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kBigWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kBigHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 256);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 256);
+    std::vector<std::uint8_t> tile(256 * 256);
+    for (int ty = 0; ty < kBigHeight; ty += 256) {
+        for (int tx = 0; tx < kBigWidth; tx += 256) {
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x)
+                    tile[y * 256 + x] = Shade(tx + x, ty + y);
+            }
+            TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
+        }
+    }
+    TIFFClose(tif);
+}
+
 void Put(std::string& b, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         b.push_back(static_cast<char>(v >> (8 * i)));
@@ -208,6 +232,7 @@ protected:
         WriteBigGif(folder->File("big.gif"));
         WriteBigTiff(folder->File("big-gray.tif"), 1);
         WriteBigTiff(folder->File("big-rgb.tif"), 3);
+        WriteBigTiledTiff(folder->File("big-tiled.tif"));
         imaging_test::WriteBytes(folder->File("big-bilevel.bmp"), BigBilevelBmp());
         imaging_test::WriteBytes(folder->File("big-rle.bmp"), BigRleBmp());
     }
@@ -279,7 +304,7 @@ TEST(ReducedLoadResult, StillCoversTheBoxAndKeepsTheLimit) {
 
 TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
     for (const char* name : {"big.png", "big-interlaced.png", "big.gif", "big-gray.tif", "big-rgb.tif",
-                             "big-bilevel.bmp", "big-rle.bmp"}) {
+                             "big-tiled.tif", "big-bilevel.bmp", "big-rle.bmp"}) {
         SCOPED_TRACE(name);
         const std::string path = folder->File(name);
         const std::uint64_t fileBytes = std::filesystem::file_size(path);
@@ -296,7 +321,7 @@ TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
 
 TEST_F(ReducedLoad, LargeThumbnailsShowTheirPicture) {
     // The grey files hold the same pattern; each reduced pixel is the mean shade of its block.
-    for (const char* name : {"big.png", "big-interlaced.png", "big-gray.tif"}) {
+    for (const char* name : {"big.png", "big-interlaced.png", "big-gray.tif", "big-tiled.tif"}) {
         CImageLoadOptions options;
         CImageBuffer image;
         ASSERT_TRUE(LoadReduced(folder->File(name), 160, image, &options)) << name << LastImageError();

@@ -133,7 +133,7 @@ std::string Reason(const Memory& m, const char* fallback) {
     return m.error.empty() ? fallback : std::string(fallback) + " (" + m.error + ")";
 }
 
-// 8-bit RGB and RGBA strips (what this writer and most others write) are read row by row: exact, and
+// 8-bit RGB, RGBA and grey strips (what this writer and most others write) are read row by row: exact, and
 // unassociated alpha stays unmultiplied. Each row goes into `out` or, when given, the reduction. False
 // without an error for every other layout.
 bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, CImageBuffer& out,
@@ -147,8 +147,9 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         return false;
     const bool alpha = samples == 4 && extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
-    if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG || photometric != PHOTOMETRIC_RGB ||
-        !(samples == 3 || alpha)) {
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK && samples == 1;
+    if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG ||
+        !(grey || (photometric == PHOTOMETRIC_RGB && (samples == 3 || alpha)))) {
         return false;
     }
     if (TIFFScanlineSize64(tif) != std::uint64_t(width) * samples)
@@ -168,11 +169,18 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
         }
         auto* dst = reinterpret_cast<std::uint8_t*>(reducer ? line.data() : out.GetRow(static_cast<int>(y)));
         const std::uint8_t* src = row.data();
-        for (std::uint32_t x = 0; x < width; ++x, src += samples, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = alpha ? src[3] : 0xFF;
+        if (grey) {
+            for (std::uint32_t x = 0; x < width; ++x, dst += 4) {
+                dst[0] = dst[1] = dst[2] = src[x];
+                dst[3] = 0xFF;
+            }
+        } else {
+            for (std::uint32_t x = 0; x < width; ++x, src += samples, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst[3] = alpha ? src[3] : 0xFF;
+            }
         }
         if (reducer)
             reducer->AddRow(static_cast<int>(y), line.data());
