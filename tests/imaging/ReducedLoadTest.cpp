@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "ImagingTestSupport.h"
@@ -57,23 +60,34 @@ bool LoadReduced(const std::string& path, int box, CImageBuffer& image, CImageLo
     return image.LoadFromFile(path, options, 0);
 }
 
-// Runs `load` in a child whose address space may grow by `budget` bytes only; the child succeeds when load
-// does.
+std::uint64_t StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stoull(line.substr(std::strlen(field)));
+    }
+    return 0;
+}
+
+// Runs `load` in a child whose address space may grow by `budget` bytes only and whose resident memory may
+// grow by no more at its peak (heap the parent freed and kept counts in the first, not in the second); the
+// child succeeds when load does.
 void ExpectWithinAddressSpace(std::uint64_t budget, const std::function<bool()>& load) {
     const auto child = [&] {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        std::uint64_t kilobytes = 0;
-        while (std::getline(status, line)) {
-            if (line.rfind("VmSize:", 0) == 0)
-                kilobytes = std::stoull(line.substr(7));
-        }
-        const rlimit limit{kilobytes * 1024 + budget, kilobytes * 1024 + budget};
+        const std::uint64_t limitBytes = StatusKilobytes("VmSize:") * 1024 + budget;
+        const rlimit limit{limitBytes, limitBytes};
         setrlimit(RLIMIT_AS, &limit);
+        // Free heap the parent left resident would be reused without counting: hand it back first.
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const std::uint64_t before = StatusKilobytes("VmRSS:");
         const bool ok = load();
-        if (!ok)
-            std::fprintf(stderr, "%s\n", LastImageError().c_str());
-        std::exit(ok ? 0 : 1);
+        const std::uint64_t grown = (StatusKilobytes("VmHWM:") - before) * 1024;
+        if (!ok || grown > budget)
+            std::fprintf(stderr, "%s; peak grew by %llu KB\n", LastImageError().c_str(),
+                         static_cast<unsigned long long>(grown >> 10));
+        std::exit(ok && grown <= budget ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
@@ -128,7 +142,7 @@ void WriteBigGif(const std::string& path) {
     GifFreeMapObject(map);
 }
 
-void WriteBigTiff(const std::string& path, int samples) {
+void WriteBigTiff(const std::string& path, int samples, int compression = COMPRESSION_LZW) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kBigWidth);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kBigHeight);
@@ -136,7 +150,7 @@ void WriteBigTiff(const std::string& path, int samples) {
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 32);
     std::vector<std::uint8_t> row(std::size_t(kBigWidth) * samples);
     for (int y = 0; y < kBigHeight; ++y) {
@@ -210,6 +224,15 @@ std::string BigBilevelBmp() {
     return b;
 }
 
+std::string BigPaletteBmp() {
+    std::string b = BmpHeader(kBigWidth, kBigHeight, 8, 0, 256);
+    for (int y = 0; y < kBigHeight; ++y) {
+        for (int x = 0; x < kBigWidth; ++x)
+            b.push_back(static_cast<char>(Shade(x, kBigHeight - 1 - y)));
+    }
+    return b;
+}
+
 std::string BigRleBmp() {
     std::string b = BmpHeader(kBigWidth, kBigHeight, 8, 1, 256);
     for (int y = 0; y < kBigHeight; ++y) {
@@ -233,6 +256,8 @@ protected:
         WriteBigTiff(folder->File("big-gray.tif"), 1);
         WriteBigTiff(folder->File("big-rgb.tif"), 3);
         WriteBigTiledTiff(folder->File("big-tiled.tif"));
+        WriteBigTiff(folder->File("big-plain.tif"), 1, COMPRESSION_NONE);
+        imaging_test::WriteBytes(folder->File("big-plain.bmp"), BigPaletteBmp());
         imaging_test::WriteBytes(folder->File("big-bilevel.bmp"), BigBilevelBmp());
         imaging_test::WriteBytes(folder->File("big-rle.bmp"), BigRleBmp());
     }
@@ -303,13 +328,15 @@ TEST(ReducedLoadResult, StillCoversTheBoxAndKeepsTheLimit) {
 }
 
 TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
-    for (const char* name : {"big.png", "big-interlaced.png", "big.gif", "big-gray.tif", "big-rgb.tif",
-                             "big-tiled.tif", "big-bilevel.bmp", "big-rle.bmp"}) {
+    for (const char* name :
+         {"big.png", "big-interlaced.png", "big.gif", "big-gray.tif", "big-rgb.tif", "big-tiled.tif",
+          "big-bilevel.bmp", "big-rle.bmp", "big-plain.tif", "big-plain.bmp"}) {
         SCOPED_TRACE(name);
         const std::string path = folder->File(name);
         const std::uint64_t fileBytes = std::filesystem::file_size(path);
-        // The file is read whole; the picture at full size would take 192 MB more.
-        ExpectWithinAddressSpace(fileBytes + (48u << 20), [&] {
+        // A small file is read whole, a large BMP or TIFF (the plain ones, 48 MB) as needed; the picture at
+        // full size would take 192 MB more.
+        ExpectWithinAddressSpace((fileBytes > (32u << 20) ? 0 : fileBytes) + (40u << 20), [&] {
             CImageLoadOptions options;
             CImageBuffer image;
             return LoadReduced(path, 160, image, &options) && image.GetWidth() >= 160 &&
@@ -321,7 +348,8 @@ TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
 
 TEST_F(ReducedLoad, LargeThumbnailsShowTheirPicture) {
     // The grey files hold the same pattern; each reduced pixel is the mean shade of its block.
-    for (const char* name : {"big.png", "big-interlaced.png", "big-gray.tif", "big-tiled.tif"}) {
+    for (const char* name : {"big.png", "big-interlaced.png", "big-gray.tif", "big-tiled.tif",
+                             "big-plain.tif", "big-plain.bmp"}) {
         CImageLoadOptions options;
         CImageBuffer image;
         ASSERT_TRUE(LoadReduced(folder->File(name), 160, image, &options)) << name << LastImageError();

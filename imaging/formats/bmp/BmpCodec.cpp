@@ -292,6 +292,35 @@ struct RowConverter {
     }
 };
 
+// The stored rows, from memory or read from the file a block at a time.
+struct StoredRows {
+    const DecodeRequest& request;
+    std::size_t offset;
+    std::size_t stride;
+    int rows;
+    std::vector<std::uint8_t> block;
+    int first = 0;
+    int count = 0;
+
+    // Null when the file cannot be read.
+    const std::uint8_t* Row(int y) {
+        if (!request.file)
+            return request.data + offset + stride * std::size_t(y);
+        if (y < first || y >= first + count) {
+            first = y;
+            count = std::min(rows - y, std::max(1, static_cast<int>((std::size_t(1) << 20) / stride)));
+            block.resize(stride * std::size_t(count));
+            if (std::fseek(request.file, static_cast<long>(offset + stride * std::size_t(y)), SEEK_SET) !=
+                    0 ||
+                std::fread(block.data(), 1, block.size(), request.file) != block.size()) {
+                count = 0;
+                return nullptr;
+            }
+        }
+        return block.data() + stride * std::size_t(y - first);
+    }
+};
+
 }  // namespace
 
 bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& info) {
@@ -318,7 +347,8 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
     if (!ReadPalette(request, h, palette, &failure))
         return Fail("bmp", failure, request.name);
     const std::size_t offset = PixelOffset(h);
-    if (offset >= request.size)
+    const std::uint64_t total = request.file ? request.fileSize : request.size;
+    if (offset >= total)
         return Fail("bmp", "no pixel data", request.name);
     const int width = static_cast<int>(h.width), rows = static_cast<int>(height);
     const int factor = BoxReducer::FactorFor(width, rows, request.boxWidth, request.boxHeight, false);
@@ -336,6 +366,24 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
         return true;
     };
 
+    if ((h.compression == kRle8 || h.compression == kRle4) && request.file) {
+        // Compressed data is read whole.
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(total));
+        } catch (const std::bad_alloc&) {
+            return Fail("bmp", "out of memory for the file", request.name);
+        }
+        if (std::fseek(request.file, 0, SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), request.file) != bytes.size()) {
+            return Fail("bmp", "cannot read the file", request.name);
+        }
+        DecodeRequest whole = request;
+        whole.data = bytes.data();
+        whole.size = bytes.size();
+        whole.file = nullptr;
+        return DecodeBmp(whole, out, info);
+    }
     if (h.compression == kRle8 || h.compression == kRle4) {
         Header flat = h;
         flat.height = rows;
@@ -363,7 +411,7 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
     }
 
     const std::size_t stride = ((std::size_t(width) * h.bits + 31) / 32) * 4;
-    if (stride * std::size_t(rows) > request.size - offset)
+    if (stride * std::size_t(rows) > total - offset)
         return Fail("bmp", "pixel data cut short", request.name);
     if (factor == 1 && !out.CreateUninitialized(width, rows))
         return false;
@@ -377,13 +425,15 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
             masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000;
         }
     }
-    const std::uint8_t* base = request.data + offset;
+    StoredRows stored{request, offset, stride, rows};
     // Plain 32-bit files usually leave the fourth byte 0; all-zero alpha there means an opaque picture.
     bool opaque = false;
     if (h.bits == 32 && h.compression == kRgb) {
         opaque = true;
         for (int y = 0; y < rows && opaque; ++y) {
-            const std::uint8_t* src = base + stride * std::size_t(y);
+            const std::uint8_t* src = stored.Row(y);
+            if (!src)
+                return Fail("bmp", "cannot read the pixel data", request.name);
             for (int x = 0; x < width; ++x) {
                 if (src[x * 4 + 3]) {
                     opaque = false;
@@ -394,13 +444,21 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
     }
     const RowConverter convert{
         h, palette, Channel(masks[0]), Channel(masks[1]), Channel(masks[2]), Channel(masks[3]), opaque};
-    if (factor > 1) {
+    if (factor > 1 || request.file) {
         for (int y = 0; y < rows; ++y) {
-            convert(base + stride * std::size_t(y), line.data(), width);
-            reducer.AddRow(topDown ? y : rows - 1 - y, line.data());
+            const std::uint8_t* src = stored.Row(y);
+            if (!src) {
+                out.Clear();
+                return Fail("bmp", "cannot read the pixel data", request.name);
+            }
+            const int target = topDown ? y : rows - 1 - y;
+            convert(src, factor > 1 ? line.data() : out.GetRow(target), width);
+            if (factor > 1)
+                reducer.AddRow(target, line.data());
         }
         return finish();
     }
+    const std::uint8_t* base = request.data + offset;
     ParallelRows(rows, width, [&](int first, int last) {
         for (int y = first; y < last; ++y)
             convert(base + stride * std::size_t(y), out.GetRow(topDown ? y : rows - 1 - y), width);

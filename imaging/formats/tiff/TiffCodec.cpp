@@ -22,6 +22,7 @@ namespace {
 
 struct Memory {
     const std::uint8_t* data = nullptr;  // reading
+    std::FILE* file = nullptr;           // reading a large file as needed
     std::string* bytes = nullptr;        // writing
     std::uint64_t size = 0;
     std::uint64_t pos = 0;
@@ -34,6 +35,13 @@ tsize_t ReadProc(thandle_t h, tdata_t buffer, tsize_t count) {
     if (count <= 0 || m->pos >= m->size)
         return 0;
     const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), m->size - m->pos);
+    if (m->file) {
+        if (std::fseek(m->file, static_cast<long>(m->pos), SEEK_SET) != 0)
+            return 0;
+        const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(n), m->file);
+        m->pos += read;
+        return static_cast<tsize_t>(read);
+    }
     const std::uint8_t* source = m->data ? m->data : reinterpret_cast<const std::uint8_t*>(m->bytes->data());
     std::memcpy(buffer, source + m->pos, n);
     m->pos += n;
@@ -61,7 +69,7 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     if (whence == SEEK_END)
         base = m->size;
     const std::uint64_t target = base + offset;
-    if (m->data && target > m->size)
+    if ((m->data || m->file) && target > m->size)
         return static_cast<toff_t>(-1);
     m->pos = target;
     return target;
@@ -277,7 +285,8 @@ bool AllDataInsideFile(TIFF* tif, const Memory& m, tdir_t current) {
 bool CountTiffPages(const DecodeRequest& request, int* count) {
     Memory m;
     m.data = request.data;
-    m.size = request.size;
+    m.file = request.file;
+    m.size = request.file ? request.fileSize : request.size;
     Tiff t;
     if (!Open(t, m, "rm"))
         return Fail("tiff", Reason(m, "bad header"), request.name);
@@ -292,7 +301,8 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     out.Clear();
     Memory m;
     m.data = request.data;
-    m.size = request.size;
+    m.file = request.file;
+    m.size = request.file ? request.fileSize : request.size;
     Tiff t;
     if (!Open(t, m, "rm"))
         return Fail("tiff", Reason(m, "bad header"), request.name);
