@@ -123,8 +123,8 @@ bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& na
 // Files up to this size are read whole.
 constexpr std::uint64_t kReadWholeUpTo = 32u << 20;
 
-// A reduced load of a large BMP or TIFF reads the pixels it needs from the file, so the thumbnail of a huge
-// uncompressed picture takes memory near its own size. *handled is false for every other file.
+// A reduced load of a large BMP, GIF, PNG or TIFF reads the file as the decoder needs it instead of whole, so
+// the thumbnail of a huge picture takes memory near its own size. *handled is false for every other file.
 bool LoadLargeFileReduced(const std::string& path, CImageLoadOptions* options, CImageBuffer& out,
                           bool* handled) {
     *handled = false;
@@ -140,7 +140,10 @@ bool LoadLargeFileReduced(const std::string& path, CImageLoadOptions* options, C
     std::vector<std::uint8_t> head(64 * 1024);
     head.resize(std::fread(head.data(), 1, head.size(), file.get()));
     const ImageFileFormat format = DetectImageFormat(head.data(), head.size());
-    if (format != ImageFileFormat::Bmp && !(format == ImageFileFormat::Tiff && !options->readMetadata))
+    const bool withoutMetadata = format == ImageFileFormat::Bmp || format == ImageFileFormat::Gif;
+    const bool metadataUnwanted =
+        (format == ImageFileFormat::Tiff || format == ImageFileFormat::Png) && !options->readMetadata;
+    if (!withoutMetadata && !metadataUnwanted)
         return false;
     *handled = true;
     return LoadBytes(head.data(), head.size(), DisplayName(path), options, 0, out, file.get(), size);

@@ -24,8 +24,8 @@ struct DecodeRequest {
     int boxHeight = 0;
     int frame = 0;
     bool headerOnly = false;  // fill DecodedInfo from the header and stop, leaving `out` empty
-    // A large file read as needed (BMP and TIFF): `data` holds its first `size` bytes, the rest stays in the
-    // file.
+    // A large file read as needed (BMP, GIF, PNG, TIFF): `data` holds its first `size` bytes, the rest stays
+    // in the file.
     std::FILE* file = nullptr;
     std::uint64_t fileSize = 0;
 };

@@ -100,12 +100,20 @@ std::uint8_t Shade(int x, int y) {
     return static_cast<std::uint8_t>((x / 40 + y / 30) * 16);
 }
 
-void WriteBigPng(const std::string& path, bool interlaced) {
+// Values that hardly compress, for files larger than the size up to which files are read whole.
+std::uint8_t Noise(int x, int y) {
+    std::uint32_t v = std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    return static_cast<std::uint8_t>(v >> 24);
+}
+
+void WriteBigPng(const std::string& path, bool interlaced, bool noise = false) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, noise ? 0 : 1);
     png_set_IHDR(png, info, kBigWidth, kBigHeight, 8, PNG_COLOR_TYPE_GRAY,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -115,7 +123,7 @@ void WriteBigPng(const std::string& path, bool interlaced) {
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < kBigHeight; ++y) {
             for (int x = 0; x < kBigWidth; ++x)
-                row[x] = Shade(x, y);
+                row[x] = noise ? Noise(x, y) : Shade(x, y);
             png_write_row(png, row.data());
         }
     }
@@ -124,7 +132,7 @@ void WriteBigPng(const std::string& path, bool interlaced) {
     std::fclose(file);
 }
 
-void WriteBigGif(const std::string& path) {
+void WriteBigGif(const std::string& path, bool noise = false) {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
     ColorMapObject* map = GifMakeMapObject(256, nullptr);
@@ -135,7 +143,7 @@ void WriteBigGif(const std::string& path) {
     std::vector<GifByteType> row(kBigWidth);
     for (int y = 0; y < kBigHeight; ++y) {
         for (int x = 0; x < kBigWidth; ++x)
-            row[x] = Shade(x, y);
+            row[x] = noise ? Noise(x, y) : Shade(x, y);
         EGifPutLine(gif, row.data(), kBigWidth);
     }
     EGifCloseFile(gif, &error);
@@ -257,6 +265,8 @@ protected:
         WriteBigTiff(folder->File("big-rgb.tif"), 3);
         WriteBigTiledTiff(folder->File("big-tiled.tif"));
         WriteBigTiff(folder->File("big-plain.tif"), 1, COMPRESSION_NONE);
+        WriteBigPng(folder->File("big-noise.png"), false, true);
+        WriteBigGif(folder->File("big-noise.gif"), true);
         imaging_test::WriteBytes(folder->File("big-plain.bmp"), BigPaletteBmp());
         imaging_test::WriteBytes(folder->File("big-bilevel.bmp"), BigBilevelBmp());
         imaging_test::WriteBytes(folder->File("big-rle.bmp"), BigRleBmp());
@@ -328,14 +338,14 @@ TEST(ReducedLoadResult, StillCoversTheBoxAndKeepsTheLimit) {
 }
 
 TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
-    for (const char* name :
-         {"big.png", "big-interlaced.png", "big.gif", "big-gray.tif", "big-rgb.tif", "big-tiled.tif",
-          "big-bilevel.bmp", "big-rle.bmp", "big-plain.tif", "big-plain.bmp"}) {
+    for (const char* name : {"big.png", "big-interlaced.png", "big.gif", "big-gray.tif", "big-rgb.tif",
+                             "big-tiled.tif", "big-bilevel.bmp", "big-rle.bmp", "big-plain.tif",
+                             "big-plain.bmp", "big-noise.png", "big-noise.gif"}) {
         SCOPED_TRACE(name);
         const std::string path = folder->File(name);
         const std::uint64_t fileBytes = std::filesystem::file_size(path);
-        // A small file is read whole, a large BMP or TIFF (the plain ones, 48 MB) as needed; the picture at
-        // full size would take 192 MB more.
+        // A small file is read whole, a large one (the plain and noise ones, 48 MB and more) as needed; the
+        // picture at full size would take 192 MB more.
         ExpectWithinAddressSpace((fileBytes > (32u << 20) ? 0 : fileBytes) + (40u << 20), [&] {
             CImageLoadOptions options;
             CImageBuffer image;
@@ -343,6 +353,17 @@ TEST_F(ReducedLoad, ThumbnailsOfLargePicturesStayInASmallAddressSpace) {
                    image.GetWidth() < 320 && options.sourceWidth == kBigWidth &&
                    options.sourceHeight == kBigHeight;
         });
+    }
+}
+
+TEST_F(ReducedLoad, LargeFilesReadAsNeededGiveTheBoxMean) {
+    for (const char* name : {"big-noise.png", "big-noise.gif"}) {
+        CImageBuffer full;
+        ASSERT_TRUE(full.LoadFromFile(folder->File(name), nullptr, 1)) << name << LastImageError();
+        CImageLoadOptions options;
+        CImageBuffer image;
+        ASSERT_TRUE(LoadReduced(folder->File(name), 160, image, &options)) << name << LastImageError();
+        EXPECT_TRUE(imaging_test::ImagesNear(image, BoxMean(full, kBigWidth / 160), 1, name));
     }
 }
 

@@ -20,15 +20,21 @@ namespace {
 
 struct Input {
     const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
+    std::uint64_t size;
+    std::uint64_t pos;
+    std::FILE* file = nullptr;  // a large file read as giflib asks, from its start
 };
 
 int ReadInput(GifFileType* gif, GifByteType* out, int count) {
     auto* in = static_cast<Input*>(gif->UserData);
     if (count <= 0)
         return 0;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), in->size - in->pos);
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, in->size - in->pos));
+    if (in->file) {
+        const std::size_t read = std::fread(out, 1, n, in->file);
+        in->pos += read;
+        return static_cast<int>(read);
+    }
     std::memcpy(out, in->data + in->pos, n);
     in->pos += n;
     return static_cast<int>(n);
@@ -76,6 +82,14 @@ template <class OnScreen, class OnFrame, class OnBegin, class OnLine, class OnEn
 bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFrame, OnBegin&& onBegin,
              OnLine&& onLine, OnEnd&& onEnd, std::string* failure) {
     Input input{request.data, request.size, 0};
+    if (request.file) {
+        input.file = request.file;
+        input.size = request.fileSize;
+        if (std::fseek(request.file, 0, SEEK_SET) != 0) {
+            *failure = "cannot read the file";
+            return false;
+        }
+    }
     int error = 0;
     GifFile file;
     file.gif = DGifOpen(&input, ReadInput, &error);
@@ -84,7 +98,7 @@ bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFram
         return false;
     }
     GifFileType* gif = file.gif;
-    if (!onScreen(gif, request.size - input.pos))
+    if (!onScreen(gif, input.size - input.pos))
         return false;
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::vector<GifByteType> line;
@@ -133,7 +147,7 @@ bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFram
             }
         } else {
             const std::uint64_t pixels = std::uint64_t(desc.Width) * std::uint64_t(desc.Height);
-            if (pixels > (request.size - input.pos) * kMaxPixelsPerByte) {
+            if (pixels > (input.size - input.pos) * kMaxPixelsPerByte) {
                 *failure = "file too short for a " + std::to_string(desc.Width) + " x " +
                            std::to_string(desc.Height) + " frame";
                 return false;
@@ -252,7 +266,7 @@ struct Composer {
     }
 };
 
-bool ScreenSize(const GifFileType* gif, std::size_t remaining, std::string* failure) {
+bool ScreenSize(const GifFileType* gif, std::uint64_t remaining, std::string* failure) {
     if (!IsImageSizeAllowed(gif->SWidth, gif->SHeight)) {
         *failure = "screen size " + std::to_string(gif->SWidth) + " x " + std::to_string(gif->SHeight) +
                    " is outside the limit";
@@ -282,7 +296,7 @@ bool Compose(const DecodeRequest& request, int last, const std::function<void(CI
              DecodedInfo* info, std::string* failure) {
     Composer composer;
     int index = 0;
-    auto onScreen = [&](GifFileType* gif, std::size_t remaining) {
+    auto onScreen = [&](GifFileType* gif, std::uint64_t remaining) {
         if (info) {
             info->storedWidth = gif->SWidth;
             info->storedHeight = gif->SHeight;
@@ -333,7 +347,7 @@ bool ReduceFirstFrame(const DecodeRequest& request, int factor, CImageBuffer& ou
     GifImageDesc frame{};
     std::uint32_t palette[256];
     std::vector<std::uint32_t> colours;
-    auto onScreen = [&](GifFileType* gif, std::size_t remaining) {
+    auto onScreen = [&](GifFileType* gif, std::uint64_t remaining) {
         info.storedWidth = gif->SWidth;
         info.storedHeight = gif->SHeight;
         return ScreenSize(gif, remaining, failure);

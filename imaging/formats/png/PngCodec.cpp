@@ -19,9 +19,10 @@ namespace {
 
 struct ReadState {
     const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
+    std::uint64_t size;
+    std::uint64_t pos;
     std::string error;
+    std::FILE* file = nullptr;  // a large file read as libpng asks, from its start
 };
 
 struct WriteState {
@@ -42,7 +43,12 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
     if (count > state->size - state->pos)
         png_error(png, "file cut short");
-    std::memcpy(out, state->data + state->pos, count);
+    if (state->file) {
+        if (std::fread(out, 1, count, state->file) != count)
+            png_error(png, "cannot read the file");
+    } else {
+        std::memcpy(out, state->data + state->pos, count);
+    }
     state->pos += count;
 }
 
@@ -223,25 +229,33 @@ bool WritePng(WriteObjects& o, WriteState& state, const CImageBuffer& image, con
 
 // The whole file is in memory, so every chunk's length can be checked before libpng sizes a buffer by it: a
 // corrupt length would otherwise make it allocate up to 2 GB for a chunk that is not there.
-bool ChunksFitTheFile(const std::uint8_t* d, std::size_t size, std::uint64_t* pictureBytes,
-                      std::string* failure) {
-    std::size_t pos = 8;
+// A large file's chunk headers are read from the file.
+bool ChunksFitTheFile(const DecodeRequest& request, std::uint64_t* pictureBytes, std::string* failure) {
+    const std::uint64_t size = request.file ? request.fileSize : request.size;
+    std::uint64_t pos = 8;
     *pictureBytes = 0;
     for (;;) {
         if (size - pos < 12) {
             *failure = "file cut short";
             return false;
         }
-        const std::uint32_t length =
-            (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        std::uint8_t d[8];
+        if (!request.file) {
+            std::memcpy(d, request.data + pos, 8);
+        } else if (std::fseek(request.file, static_cast<long>(pos), SEEK_SET) != 0 ||
+                   std::fread(d, 1, 8, request.file) != 8) {
+            *failure = "cannot read the file";
+            return false;
+        }
+        const std::uint32_t length = (std::uint32_t(d[0]) << 24) | (d[1] << 16) | (d[2] << 8) | d[3];
         if (length > 0x7FFFFFFFu || length > size - pos - 12) {
             *failure = "chunk longer than the file";
             return false;
         }
-        const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
-        if (std::memcmp(d + pos + 4, "IDAT", 4) == 0)
+        const bool end = std::memcmp(d + 4, "IEND", 4) == 0;
+        if (std::memcmp(d + 4, "IDAT", 4) == 0)
             *pictureBytes += length;
-        pos += 12 + std::size_t(length);
+        pos += 12 + std::uint64_t(length);
         if (end)
             return true;
     }
@@ -253,7 +267,7 @@ bool DecodePng(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
     out.Clear();
     std::string failure;
     std::uint64_t pictureBytes = 0;
-    if (request.size < 8 || !ChunksFitTheFile(request.data, request.size, &pictureBytes, &failure)) {
+    if (request.size < 8 || !ChunksFitTheFile(request, &pictureBytes, &failure)) {
         return Fail("png", failure.empty() ? "file cut short" : failure, request.name);
     }
     const std::uint8_t* d = request.data;
@@ -280,6 +294,12 @@ bool DecodePng(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
         }
     }
     ReadState state{request.data, request.size, 0, {}};
+    if (request.file) {
+        state.file = request.file;
+        state.size = request.fileSize;
+        if (std::fseek(request.file, 0, SEEK_SET) != 0)
+            return Fail("png", "cannot read the file", request.name);
+    }
     ReadObjects objects;
     objects.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, OnError, OnWarning);
     if (objects.png)
