@@ -42,6 +42,28 @@ void BoxReducer::Add(int y, int x, int step, const std::uint32_t* pixels, int co
     if (y < 0 || y >= height_)
         return;
     std::uint64_t* row = sums_.data() + std::size_t(y / factor_) * outWidth_ * 4;
+    if (step == 1 && x >= 0) {
+        // Contiguous pixels: each block's share of the row is summed on its own first.
+        const int end = std::min(count, width_ - x);
+        for (int i = 0; i < end;) {
+            const int block = (x + i) / factor_;
+            const int stop = std::min(end, (block + 1) * factor_ - x);
+            std::uint64_t a = 0, b = 0, g = 0, r = 0;
+            for (; i < stop; ++i) {
+                const std::uint32_t p = pixels[i], pa = p >> 24;
+                a += pa;
+                b += (p & 0xFF) * pa;
+                g += ((p >> 8) & 0xFF) * pa;
+                r += ((p >> 16) & 0xFF) * pa;
+            }
+            std::uint64_t* s = row + std::size_t(block) * 4;
+            s[0] += a;
+            s[1] += b;
+            s[2] += g;
+            s[3] += r;
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i, x += step) {
         if (x >= width_)
             break;
