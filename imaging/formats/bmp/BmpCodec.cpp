@@ -310,8 +310,8 @@ struct StoredRows {
             first = y;
             count = std::min(rows - y, std::max(1, static_cast<int>((std::size_t(1) << 20) / stride)));
             block.resize(stride * std::size_t(count));
-            if (std::fseek(request.file, static_cast<long>(offset + stride * std::size_t(y)), SEEK_SET) !=
-                    0 ||
+            const long at = static_cast<long>(offset + stride * std::size_t(y));
+            if (std::fseek(request.file, at, SEEK_SET) != 0 ||
                 std::fread(block.data(), 1, block.size(), request.file) != block.size()) {
                 count = 0;
                 return nullptr;

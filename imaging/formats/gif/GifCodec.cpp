@@ -68,8 +68,8 @@ bool SkipImageData(GifFileType* gif) {
     return true;
 }
 
-// LZW codes are at most 12 bits and a code stands for at most 4096 pixels, so a byte of image data holds at
-// most this many pixels. A frame larger than its file's remaining bytes could hold is corrupt.
+// An LZW code of w bits (at most 12) stands for at most 2^w pixels, so a byte of image data holds at most
+// 8 * 4096 / 12 of them. A frame larger than its file's remaining bytes could hold is corrupt.
 constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
 // A logical screen is the frames' canvas and may be larger than any frame; up to this size it needs no
 // data behind it.

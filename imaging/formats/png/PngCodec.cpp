@@ -227,9 +227,9 @@ bool WritePng(WriteObjects& o, WriteState& state, const CImageBuffer& image, con
     return true;
 }
 
-// The whole file is in memory, so every chunk's length can be checked before libpng sizes a buffer by it: a
-// corrupt length would otherwise make it allocate up to 2 GB for a chunk that is not there.
-// A large file's chunk headers are read from the file.
+// Every chunk's length is checked against the file's size before libpng sizes a buffer by it: a corrupt
+// length would otherwise make it allocate up to 2 GB for a chunk that is not there. The IDAT lengths add up
+// to *pictureBytes.
 bool ChunksFitTheFile(const DecodeRequest& request, std::uint64_t* pictureBytes, std::string* failure) {
     const std::uint64_t size = request.file ? request.fileSize : request.size;
     std::uint64_t pos = 8;
