@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
@@ -71,12 +72,15 @@ bool FormatHoldsMetadata(ImageFileFormat format) {
 }
 
 bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
-               CImageLoadOptions* options, int flag, CImageBuffer& out) {
+               CImageLoadOptions* options, int flag, CImageBuffer& out, std::FILE* file = nullptr,
+               std::uint64_t fileSize = 0) {
     out.Clear();
     DecodeRequest request;
     request.data = data;
     request.size = size;
     request.name = name;
+    request.file = file;
+    request.fileSize = fileSize;
     if (options) {
         request.frame = std::max(options->frame, 0);
         if (flag == 0) {
@@ -114,6 +118,35 @@ bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& na
     }
     out.Swap(picture);
     return true;
+}
+
+// Files up to this size are read whole.
+constexpr std::uint64_t kReadWholeUpTo = 32u << 20;
+
+// A reduced load of a large BMP, GIF, PNG or TIFF reads the file as the decoder needs it instead of whole, so
+// the thumbnail of a huge picture takes memory near its own size. *handled is false for every other file.
+bool LoadLargeFileReduced(const std::string& path, CImageLoadOptions* options, CImageBuffer& out,
+                          bool* handled) {
+    *handled = false;
+    if (options->decodeWidth <= 0 || options->decodeHeight <= 0)
+        return false;
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    if (error || size <= kReadWholeUpTo || size > MaxFileBytes())
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    std::vector<std::uint8_t> head(64 * 1024);
+    head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+    const ImageFileFormat format = DetectImageFormat(head.data(), head.size());
+    const bool withoutMetadata = format == ImageFileFormat::Bmp || format == ImageFileFormat::Gif;
+    const bool metadataUnwanted =
+        (format == ImageFileFormat::Tiff || format == ImageFileFormat::Png) && !options->readMetadata;
+    if (!withoutMetadata && !metadataUnwanted)
+        return false;
+    *handled = true;
+    return LoadBytes(head.data(), head.size(), DisplayName(path), options, 0, out, file.get(), size);
 }
 
 }  // namespace
@@ -304,6 +337,12 @@ bool ProbeFile(const std::string& path, ImageFileFormat* format, int* frameCount
 
 bool CImageBuffer::LoadFromFile(const std::string& path, CImageLoadOptions* options, int flag) {
     Clear();
+    if (flag == 0 && options) {
+        bool handled = false;
+        const bool loaded = imaging::LoadLargeFileReduced(path, options, *this, &handled);
+        if (handled)
+            return loaded;
+    }
     imaging::FileBytes bytes;
     if (!imaging::ReadFileBytes(path, &bytes))
         return false;

@@ -17,6 +17,7 @@
 #include "controls/RenameDlg.h"
 #include "controls/TextureBrushes.h"
 #include "imaging/ImageBuffer.h"
+#include "imaging/ImageLoadOptions.h"
 #include "imaging/ImageMetadata.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageMap.h"
@@ -296,7 +297,12 @@ void CViewerPage::UpdatePreview() {
     }
     lastPreviewStat = status;
     CImageBuffer picture;
-    picture.LoadFromFile(path, nullptr, 1);
+    // A reduced decode that still covers the preview: a huge photo is never held at full size.
+    CImageLoadOptions options;
+    options.decodeWidth = options.decodeHeight = static_cast<int>(kPreviewSize);
+    options.readMetadata = false;
+    picture.LoadFromFile(path, &options, 0);
+    const bool turned = options.orientationApplied && options.orientation >= 5;
     ++previewLoads;
     if (infoNeeded) {
         CImageMetadata metadata;
@@ -304,8 +310,10 @@ void CViewerPage::UpdatePreview() {
         imageInfo.ShowImageInfo(metadata, path);
     }
     if (previewNeeded) {
-        const int w = picture.GetWidth();
-        const int h = picture.GetHeight();
+        const int w = options.sourceWidth > 0 ? (turned ? options.sourceHeight : options.sourceWidth)
+                                              : picture.GetWidth();
+        const int h = options.sourceHeight > 0 ? (turned ? options.sourceWidth : options.sourceHeight)
+                                               : picture.GetHeight();
         if (picture.IsValid() && w > 0 && h > 0) {
             const double scale = std::min({1.0, kPreviewSize / w, kPreviewSize / h});
             if (scale != 1.0)

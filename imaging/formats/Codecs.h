@@ -1,11 +1,13 @@
 // The decoders and encoders behind CImageBuffer's file operations, one family per format folder. Decoders
-// read a whole file held in memory, check its dimensions against the size limit before they take pixel
-// memory, and on failure leave `out` empty and call imaging::Fail once. Encoders write a whole file into
-// `bytes`.
+// read a whole file held in memory, check its dimensions against the size limit and against what the file's
+// bytes could possibly encode before they take pixel memory, and on failure leave `out` empty and call
+// imaging::Fail once. A reduced decode (PNG, GIF, TIFF, BMP) streams rows into a BoxReducer, so the full
+// picture is never held. Encoders write a whole file into `bytes`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,10 @@ struct DecodeRequest {
     int boxHeight = 0;
     int frame = 0;
     bool headerOnly = false;  // fill DecodedInfo from the header and stop, leaving `out` empty
+    // A large file read as needed (BMP, GIF, PNG, TIFF): `data` holds its first `size` bytes, the rest stays
+    // in the file.
+    std::FILE* file = nullptr;
+    std::uint64_t fileSize = 0;
 };
 
 struct DecodedInfo {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "common/AppSettings.h"
 #include "controls/DocumentSinks.h"
@@ -196,6 +201,64 @@ TEST_F(ViewerPageTest, ThePreviewReloadsOnlyWhenTheFileChanged) {
         page->thumbnailView.ClearSelection();
         page->UpdatePreview();
         EXPECT_FALSE(page->preview.HasImage());
+    });
+}
+
+TEST_F(ViewerPageTest, ThePreviewOfALargePhotoIsDecodedReduced) {
+    CMainDlg dlg(nullptr, Slots());
+    RunMainWindow(dlg, [&] {
+        OpenViewer(dlg);
+        // 8000 x 6000 in two colours: 6 MB of file, 192 MB at full size.
+        const int width = 8000, height = 6000, stride = width / 8;
+        std::string bmp = "BM";
+        const auto put = [&](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                bmp.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        for (const auto [value, bytes] : {std::pair{0u, 4},
+                                          {0u, 4},
+                                          {62u, 4},
+                                          {40u, 4},
+                                          {8000u, 4},
+                                          {6000u, 4},
+                                          {1u, 2},
+                                          {1u, 2},
+                                          {0u, 4},
+                                          {0u, 4},
+                                          {0u, 4},
+                                          {0u, 4},
+                                          {2u, 4},
+                                          {0u, 4},
+                                          {0u, 4},
+                                          {0xFFFFFFu, 4}})
+            put(value, bytes);
+        bmp.append(std::size_t(stride) * height, '\x5A');
+        std::FILE* file = std::fopen((folder + "/photo2.jpg").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bmp.data(), 1, bmp.size(), file);
+        std::fclose(file);
+        page->thumbnailView.SelectOnly(1);
+        // In a child whose address space may grow by 64 MB only: a full decode would fail there.
+        const auto preview = [&] {
+            std::FILE* status = std::fopen("/proc/self/status", "r");
+            char line[256];
+            unsigned long long kilobytes = 0;
+            while (status && std::fgets(line, sizeof line, status)) {
+                if (std::strncmp(line, "VmSize:", 7) == 0)
+                    kilobytes = std::strtoull(line + 7, nullptr, 10);
+            }
+            if (status)
+                std::fclose(status);
+            const rlimit limit{(kilobytes << 10) + (64u << 20), (kilobytes << 10) + (64u << 20)};
+            setrlimit(RLIMIT_AS, &limit);
+            const int loads = page->previewLoads;
+            page->UpdatePreview();
+            std::string size(64, '\0');
+            size.resize(page->pixelSizeLabel.GetWindowText(size.data(), 64));
+            _exit(page->previewLoads == loads + 1 && page->preview.HasImage() && size == "8000 x 6000" ? 0
+                                                                                                       : 1);
+        };
+        EXPECT_EXIT(preview(), ::testing::ExitedWithCode(0), "");
     });
 }
 

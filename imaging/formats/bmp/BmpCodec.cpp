@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "imaging/ImageError.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
+#include "imaging/formats/BoxReducer.h"
 #include "imaging/formats/Codecs.h"
 
 namespace imaging {
@@ -171,19 +173,37 @@ std::size_t PixelOffset(const Header& h) {
     return h.paletteOffset + entries * h.paletteEntrySize;
 }
 
-// RLE8 and RLE4 into palette indices; pixels a delta skips keep index 0, pixels beyond the picture are
-// dropped. The data must reach its end marker: without it the file was cut short.
-bool DecodeRle(const DecodeRequest& request, const Header& h, std::size_t offset,
-               std::vector<std::uint8_t>* indices, std::string* failure) {
+// RLE8 and RLE4 into palette indices, handed to onRow (when given) row by row in stored order, every row
+// once; pixels a delta or an end code skips keep index 0, pixels beyond the picture are dropped. The data
+// must reach its end marker: without it the file was cut short. *reached is the number of rows the data
+// reaches before its end marker.
+template <class OnRow>
+bool DecodeRle(const DecodeRequest& request, const Header& h, std::size_t offset, OnRow&& onRow, int* reached,
+               std::string* failure) {
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     const std::uint8_t* d = request.data;
     const std::size_t end = request.size;
     std::size_t pos = offset;
     int x = 0, y = 0;
     const bool four = h.compression == kRle4;
+    std::vector<std::uint8_t> row(std::size_t(width), 0);
+    int flushed = 0;  // rows handed on so far
+    bool dirty = false;
+    const auto flushTo = [&](int target) {
+        target = std::min(target, height);
+        while (flushed < target) {
+            onRow(flushed, row.data());
+            if (dirty)
+                std::fill(row.begin(), row.end(), 0);
+            dirty = false;
+            ++flushed;
+        }
+    };
     auto put = [&](int value) {
-        if (x < width && y < height)
-            (*indices)[std::size_t(y) * width + x] = static_cast<std::uint8_t>(value);
+        if (x < width && y < height) {
+            row[x] = static_cast<std::uint8_t>(value);
+            dirty = true;
+        }
         ++x;
     };
     while (true) {
@@ -201,7 +221,10 @@ bool DecodeRle(const DecodeRequest& request, const Header& h, std::size_t offset
         if (value == 0) {
             x = 0;
             ++y;
+            flushTo(y);
         } else if (value == 1) {
+            *reached = std::min(height, y + (x > 0 ? 1 : 0));
+            flushTo(height);
             return true;
         } else if (value == 2) {
             if (pos + 2 > end) {
@@ -211,6 +234,7 @@ bool DecodeRle(const DecodeRequest& request, const Header& h, std::size_t offset
             x += d[pos];
             y += d[pos + 1];
             pos += 2;
+            flushTo(y);
         } else {
             const std::size_t bytes = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
             const std::size_t padded = (bytes + 1) & ~std::size_t(1);
@@ -226,6 +250,76 @@ bool DecodeRle(const DecodeRequest& request, const Header& h, std::size_t offset
         }
     }
 }
+
+// An RLE bitmap that ends early leaves the rest blank. For a small picture that is a way of writing it; for
+// a large one it is a few bytes asking for gigabytes, refused before the picture is taken.
+constexpr std::int64_t kBlankRowsAllowedUpTo = 4096 * 4096;
+
+// One stored row into 0xAARRGGBB pixels.
+struct RowConverter {
+    const Header& h;
+    const std::uint32_t* palette;
+    Channel red, green, blue, alpha;
+    bool opaque;  // a plain 32-bit file whose fourth byte is 0 everywhere
+
+    void operator()(const std::uint8_t* src, std::uint32_t* dst, int width) const {
+        switch (h.bits) {
+            case 1:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+                break;
+            case 8:
+                for (int x = 0; x < width; ++x)
+                    dst[x] = palette[src[x]];
+                break;
+            case 24:
+                for (int x = 0; x < width; ++x, src += 3) {
+                    dst[x] = 0xFF000000u | (src[2] << 16) | (src[1] << 8) | src[0];
+                }
+                break;
+            default:
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t p = h.bits == 16 ? U16(src + x * 2) : U32(src + x * 4);
+                    const std::uint32_t a = opaque ? 0xFF : alpha.bits ? alpha.Get(p) : 0xFF;
+                    dst[x] = (a << 24) | (red.Get(p) << 16) | (green.Get(p) << 8) | blue.Get(p);
+                }
+                break;
+        }
+    }
+};
+
+// The stored rows, from memory or read from the file a block at a time.
+struct StoredRows {
+    const DecodeRequest& request;
+    std::size_t offset;
+    std::size_t stride;
+    int rows;
+    std::vector<std::uint8_t> block;
+    int first = 0;
+    int count = 0;
+
+    // Null when the file cannot be read.
+    const std::uint8_t* Row(int y) {
+        if (!request.file)
+            return request.data + offset + stride * std::size_t(y);
+        if (y < first || y >= first + count) {
+            first = y;
+            count = std::min(rows - y, std::max(1, static_cast<int>((std::size_t(1) << 20) / stride)));
+            block.resize(stride * std::size_t(count));
+            const long at = static_cast<long>(offset + stride * std::size_t(y));
+            if (std::fseek(request.file, at, SEEK_SET) != 0 ||
+                std::fread(block.data(), 1, block.size(), request.file) != block.size()) {
+                count = 0;
+                return nullptr;
+            }
+        }
+        return block.data() + stride * std::size_t(y - first);
+    }
+};
 
 }  // namespace
 
@@ -253,30 +347,73 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
     if (!ReadPalette(request, h, palette, &failure))
         return Fail("bmp", failure, request.name);
     const std::size_t offset = PixelOffset(h);
-    if (offset >= request.size)
+    const std::uint64_t total = request.file ? request.fileSize : request.size;
+    if (offset >= total)
         return Fail("bmp", "no pixel data", request.name);
     const int width = static_cast<int>(h.width), rows = static_cast<int>(height);
+    const int factor = BoxReducer::FactorFor(width, rows, request.boxWidth, request.boxHeight, false);
+    BoxReducer reducer;
+    if (factor > 1 && !reducer.Start(width, rows, factor))
+        return Fail("bmp", "out of memory for the reduced picture", request.name);
+    std::vector<std::uint32_t> line;
+    if (factor > 1)
+        line.resize(std::size_t(width));
+    const auto finish = [&] {
+        if (factor > 1 && !reducer.Finish(out)) {
+            out.Clear();
+            return false;
+        }
+        return true;
+    };
 
+    if ((h.compression == kRle8 || h.compression == kRle4) && request.file) {
+        // Compressed data is read whole.
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(total));
+        } catch (const std::bad_alloc&) {
+            return Fail("bmp", "out of memory for the file", request.name);
+        }
+        if (std::fseek(request.file, 0, SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), request.file) != bytes.size()) {
+            return Fail("bmp", "cannot read the file", request.name);
+        }
+        DecodeRequest whole = request;
+        whole.data = bytes.data();
+        whole.size = bytes.size();
+        whole.file = nullptr;
+        return DecodeBmp(whole, out, info);
+    }
     if (h.compression == kRle8 || h.compression == kRle4) {
         Header flat = h;
         flat.height = rows;
-        std::vector<std::uint8_t> indices(std::size_t(width) * rows, 0);
-        if (!DecodeRle(request, flat, offset, &indices, &failure))
+        int reached = 0;
+        if (!DecodeRle(
+                request, flat, offset, [](int, const std::uint8_t*) {}, &reached, &failure))
             return Fail("bmp", failure, request.name);
-        if (!out.CreateUninitialized(width, rows))
-            return false;
-        for (int y = 0; y < rows; ++y) {
-            std::uint32_t* row = out.GetRow(rows - 1 - y);
-            for (int x = 0; x < width; ++x)
-                row[x] = palette[indices[std::size_t(y) * width + x]];
+        if (reached < rows && std::int64_t(width) * rows > kBlankRowsAllowedUpTo) {
+            return Fail("bmp",
+                        "compressed data ends at row " + std::to_string(reached) + " of a " +
+                            std::to_string(width) + " x " + std::to_string(rows) + " picture",
+                        request.name);
         }
-        return true;
+        if (factor == 1 && !out.CreateUninitialized(width, rows))
+            return false;
+        const auto onRow = [&](int y, const std::uint8_t* indices) {
+            std::uint32_t* dst = factor > 1 ? line.data() : out.GetRow(rows - 1 - y);
+            for (int x = 0; x < width; ++x)
+                dst[x] = palette[indices[x]];
+            if (factor > 1)
+                reducer.AddRow(rows - 1 - y, dst);
+        };
+        DecodeRle(request, flat, offset, onRow, &reached, &failure);
+        return finish();
     }
 
     const std::size_t stride = ((std::size_t(width) * h.bits + 31) / 32) * 4;
-    if (stride * std::size_t(rows) > request.size - offset)
+    if (stride * std::size_t(rows) > total - offset)
         return Fail("bmp", "pixel data cut short", request.name);
-    if (!out.CreateUninitialized(width, rows))
+    if (factor == 1 && !out.CreateUninitialized(width, rows))
         return false;
 
     std::uint32_t masks[4];
@@ -288,60 +425,44 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
             masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000;
         }
     }
-    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
-    const std::uint8_t* base = request.data + offset;
-    ParallelRows(rows, width, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const std::uint8_t* src = base + stride * std::size_t(y);
-            std::uint32_t* dst = out.GetRow(topDown ? y : rows - 1 - y);
-            switch (h.bits) {
-                case 1:
-                    for (int x = 0; x < width; ++x)
-                        dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
-                    break;
-                case 4:
-                    for (int x = 0; x < width; ++x)
-                        dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
-                    break;
-                case 8:
-                    for (int x = 0; x < width; ++x)
-                        dst[x] = palette[src[x]];
-                    break;
-                case 24:
-                    for (int x = 0; x < width; ++x, src += 3) {
-                        dst[x] = 0xFF000000u | (src[2] << 16) | (src[1] << 8) | src[0];
-                    }
-                    break;
-                default:
-                    for (int x = 0; x < width; ++x) {
-                        const std::uint32_t p = h.bits == 16 ? U16(src + x * 2) : U32(src + x * 4);
-                        const std::uint32_t a = alpha.bits ? alpha.Get(p) : 0xFF;
-                        dst[x] = (a << 24) | (red.Get(p) << 16) | (green.Get(p) << 8) | blue.Get(p);
-                    }
-                    break;
-            }
-        }
-    });
+    StoredRows stored{request, offset, stride, rows};
     // Plain 32-bit files usually leave the fourth byte 0; all-zero alpha there means an opaque picture.
+    bool opaque = false;
     if (h.bits == 32 && h.compression == kRgb) {
-        bool anyAlpha = false;
-        for (int y = 0; y < rows && !anyAlpha; ++y) {
-            const std::uint32_t* row = out.GetRow(y);
+        opaque = true;
+        for (int y = 0; y < rows && opaque; ++y) {
+            const std::uint8_t* src = stored.Row(y);
+            if (!src)
+                return Fail("bmp", "cannot read the pixel data", request.name);
             for (int x = 0; x < width; ++x) {
-                if (row[x] >> 24) {
-                    anyAlpha = true;
+                if (src[x * 4 + 3]) {
+                    opaque = false;
                     break;
                 }
             }
         }
-        if (!anyAlpha) {
-            for (int y = 0; y < rows; ++y) {
-                std::uint32_t* row = out.GetRow(y);
-                for (int x = 0; x < width; ++x)
-                    row[x] |= 0xFF000000u;
-            }
-        }
     }
+    const RowConverter convert{
+        h, palette, Channel(masks[0]), Channel(masks[1]), Channel(masks[2]), Channel(masks[3]), opaque};
+    if (factor > 1 || request.file) {
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* src = stored.Row(y);
+            if (!src) {
+                out.Clear();
+                return Fail("bmp", "cannot read the pixel data", request.name);
+            }
+            const int target = topDown ? y : rows - 1 - y;
+            convert(src, factor > 1 ? line.data() : out.GetRow(target), width);
+            if (factor > 1)
+                reducer.AddRow(target, line.data());
+        }
+        return finish();
+    }
+    const std::uint8_t* base = request.data + offset;
+    ParallelRows(rows, width, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            convert(base + stride * std::size_t(y), out.GetRow(topDown ? y : rows - 1 - y), width);
+    });
     return true;
 }
 

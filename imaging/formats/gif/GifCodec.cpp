@@ -10,6 +10,7 @@
 
 #include "imaging/ImageError.h"
 #include "imaging/ImageLimits.h"
+#include "imaging/formats/BoxReducer.h"
 #include "imaging/formats/Codecs.h"
 #include "imaging/formats/gif/GifQuantizer.h"
 
@@ -19,15 +20,21 @@ namespace {
 
 struct Input {
     const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
+    std::uint64_t size;
+    std::uint64_t pos;
+    std::FILE* file = nullptr;  // a large file read as giflib asks, from its start
 };
 
 int ReadInput(GifFileType* gif, GifByteType* out, int count) {
     auto* in = static_cast<Input*>(gif->UserData);
     if (count <= 0)
         return 0;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), in->size - in->pos);
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, in->size - in->pos));
+    if (in->file) {
+        const std::size_t read = std::fread(out, 1, n, in->file);
+        in->pos += read;
+        return static_cast<int>(read);
+    }
     std::memcpy(out, in->data + in->pos, n);
     in->pos += n;
     return static_cast<int>(n);
@@ -61,12 +68,28 @@ bool SkipImageData(GifFileType* gif) {
     return true;
 }
 
+// An LZW code of w bits (at most 12) stands for at most 2^w pixels, so a byte of image data holds at most
+// 8 * 4096 / 12 of them. A frame larger than its file's remaining bytes could hold is corrupt.
+constexpr std::uint64_t kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
+// A logical screen is the frames' canvas and may be larger than any frame; up to this size it needs no
+// data behind it.
+constexpr std::uint64_t kScreenWithoutData = 4096 * 4096;
+
 // Walks every record of the file. For each frame, onFrame(desc, gcb) returns true when it wants the frame's
-// indices, which then arrive in onPixels. A file must end with its trailer to count as whole.
-template <class OnScreen, class OnFrame, class OnPixels>
-bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFrame, OnPixels&& onPixels,
-             std::string* failure) {
+// indices, which then arrive line by line: onBegin(desc, gcb), onLine(row, indices) for each row in the
+// order stored, onEnd(). A file must end with its trailer to count as whole.
+template <class OnScreen, class OnFrame, class OnBegin, class OnLine, class OnEnd>
+bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFrame, OnBegin&& onBegin,
+             OnLine&& onLine, OnEnd&& onEnd, std::string* failure) {
     Input input{request.data, request.size, 0};
+    if (request.file) {
+        input.file = request.file;
+        input.size = request.fileSize;
+        if (std::fseek(request.file, 0, SEEK_SET) != 0) {
+            *failure = "cannot read the file";
+            return false;
+        }
+    }
     int error = 0;
     GifFile file;
     file.gif = DGifOpen(&input, ReadInput, &error);
@@ -75,10 +98,10 @@ bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFram
         return false;
     }
     GifFileType* gif = file.gif;
-    if (!onScreen(gif))
+    if (!onScreen(gif, input.size - input.pos))
         return false;
     GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    std::vector<GifByteType> indices;
+    std::vector<GifByteType> line;
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
@@ -123,10 +146,20 @@ bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFram
                 return false;
             }
         } else {
-            indices.resize(std::size_t(desc.Width) * desc.Height);
-            const int width = desc.Width;
-            auto readRow = [&](int row) {
-                return DGifGetLine(gif, indices.data() + std::size_t(row) * width, width);
+            const std::uint64_t pixels = std::uint64_t(desc.Width) * std::uint64_t(desc.Height);
+            if (pixels > (input.size - input.pos) * kMaxPixelsPerByte) {
+                *failure = "file too short for a " + std::to_string(desc.Width) + " x " +
+                           std::to_string(desc.Height) + " frame";
+                return false;
+            }
+            if (!onBegin(gif, desc, gcb))
+                return false;
+            line.resize(std::size_t(desc.Width));
+            const auto readRow = [&](int row) {
+                if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
+                    return false;
+                onLine(row, line.data());
+                return true;
             };
             bool ok = true;
             if (desc.Interlace) {
@@ -134,29 +167,55 @@ bool WalkGif(const DecodeRequest& request, OnScreen&& onScreen, OnFrame&& onFram
                 static const int step[4] = {8, 8, 4, 2};
                 for (int pass = 0; pass < 4 && ok; ++pass) {
                     for (int row = start[pass]; row < desc.Height && ok; row += step[pass])
-                        ok = readRow(row) != GIF_ERROR;
+                        ok = readRow(row);
                 }
             } else {
                 for (int row = 0; row < desc.Height && ok; ++row)
-                    ok = readRow(row) != GIF_ERROR;
+                    ok = readRow(row);
             }
             if (!ok) {
                 *failure = "corrupt frame (" + GifError(gif->Error) + ")";
                 return false;
             }
-            if (!onPixels(gif, desc, gcb, indices))
+            if (!onEnd())
                 return false;
         }
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
 }
 
-// The canvas and the disposal state while frames are composed.
+// A frame's colours by index, 0 where its index is the transparent one.
+bool FramePalette(const GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb,
+                  std::uint32_t palette[256], std::string* failure) {
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (map == nullptr || map->Colors == nullptr) {
+        *failure = "frame without a colour table";
+        return false;
+    }
+    for (int i = 0; i < 256; ++i) {
+        if (i < map->ColorCount) {
+            const GifColorType c = map->Colors[i];
+            palette[i] = 0xFF000000u | (c.Red << 16) | (c.Green << 8) | c.Blue;
+        } else {
+            palette[i] = 0xFF000000u;
+        }
+    }
+    if (gcb.TransparentColor >= 0 && gcb.TransparentColor < 256)
+        palette[gcb.TransparentColor] = 0;
+    return true;
+}
+
+// The canvas and the disposal state while frames are composed. The canvas is taken when the first frame's
+// pixels arrive.
 struct Composer {
+    int screenWidth = 0;
+    int screenHeight = 0;
     CImageBuffer canvas;
     CImageBuffer saved;  // the canvas before a frame that restores to previous
     int pendingDisposal = DISPOSAL_UNSPECIFIED;
     GifImageDesc pendingRect{};
+    GifImageDesc frame{};
+    std::uint32_t palette[256];
 
     void ClearRect(const GifImageDesc& r) {
         const int x0 = std::clamp(r.Left, 0, canvas.GetWidth()),
@@ -167,9 +226,13 @@ struct Composer {
             std::fill(canvas.GetRow(y) + x0, canvas.GetRow(y) + x1, 0u);
     }
 
-    // Undoes the previous frame as its disposal asks, then draws this one.
-    bool Draw(const GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb,
-              const std::vector<GifByteType>& indices, std::string* failure) {
+    // Undoes the previous frame as its disposal asks, then readies this one.
+    bool Begin(const GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb,
+               std::string* failure) {
+        if (!canvas.IsValid() && !canvas.Create(screenWidth, screenHeight)) {
+            *failure = LastImageError();
+            return false;
+        }
         if (pendingDisposal == DISPOSE_BACKGROUND) {
             ClearRect(pendingRect);
         } else if (pendingDisposal == DISPOSE_PREVIOUS && saved.IsValid()) {
@@ -181,44 +244,38 @@ struct Composer {
                 return false;
             }
         }
-        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (map == nullptr || map->Colors == nullptr) {
-            *failure = "frame without a colour table";
+        if (!FramePalette(gif, desc, gcb, palette, failure))
             return false;
-        }
-        std::uint32_t palette[256];
-        for (int i = 0; i < 256; ++i) {
-            if (i < map->ColorCount) {
-                const GifColorType c = map->Colors[i];
-                palette[i] = 0xFF000000u | (c.Red << 16) | (c.Green << 8) | c.Blue;
-            } else {
-                palette[i] = 0xFF000000u;
-            }
-        }
-        const int transparent = gcb.TransparentColor;
-        for (int y = 0; y < desc.Height; ++y) {
-            const int cy = desc.Top + y;
-            if (cy < 0 || cy >= canvas.GetHeight())
-                continue;
-            std::uint32_t* row = canvas.GetRow(cy);
-            const GifByteType* src = indices.data() + std::size_t(y) * desc.Width;
-            for (int x = 0; x < desc.Width; ++x) {
-                const int cx = desc.Left + x;
-                if (cx < 0 || cx >= canvas.GetWidth() || src[x] == transparent)
-                    continue;
-                row[cx] = palette[src[x]];
-            }
-        }
+        frame = desc;
         pendingDisposal = gcb.DisposalMode;
         pendingRect = desc;
         return true;
     }
+
+    void Line(int y, const GifByteType* src) {
+        const int cy = frame.Top + y;
+        if (cy < 0 || cy >= canvas.GetHeight())
+            return;
+        std::uint32_t* row = canvas.GetRow(cy);
+        for (int x = 0; x < frame.Width; ++x) {
+            const int cx = frame.Left + x;
+            const std::uint32_t colour = palette[src[x]];
+            if (cx >= 0 && cx < canvas.GetWidth() && colour != 0)
+                row[cx] = colour;
+        }
+    }
 };
 
-bool ScreenSize(const GifFileType* gif, const DecodeRequest& request, std::string* failure) {
+bool ScreenSize(const GifFileType* gif, std::uint64_t remaining, std::string* failure) {
     if (!IsImageSizeAllowed(gif->SWidth, gif->SHeight)) {
         *failure = "screen size " + std::to_string(gif->SWidth) + " x " + std::to_string(gif->SHeight) +
                    " is outside the limit";
+        return false;
+    }
+    const std::uint64_t pixels = std::uint64_t(gif->SWidth) * std::uint64_t(gif->SHeight);
+    if (pixels > std::max<std::uint64_t>(kScreenWithoutData, remaining * kMaxPixelsPerByte)) {
+        *failure = "file too short for a " + std::to_string(gif->SWidth) + " x " +
+                   std::to_string(gif->SHeight) + " screen";
         return false;
     }
     return true;
@@ -233,25 +290,20 @@ bool FrameAllowed(const GifImageDesc& desc, std::string* failure) {
     return true;
 }
 
-// Decodes frames up to `last` (all when negative), handing each composed frame to sink.
-bool Compose(const DecodeRequest& request, int last, const std::function<void(const CImageBuffer&)>& sink,
+// Decodes frames up to `last` (all when negative), handing each composed frame to sink; the sink may take
+// the canvas of the last frame wanted.
+bool Compose(const DecodeRequest& request, int last, const std::function<void(CImageBuffer&)>& sink,
              DecodedInfo* info, std::string* failure) {
     Composer composer;
     int index = 0;
-    auto onScreen = [&](GifFileType* gif) {
+    auto onScreen = [&](GifFileType* gif, std::uint64_t remaining) {
         if (info) {
             info->storedWidth = gif->SWidth;
             info->storedHeight = gif->SHeight;
         }
-        if (!ScreenSize(gif, request, failure))
-            return false;
-        if (request.headerOnly)
-            return true;
-        if (!composer.canvas.Create(gif->SWidth, gif->SHeight)) {
-            *failure = LastImageError();
-            return false;
-        }
-        return true;
+        composer.screenWidth = gif->SWidth;
+        composer.screenHeight = gif->SHeight;
+        return ScreenSize(gif, remaining, failure);
     };
     auto onFrame = [&](GifFileType*, const GifImageDesc& desc, const GraphicsControlBlock&, bool* wanted) {
         if (!FrameAllowed(desc, failure))
@@ -261,16 +313,17 @@ bool Compose(const DecodeRequest& request, int last, const std::function<void(co
             ++index;
         return true;
     };
-    auto onPixels = [&](GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb,
-                        const std::vector<GifByteType>& indices) {
-        if (!composer.Draw(gif, desc, gcb, indices, failure))
-            return false;
+    auto onBegin = [&](GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb) {
+        return composer.Begin(gif, desc, gcb, failure);
+    };
+    auto onLine = [&](int row, const GifByteType* indices) { composer.Line(row, indices); };
+    auto onEnd = [&] {
         if (last < 0 || index == last)
             sink(composer.canvas);
         ++index;
         return true;
     };
-    if (!WalkGif(request, onScreen, onFrame, onPixels, failure))
+    if (!WalkGif(request, onScreen, onFrame, onBegin, onLine, onEnd, failure))
         return false;
     if (info)
         info->frameCount = index;
@@ -285,14 +338,82 @@ bool Compose(const DecodeRequest& request, int last, const std::function<void(co
     return true;
 }
 
+// The first frame reduced while its lines arrive: on the blank screen it needs no canvas.
+bool ReduceFirstFrame(const DecodeRequest& request, int factor, CImageBuffer& out, DecodedInfo& info,
+                      std::string* failure) {
+    BoxReducer reducer;
+    bool started = false, done = false;
+    int frames = 0;
+    GifImageDesc frame{};
+    std::uint32_t palette[256];
+    std::vector<std::uint32_t> colours;
+    auto onScreen = [&](GifFileType* gif, std::uint64_t remaining) {
+        info.storedWidth = gif->SWidth;
+        info.storedHeight = gif->SHeight;
+        return ScreenSize(gif, remaining, failure);
+    };
+    auto onFrame = [&](GifFileType*, const GifImageDesc& desc, const GraphicsControlBlock&, bool* wanted) {
+        if (!FrameAllowed(desc, failure))
+            return false;
+        *wanted = frames == 0;
+        if (frames > 0)
+            ++frames;
+        return true;
+    };
+    auto onBegin = [&](GifFileType* gif, const GifImageDesc& desc, const GraphicsControlBlock& gcb) {
+        frame = desc;
+        colours.resize(std::size_t(desc.Width));
+        if (!FramePalette(gif, desc, gcb, palette, failure))
+            return false;
+        started = reducer.Start(info.storedWidth, info.storedHeight, factor);
+        if (!started)
+            *failure = "out of memory for the reduced picture";
+        return started;
+    };
+    auto onLine = [&](int row, const GifByteType* indices) {
+        for (int x = 0; x < frame.Width; ++x)
+            colours[x] = palette[indices[x]];
+        reducer.Add(frame.Top + row, frame.Left, 1, colours.data(), frame.Width);
+    };
+    auto onEnd = [&] {
+        ++frames;
+        done = true;
+        return true;
+    };
+    if (!WalkGif(request, onScreen, onFrame, onBegin, onLine, onEnd, failure))
+        return false;
+    if (!done) {
+        *failure = "no frames";
+        return false;
+    }
+    info.frameCount = frames;
+    if (!reducer.Finish(out)) {
+        *failure = LastImageError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodeGif(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& info) {
     out.Clear();
     std::string failure;
+    if (request.frame == 0 && !request.headerOnly && request.data && request.size >= 10) {
+        const int width = request.data[6] | (request.data[7] << 8);
+        const int height = request.data[8] | (request.data[9] << 8);
+        const int factor = BoxReducer::FactorFor(width, height, request.boxWidth, request.boxHeight, false);
+        if (factor > 1) {
+            if (!ReduceFirstFrame(request, factor, out, info, &failure)) {
+                out.Clear();
+                return Fail("gif", failure.empty() ? LastImageError() : failure, request.name);
+            }
+            return true;
+        }
+    }
     CImageBuffer frame;
     const bool ok = Compose(
-        request, request.frame, [&](const CImageBuffer& canvas) { frame.CopyFrom(canvas); }, &info, &failure);
+        request, request.frame, [&](CImageBuffer& canvas) { frame.Swap(canvas); }, &info, &failure);
     if (!ok || (!request.headerOnly && !frame.IsValid())) {
         return Fail("gif", failure.empty() ? LastImageError() : failure, request.name);
     }
@@ -306,7 +427,7 @@ bool CountGifFrames(const DecodeRequest& request, int* count) {
     DecodedInfo info;
     std::string failure;
     if (!Compose(
-            header, -1, [](const CImageBuffer&) {}, &info, &failure))
+            header, -1, [](CImageBuffer&) {}, &info, &failure))
         return Fail("gif", failure, request.name);
     *count = info.frameCount;
     return true;
@@ -321,7 +442,7 @@ bool DecodeAllGifFrames(const DecodeRequest& request, const std::function<void(C
     const std::int64_t budget = GetImageSizeLimit().maxPixels;
     const bool ok = Compose(
         request, -1,
-        [&](const CImageBuffer& canvas) {
+        [&](CImageBuffer& canvas) {
             if (!copied)
                 return;
             pixels += std::int64_t(canvas.GetWidth()) * canvas.GetHeight();

@@ -9,6 +9,7 @@
 
 #include "imaging/ImageError.h"
 #include "imaging/ImageLimits.h"
+#include "imaging/formats/BoxReducer.h"
 #include "imaging/formats/Codecs.h"
 #include "imaging/formats/ExifFields.h"
 
@@ -18,9 +19,10 @@ namespace {
 
 struct ReadState {
     const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
+    std::uint64_t size;
+    std::uint64_t pos;
     std::string error;
+    std::FILE* file = nullptr;  // a large file read as libpng asks, from its start
 };
 
 struct WriteState {
@@ -41,7 +43,12 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
     if (count > state->size - state->pos)
         png_error(png, "file cut short");
-    std::memcpy(out, state->data + state->pos, count);
+    if (state->file) {
+        if (std::fread(out, 1, count, state->file) != count)
+            png_error(png, "cannot read the file");
+    } else {
+        std::memcpy(out, state->data + state->pos, count);
+    }
     state->pos += count;
 }
 
@@ -57,11 +64,55 @@ struct ReadObjects {
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::vector<png_bytep> rows;
+    std::vector<std::uint32_t> row;  // a reduced read's one row
+    BoxReducer reducer;
     ~ReadObjects() {
         if (png)
             png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     }
 };
+
+// Rows go one at a time into the reduction; an interlaced file's passes arrive as their own small pictures,
+// each pixel in its place.
+bool ReadReduced(ReadObjects& o, png_uint_32 width, png_uint_32 height, bool interlaced, int factor,
+                 CImageBuffer& out, std::string* failure) {
+    png_read_update_info(o.png, o.info);
+    if (png_get_rowbytes(o.png, o.info) != std::size_t(width) * 4) {
+        *failure = "unsupported pixel layout";
+        return false;
+    }
+    BoxReducer& reducer = o.reducer;
+    if (!reducer.Start(static_cast<int>(width), static_cast<int>(height), factor)) {
+        *failure = "out of memory for the reduced picture";
+        return false;
+    }
+    o.row.resize(width);
+    auto* row = reinterpret_cast<png_bytep>(o.row.data());
+    if (!interlaced) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(o.png, row, nullptr);
+            reducer.AddRow(static_cast<int>(y), o.row.data());
+        }
+    } else {
+        for (int pass = 0; pass < 7; ++pass) {
+            const png_uint_32 columns = PNG_PASS_COLS(width, pass), rows = PNG_PASS_ROWS(height, pass);
+            if (columns == 0 || rows == 0)
+                continue;
+            for (png_uint_32 i = 0; i < rows; ++i) {
+                png_read_row(o.png, row, nullptr);
+                const int y = static_cast<int>(PNG_PASS_START_ROW(pass) + (i << PNG_PASS_ROW_SHIFT(pass)));
+                reducer.Add(y, static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass),
+                            o.row.data(), static_cast<int>(columns));
+            }
+        }
+    }
+    png_read_end(o.png, nullptr);
+    if (!reducer.Finish(out)) {
+        *failure = LastImageError();
+        return false;
+    }
+    return true;
+}
 
 bool ReadPng(ReadObjects& o, ReadState& state, const DecodeRequest& request, CImageBuffer& out,
              DecodedInfo& info, std::string* failure) {
@@ -114,6 +165,11 @@ bool ReadPng(ReadObjects& o, ReadState& state, const DecodeRequest& request, CIm
         png_set_gray_to_rgb(o.png);
     png_set_bgr(o.png);
     png_set_filler(o.png, 0xFF, PNG_FILLER_AFTER);
+    const bool turned = info.orientation >= 5 && info.orientation <= 8;
+    const int factor = BoxReducer::FactorFor(static_cast<int>(width), static_cast<int>(height),
+                                             request.boxWidth, request.boxHeight, turned);
+    if (factor > 1)
+        return ReadReduced(o, width, height, interlace != PNG_INTERLACE_NONE, factor, out, failure);
     png_set_interlace_handling(o.png);
     png_read_update_info(o.png, o.info);
     if (png_get_rowbytes(o.png, o.info) != std::size_t(width) * 4) {
@@ -171,23 +227,35 @@ bool WritePng(WriteObjects& o, WriteState& state, const CImageBuffer& image, con
     return true;
 }
 
-// The whole file is in memory, so every chunk's length can be checked before libpng sizes a buffer by it: a
-// corrupt length would otherwise make it allocate up to 2 GB for a chunk that is not there.
-bool ChunksFitTheFile(const std::uint8_t* d, std::size_t size, std::string* failure) {
-    std::size_t pos = 8;
+// Every chunk's length is checked against the file's size before libpng sizes a buffer by it: a corrupt
+// length would otherwise make it allocate up to 2 GB for a chunk that is not there. The IDAT lengths add up
+// to *pictureBytes.
+bool ChunksFitTheFile(const DecodeRequest& request, std::uint64_t* pictureBytes, std::string* failure) {
+    const std::uint64_t size = request.file ? request.fileSize : request.size;
+    std::uint64_t pos = 8;
+    *pictureBytes = 0;
     for (;;) {
         if (size - pos < 12) {
             *failure = "file cut short";
             return false;
         }
-        const std::uint32_t length =
-            (std::uint32_t(d[pos]) << 24) | (d[pos + 1] << 16) | (d[pos + 2] << 8) | d[pos + 3];
+        std::uint8_t d[8];
+        if (!request.file) {
+            std::memcpy(d, request.data + pos, 8);
+        } else if (std::fseek(request.file, static_cast<long>(pos), SEEK_SET) != 0 ||
+                   std::fread(d, 1, 8, request.file) != 8) {
+            *failure = "cannot read the file";
+            return false;
+        }
+        const std::uint32_t length = (std::uint32_t(d[0]) << 24) | (d[1] << 16) | (d[2] << 8) | d[3];
         if (length > 0x7FFFFFFFu || length > size - pos - 12) {
             *failure = "chunk longer than the file";
             return false;
         }
-        const bool end = std::memcmp(d + pos + 4, "IEND", 4) == 0;
-        pos += 12 + std::size_t(length);
+        const bool end = std::memcmp(d + 4, "IEND", 4) == 0;
+        if (std::memcmp(d + 4, "IDAT", 4) == 0)
+            *pictureBytes += length;
+        pos += 12 + std::uint64_t(length);
         if (end)
             return true;
     }
@@ -198,11 +266,12 @@ bool ChunksFitTheFile(const std::uint8_t* d, std::size_t size, std::string* fail
 bool DecodePng(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& info) {
     out.Clear();
     std::string failure;
-    if (request.size < 8 || !ChunksFitTheFile(request.data, request.size, &failure)) {
+    std::uint64_t pictureBytes = 0;
+    if (request.size < 8 || !ChunksFitTheFile(request, &pictureBytes, &failure)) {
         return Fail("png", failure.empty() ? "file cut short" : failure, request.name);
     }
     const std::uint8_t* d = request.data;
-    if (request.size >= 24 && std::memcmp(d + 12, "IHDR", 4) == 0) {
+    if (request.size >= 29 && std::memcmp(d + 12, "IHDR", 4) == 0) {
         const std::uint32_t width = (std::uint32_t(d[16]) << 24) | (d[17] << 16) | (d[18] << 8) | d[19];
         const std::uint32_t height = (std::uint32_t(d[20]) << 24) | (d[21] << 16) | (d[22] << 8) | d[23];
         if (!IsImageSizeAllowed(width, height)) {
@@ -211,8 +280,26 @@ bool DecodePng(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
                             " is outside the limit",
                         request.name);
         }
+        // Deflate turns one byte into at most 1032: image data that could not fill the rows the header
+        // declares is refused before any row is taken.
+        static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+        const int depth = d[24], colour = d[25];
+        const int channels = colour <= 6 ? kChannels[colour] : 0;
+        const std::uint64_t rowBytes = 1 + (std::uint64_t(width) * channels * depth + 7) / 8;
+        if (!request.headerOnly && channels > 0 && pictureBytes * 1032 + 1032 < rowBytes * height) {
+            return Fail(
+                "png",
+                "file too short for a " + std::to_string(width) + " x " + std::to_string(height) + " picture",
+                request.name);
+        }
     }
     ReadState state{request.data, request.size, 0, {}};
+    if (request.file) {
+        state.file = request.file;
+        state.size = request.fileSize;
+        if (std::fseek(request.file, 0, SEEK_SET) != 0)
+            return Fail("png", "cannot read the file", request.name);
+    }
     ReadObjects objects;
     objects.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, OnError, OnWarning);
     if (objects.png)

@@ -13,6 +13,7 @@
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
 #include "imaging/ops/Operations.h"
+#include "imaging/formats/BoxReducer.h"
 #include "imaging/formats/Codecs.h"
 
 namespace imaging {
@@ -21,6 +22,7 @@ namespace {
 
 struct Memory {
     const std::uint8_t* data = nullptr;  // reading
+    std::FILE* file = nullptr;           // reading a large file as needed
     std::string* bytes = nullptr;        // writing
     std::uint64_t size = 0;
     std::uint64_t pos = 0;
@@ -33,6 +35,13 @@ tsize_t ReadProc(thandle_t h, tdata_t buffer, tsize_t count) {
     if (count <= 0 || m->pos >= m->size)
         return 0;
     const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(count), m->size - m->pos);
+    if (m->file) {
+        if (std::fseek(m->file, static_cast<long>(m->pos), SEEK_SET) != 0)
+            return 0;
+        const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(n), m->file);
+        m->pos += read;
+        return static_cast<tsize_t>(read);
+    }
     const std::uint8_t* source = m->data ? m->data : reinterpret_cast<const std::uint8_t*>(m->bytes->data());
     std::memcpy(buffer, source + m->pos, n);
     m->pos += n;
@@ -60,7 +69,7 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     if (whence == SEEK_END)
         base = m->size;
     const std::uint64_t target = base + offset;
-    if (m->data && target > m->size)
+    if ((m->data || m->file) && target > m->size)
         return static_cast<toff_t>(-1);
     m->pos = target;
     return target;
@@ -132,9 +141,11 @@ std::string Reason(const Memory& m, const char* fallback) {
     return m.error.empty() ? fallback : std::string(fallback) + " (" + m.error + ")";
 }
 
-// 8-bit RGB and RGBA strips (what this writer and most others write) are read row by row straight into the
-// buffer: exact, and unassociated alpha stays unmultiplied. False without an error for every other layout.
-bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, CImageBuffer& out) {
+// 8-bit RGB, RGBA and grey strips (what this writer and most others write) are read row by row: exact, and
+// unassociated alpha stays unmultiplied. Each row goes into `out` or, when given, the reduction. False
+// without an error for every other layout.
+bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, CImageBuffer& out,
+                BoxReducer* reducer) {
     std::uint16_t bits = 1, samples = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
@@ -144,13 +155,17 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
         return false;
     const bool alpha = samples == 4 && extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
-    if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG || photometric != PHOTOMETRIC_RGB ||
-        !(samples == 3 || alpha)) {
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK && samples == 1;
+    if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG ||
+        !(grey || (photometric == PHOTOMETRIC_RGB && (samples == 3 || alpha)))) {
         return false;
     }
     if (TIFFScanlineSize64(tif) != std::uint64_t(width) * samples)
         return false;
-    if (!out.CreateUninitialized(static_cast<int>(width), static_cast<int>(height)))
+    std::vector<std::uint32_t> line;
+    if (reducer)
+        line.resize(width);
+    else if (!out.CreateUninitialized(static_cast<int>(width), static_cast<int>(height)))
         return false;
     std::vector<std::uint8_t> row(std::size_t(width) * samples);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -160,16 +175,85 @@ bool ReadDirect(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height,
             out.Clear();
             return false;
         }
-        auto* dst = reinterpret_cast<std::uint8_t*>(out.GetRow(static_cast<int>(y)));
+        auto* dst = reinterpret_cast<std::uint8_t*>(reducer ? line.data() : out.GetRow(static_cast<int>(y)));
         const std::uint8_t* src = row.data();
-        for (std::uint32_t x = 0; x < width; ++x, src += samples, dst += 4) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-            dst[3] = alpha ? src[3] : 0xFF;
+        if (grey) {
+            for (std::uint32_t x = 0; x < width; ++x, dst += 4) {
+                dst[0] = dst[1] = dst[2] = src[x];
+                dst[3] = 0xFF;
+            }
+        } else {
+            for (std::uint32_t x = 0; x < width; ++x, src += samples, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+                dst[3] = alpha ? src[3] : 0xFF;
+            }
         }
+        if (reducer)
+            reducer->AddRow(static_cast<int>(y), line.data());
     }
     return true;
+}
+
+// R, G, B, A bytes as libtiff's RGBA reader gives them, alpha multiplied in or not, into 0xAARRGGBB pixels
+// without.
+void FromRgba(std::uint32_t* p, std::size_t count, bool premultiplied) {
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* b = reinterpret_cast<std::uint8_t*>(p + i);
+        std::swap(b[0], b[2]);
+        if (premultiplied && b[3] != 0 && b[3] != 255) {
+            for (int c = 0; c < 3; ++c)
+                b[c] = static_cast<std::uint8_t>(std::min(255, (b[c] * 255 + b[3] / 2) / b[3]));
+        }
+    }
+}
+
+// Every other layout through libtiff's RGBA reader, a band of strips or tiles at a time, into the reduction.
+bool ReadRgbaReduced(TIFF* tif, Memory& m, std::uint32_t width, std::uint32_t height, BoxReducer& reducer,
+                     std::string* failure) {
+    char message[1024] = "";
+    if (!TIFFRGBAImageOK(tif, message)) {
+        *failure = std::string("unsupported layout (") + message + ")";
+        return false;
+    }
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    band = std::clamp<std::uint32_t>(band, 1, height);
+    TIFFRGBAImage reader{};
+    if (!TIFFRGBAImageBegin(&reader, tif, 1, message)) {
+        *failure = std::string("unsupported layout (") + message + ")";
+        return false;
+    }
+    reader.req_orientation = reader.orientation;
+    const bool premultiplied =
+        reader.alpha == EXTRASAMPLE_ASSOCALPHA || reader.alpha == EXTRASAMPLE_UNASSALPHA;
+    std::vector<std::uint32_t> pixels;
+    bool ok = true;
+    try {
+        pixels.resize(std::size_t(width) * band);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        *failure = "out of memory for a strip";
+    }
+    for (std::uint32_t y = 0; ok && y < height; y += band) {
+        const std::uint32_t rows = std::min(band, height - y);
+        reader.row_offset = static_cast<int>(y);
+        reader.col_offset = 0;
+        ok = TIFFRGBAImageGet(&reader, pixels.data(), width, rows) && !m.cutShort;
+        if (!ok) {
+            *failure = Reason(m, "corrupt data");
+            break;
+        }
+        FromRgba(pixels.data(), std::size_t(width) * rows, premultiplied);
+        for (std::uint32_t r = 0; r < rows; ++r)
+            reducer.AddRow(static_cast<int>(y + r), pixels.data() + std::size_t(r) * width);
+    }
+    TIFFRGBAImageEnd(&reader);
+    return ok;
 }
 
 // Every page's strips or tiles must lie inside the file: a file cut short in a later page does not load, as a
@@ -201,7 +285,8 @@ bool AllDataInsideFile(TIFF* tif, const Memory& m, tdir_t current) {
 bool CountTiffPages(const DecodeRequest& request, int* count) {
     Memory m;
     m.data = request.data;
-    m.size = request.size;
+    m.file = request.file;
+    m.size = request.file ? request.fileSize : request.size;
     Tiff t;
     if (!Open(t, m, "rm"))
         return Fail("tiff", Reason(m, "bad header"), request.name);
@@ -216,7 +301,8 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     out.Clear();
     Memory m;
     m.data = request.data;
-    m.size = request.size;
+    m.file = request.file;
+    m.size = request.file ? request.fileSize : request.size;
     Tiff t;
     if (!Open(t, m, "rm"))
         return Fail("tiff", Reason(m, "bad header"), request.name);
@@ -272,7 +358,27 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     }
     if (request.headerOnly)
         return true;
-    if (ReadDirect(t.tif, m, width, height, out))
+    const tdir_t pages = TIFFNumberOfDirectories(t.tif);
+    info.frameCount = std::max<int>(static_cast<int>(pages), 1);
+    const int factor = BoxReducer::FactorFor(static_cast<int>(width), static_cast<int>(height),
+                                             request.boxWidth, request.boxHeight, info.orientation >= 5);
+    if (factor > 1) {
+        BoxReducer reducer;
+        if (!reducer.Start(static_cast<int>(width), static_cast<int>(height), factor))
+            return Fail("tiff", "out of memory for the reduced picture", request.name);
+        CImageBuffer none;
+        std::string failure;
+        if (!ReadDirect(t.tif, m, width, height, none, &reducer)) {
+            if (!m.error.empty())
+                return Fail("tiff", Reason(m, "corrupt data"), request.name);
+            if (!ReadRgbaReduced(t.tif, m, width, height, reducer, &failure))
+                return Fail("tiff", failure, request.name);
+        }
+        if (!reducer.Finish(out))
+            return false;
+        return true;
+    }
+    if (ReadDirect(t.tif, m, width, height, out, nullptr))
         return true;
     if (!m.error.empty())
         return Fail("tiff", Reason(m, "corrupt data"), request.name);
@@ -310,8 +416,6 @@ bool DecodeTiff(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
     });
     if (premultiplied)
         imaging::ops::Unpremultiply(out);
-    const tdir_t pages = TIFFNumberOfDirectories(t.tif);
-    info.frameCount = std::max<int>(static_cast<int>(pages), 1);
     return true;
 }
 

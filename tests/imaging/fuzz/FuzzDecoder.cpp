@@ -56,8 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Run(imaging::DecodeJpeg, request);
 #elif defined(FUZZ_TARGET_png)
     Run(imaging::DecodePng, request);
+    // A small box streams the rows into the reduction.
+    request.boxWidth = request.boxHeight = 4;
+    Run(imaging::DecodePng, request);
 #elif defined(FUZZ_TARGET_gif)
     Run(imaging::DecodeGif, request);
+    request.boxWidth = request.boxHeight = 4;
+    Run(imaging::DecodeGif, request);
+    request.boxWidth = request.boxHeight = 0;
     int count = 0;
     if (imaging::CountGifFrames(request, &count) && count > 1) {
         request.frame = count - 1;
@@ -72,12 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 #elif defined(FUZZ_TARGET_tiff)
     Run(imaging::DecodeTiff, request);
+    request.boxWidth = request.boxHeight = 4;
+    Run(imaging::DecodeTiff, request);
+    request.boxWidth = request.boxHeight = 0;
     int pages = 0;
     if (imaging::CountTiffPages(request, &pages) && pages > 1) {
         request.frame = 1;
         Run(imaging::DecodeTiff, request);
     }
 #elif defined(FUZZ_TARGET_bmp)
+    Run(imaging::DecodeBmp, request);
+    request.boxWidth = request.boxHeight = 4;
     Run(imaging::DecodeBmp, request);
 #elif defined(FUZZ_TARGET_sniff)
     // The sniffer and the dispatcher behind it, with every frame index a caller may ask for.
