@@ -217,6 +217,10 @@ bool SaveImageFile(const CImageBuffer& image, const std::string& path, int quali
             return false;
         }
     }
+    return WriteImageBytes(path, bytes, name);
+}
+
+bool WriteImageBytes(const std::string& path, const std::string& bytes, const std::string& name) {
     // Renaming over a file would replace it even when it is read-only; the save prompt's "keep it read-only"
     // answer relies on the save failing then.
     platform::PathStatus status;

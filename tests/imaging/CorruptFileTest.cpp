@@ -1,5 +1,6 @@
-// Damaged files of every format: cut short at many offsets they load as false with the buffer empty; with
-// bits flipped they either load a picture inside the limit or fail cleanly. Never a crash, never a hang.
+// Damaged files of every format: cut short at many offsets they load as false with the buffer empty (a JPEG
+// cut inside its scans shows what decoded instead); with bits flipped they either load a picture inside the
+// limit or fail cleanly. Never a crash, never a hang.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,13 +40,37 @@ std::vector<std::size_t> CutOffsets(std::size_t size) {
     return offsets;
 }
 
+// Where a JPEG's first scan starts (after its header); npos for other files.
+std::size_t JpegScanStart(const std::string& bytes) {
+    if (bytes.size() < 4 || std::uint8_t(bytes[0]) != 0xFF || std::uint8_t(bytes[1]) != 0xD8)
+        return std::string::npos;
+    std::size_t pos = 2;
+    while (pos + 4 <= bytes.size() && std::uint8_t(bytes[pos]) == 0xFF) {
+        const std::uint8_t marker = std::uint8_t(bytes[pos + 1]);
+        pos += 2 + ((std::uint8_t(bytes[pos + 2]) << 8) | std::uint8_t(bytes[pos + 3]));
+        if (marker == 0xDA)
+            return pos;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 TEST(CorruptFiles, CutShortLoadsAsFalse) {
     for (const auto& [name, bytes] : Fixtures()) {
+        CImageBuffer whole;
+        ASSERT_TRUE(whole.LoadFromMemory(bytes.data(), bytes.size())) << name;
+        const std::size_t scan = JpegScanStart(bytes);
         for (std::size_t cut : CutOffsets(bytes.size())) {
             CImageBuffer image = PhotoPicture(3, 3);
             const bool loaded = image.LoadFromMemory(bytes.data(), cut);
+            const bool refusedAsShort = !loaded && LastImageError().find("too short") != std::string::npos;
+            if (scan != std::string::npos && cut >= scan && !refusedAsShort) {
+                ASSERT_TRUE(loaded) << name << " cut at " << cut << ": " << LastImageError();
+                EXPECT_EQ(image.GetWidth(), whole.GetWidth()) << name << " cut at " << cut;
+                EXPECT_EQ(image.GetHeight(), whole.GetHeight()) << name << " cut at " << cut;
+                continue;
+            }
             EXPECT_FALSE(loaded) << name << " cut at " << cut << " of " << bytes.size();
             EXPECT_FALSE(image.IsValid()) << name << " cut at " << cut;
             EXPECT_FALSE(LastImageError().empty());

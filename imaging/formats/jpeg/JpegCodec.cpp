@@ -229,18 +229,10 @@ bool DecodeJpeg(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
             out.Clear();
             return FailDecode("corrupt data (" + message + ")", request.name);
         }
-        // TurboJPEG reports the last warning; decoding again up to the first one tells what went wrong. The
-        // rows it writes are the same rows, so the picture stays whole. Only harmless stray bytes between
-        // segments are forgiven: a file cut short or with damaged tables does not load.
-        tjDecompress2(h, request.data, size, out.GetBits(), decodedWidth, decodedWidth * 4, decodedHeight,
-                      pixelFormat, flags | TJFLAG_STOPONWARNING);
-        const std::string first = tjGetErrorStr2(h);
+        // A file cut short or with a damaged scan still shows what decoded; libjpeg fills the rest.
+        const std::string message = tjGetErrorStr2(h);
         decompressor.Drop();
-        if (first.find("extraneous bytes") == std::string::npos &&
-            first.find("Invalid SOS parameters") == std::string::npos) {
-            out.Clear();
-            return Fail("jpeg", "corrupt data (" + first + ")", request.name);
-        }
+        Trace("jpeg", "damaged data, showing what decoded (" + message + ")", request.name);
     }
     if (cmyk)
         CmykToBgra(out, markers.adobe);

@@ -76,12 +76,9 @@ DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest&
         if (state == JPEG_SCAN_COMPLETED && DcComplete(info))
             break;
     }
-    if (errors.warned || !DcComplete(info)) {
-        out.Clear();
-        Fail("jpeg", std::string("corrupt data (") + (errors.warned ? errors.message : "no DC scan") + ")",
-             request.name);
-        return DcPreview::Failed;
-    }
+    // A damaged or cut-short file goes the whole way, which shows what decoded.
+    if (errors.warned || !DcComplete(info))
+        return DcPreview::NotApplicable;
     if (!out.CreateUninitialized(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
         return DcPreview::Failed;
     }
@@ -93,8 +90,7 @@ DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest&
     jpeg_finish_output(&info);
     if (errors.warned) {
         out.Clear();
-        Fail("jpeg", std::string("corrupt data (") + errors.message + ")", request.name);
-        return DcPreview::Failed;
+        return DcPreview::NotApplicable;
     }
     return DcPreview::Done;
 }

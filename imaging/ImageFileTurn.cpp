@@ -1,0 +1,96 @@
+// Turning files in place: the lossless JPEG path, and decode, turn and write back for the other formats.
+#include "imaging/ImageFileTurn.h"
+
+#include "imaging/ImageBuffer.h"
+#include "imaging/ImageError.h"
+#include "imaging/ImageFileIo.h"
+#include "imaging/ImageLoadOptions.h"
+#include "imaging/ImageMetadata.h"
+#include "imaging/formats/jpeg/JpegTransform.h"
+#include "imaging/ops/Operations.h"
+
+namespace imaging {
+
+namespace {
+
+JpegTurn TurnOf(FileTurn turn) {
+    switch (turn) {
+        case FileTurn::RotateLeft:
+            return {false, ops::Turn::Rotate270};
+        case FileTurn::RotateRight:
+            return {false, ops::Turn::Rotate90};
+        case FileTurn::Rotate180:
+            return {false, ops::Turn::Rotate180};
+        case FileTurn::FlipA:
+            return {false, ops::Turn::FlipA};
+        case FileTurn::FlipB:
+            return {false, ops::Turn::FlipB};
+        case FileTurn::Upright:
+            break;
+    }
+    return {};
+}
+
+FileTurnResult TurnJpegFile(const std::string& path, const std::string& bytes, FileTurn turn,
+                            bool trimEdges) {
+    const std::string name = DisplayName(path);
+    std::shared_ptr<const MetadataBlock> block;
+    ReadMetadata(bytes.data(), bytes.size(), name,
+                 &block);  // unreadable metadata: the stored pixels as they are
+    const int orientation = MetadataOrientation(block.get());
+    if (turn == FileTurn::Upright && orientation == 1)
+        return FileTurnResult::Done;
+    const JpegTurn combined = ComposeTurns(UprightTurn(orientation), TurnOf(turn));
+    std::string turned;
+    switch (TransformJpeg(bytes, combined, trimEdges, name, &turned)) {
+        case JpegTransformResult::NeedsTrim:
+            return FileTurnResult::NeedsTrim;
+        case JpegTransformResult::Failed:
+            return FileTurnResult::Failed;
+        case JpegTransformResult::Done:
+            break;
+    }
+    int width = 0, height = 0;
+    if (!ReadPictureSize(reinterpret_cast<const std::uint8_t*>(turned.data()), turned.size(), name, &width,
+                         &height)) {
+        return FileTurnResult::Failed;
+    }
+    const ThumbnailTurner turnThumbnail = [&](const std::string& thumbnail, std::string* out) {
+        return TransformJpeg(thumbnail, combined, true, name, out) == JpegTransformResult::Done;
+    };
+    if (!AdjustTurnedJpegMetadata(&turned, width, height, SwapsSides(combined), turnThumbnail, name))
+        return FileTurnResult::Failed;
+    return WriteImageBytes(path, turned, name) ? FileTurnResult::Done : FileTurnResult::Failed;
+}
+
+// Other formats: loaded upright, turned and saved in their format with the file's metadata, orientation 1.
+FileTurnResult TurnDecodedFile(const std::string& path, FileTurn turn) {
+    CImageLoadOptions options;
+    CImageBuffer image;
+    if (!image.LoadFromFile(path, &options, 1))
+        return FileTurnResult::Failed;
+    if (turn == FileTurn::Upright && options.orientation == 1)
+        return FileTurnResult::Done;
+    const JpegTurn step = TurnOf(turn);
+    if (!step.identity && !ops::TurnImage(image, step.turn))
+        return FileTurnResult::Failed;
+    return CImageBuffer::SaveBitmapToFile(image, path, 0, 100, &options, nullptr) ? FileTurnResult::Done
+                                                                                  : FileTurnResult::Failed;
+}
+
+}  // namespace
+
+FileTurnResult TurnImageFile(const std::string& path, FileTurn turn, bool trimEdges) {
+    FileBytes file;
+    if (!ReadFileBytes(path, &file))
+        return FileTurnResult::Failed;
+    if (DetectImageFormat(file.data.get(), file.size) != ImageFileFormat::Jpeg) {
+        file.data.reset();
+        return TurnDecodedFile(path, turn);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(file.data.get()), file.size);
+    file.data.reset();
+    return TurnJpegFile(path, bytes, turn, trimEdges);
+}
+
+}  // namespace imaging
