@@ -70,13 +70,22 @@ bool FormatHoldsMetadata(ImageFileFormat format) {
            format == ImageFileFormat::Tiff;
 }
 
+// `owner`, when given, holds `data` and may be let go as soon as the decoder has read it.
 bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
-               CImageLoadOptions* options, int flag, CImageBuffer& out) {
+               CImageLoadOptions* options, int flag, CImageBuffer& out, FileBytes* owner = nullptr) {
     out.Clear();
     DecodeRequest request;
     request.data = data;
     request.size = size;
     request.name = name;
+    if (owner)
+        request.releaseData = [owner] { owner->data.reset(); };
+    // Read before the pixels, which may outlive the file's bytes. A file whose pixels decode but whose
+    // metadata Exiv2 refuses still loads, without metadata.
+    std::shared_ptr<const MetadataBlock> block;
+    const bool wantMetadata = options && options->readMetadata;
+    if (wantMetadata && FormatHoldsMetadata(DetectImageFormat(data, size)))
+        ReadMetadata(data, size, name, &block);
     if (options) {
         request.frame = std::max(options->frame, 0);
         if (flag == 0) {
@@ -104,13 +113,7 @@ bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& na
         options->dpiX = info.dpiX;
         options->dpiY = info.dpiY;
         options->frameCount = info.frameCount;
-        options->metadata.reset();
-        // A file whose pixels decode but whose metadata Exiv2 refuses still loads, without metadata.
-        if (options->readMetadata && FormatHoldsMetadata(format)) {
-            std::shared_ptr<const MetadataBlock> block;
-            if (ReadMetadata(data, size, name, &block))
-                options->metadata = std::move(block);
-        }
+        options->metadata = std::move(block);
     }
     out.Swap(picture);
     return true;
@@ -311,7 +314,8 @@ bool CImageBuffer::LoadFromFile(const std::string& path, CImageLoadOptions* opti
     imaging::FileBytes bytes;
     if (!imaging::ReadFileBytes(path, &bytes))
         return false;
-    return imaging::LoadBytes(bytes.data.get(), bytes.size, imaging::DisplayName(path), options, flag, *this);
+    return imaging::LoadBytes(bytes.data.get(), bytes.size, imaging::DisplayName(path), options, flag, *this,
+                              &bytes);
 }
 
 bool CImageBuffer::LoadFromMemory(const void* bytes, std::size_t size, CImageLoadOptions* options) {

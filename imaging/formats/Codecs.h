@@ -22,6 +22,8 @@ struct DecodeRequest {
     int boxHeight = 0;
     int frame = 0;
     bool headerOnly = false;  // fill DecodedInfo from the header and stop, leaving `out` empty
+    // Called once a decoder has read all it needs of `data`, before it takes the pixel memory (may be empty).
+    std::function<void()> releaseData;
 };
 
 struct DecodedInfo {

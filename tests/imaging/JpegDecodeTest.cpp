@@ -9,6 +9,7 @@
 
 #include "ImagingTestSupport.h"
 #include "imaging/ImageLoadOptions.h"
+#include "imaging/formats/Codecs.h"
 
 using imaging_test::PhotoPicture;
 using imaging_test::TempFolder;
@@ -173,5 +174,39 @@ TEST(JpegDecode, ThumbnailsFitTheFilesOwnSize) {
         ASSERT_TRUE(decoded.MakeThumbnail(c.box, c.box, thumb, options.sourceWidth, options.sourceHeight));
         EXPECT_EQ(thumb.GetWidth(), c.wantWidth);
         EXPECT_EQ(thumb.GetHeight(), c.wantHeight);
+    }
+}
+
+TEST(JpegDecode, ProgressiveFilesLetTheirBytesGoBeforeThePixelsAreTaken) {
+    // A progressive decoder holds every coefficient; with the file's bytes gone first, the peak is the
+    // coefficients and the pixels. Spoiling the bytes on release shows that nothing reads them afterwards.
+    const CImageBuffer picture = PhotoPicture(96, 64);
+    for (int subsampling : {TJSAMP_420, TJSAMP_444, TJSAMP_GRAY}) {
+        SCOPED_TRACE(subsampling);
+        std::string bytes = EncodeJpeg(picture, subsampling, true);
+        ASSERT_FALSE(bytes.empty());
+        CImageBuffer expected(96, 64);
+        tjhandle h = tjInitDecompress();
+        ASSERT_EQ(tjDecompress2(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                expected.GetBits(), 96, expected.GetStride(), 64, TJPF_BGRA, 0),
+                  0);
+        tjDestroy(h);
+
+        CImageBuffer image;
+        imaging::DecodedInfo info;
+        imaging::DecodeRequest request;
+        request.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        request.size = bytes.size();
+        int releases = 0;
+        bool pixelsTakenFirst = false;
+        request.releaseData = [&] {
+            ++releases;
+            pixelsTakenFirst = image.IsValid();
+            std::fill(bytes.begin(), bytes.end(), '\0');
+        };
+        ASSERT_TRUE(imaging::DecodeJpeg(request, image, info)) << LastImageError();
+        EXPECT_EQ(releases, 1);
+        EXPECT_FALSE(pixelsTakenFirst);
+        EXPECT_TRUE(imaging_test::ImagesNear(image, expected, 0, "progressive-release"));
     }
 }
