@@ -104,10 +104,12 @@ std::string IccProfile() {
 const std::string kIcc = std::string("ICC_PROFILE\0\x01\x01", 14) + IccProfile();
 const std::string kComment = "taken on the hill";
 
-// A photo with every kind of metadata: ICC and a comment as markers, EXIF (orientation, sizes, resolution and
-// a thumbnail of the picture), IPTC and XMP through Exiv2.
+// A photo with every kind of metadata: JFIF density, ICC and a comment as markers, EXIF (orientation, sizes,
+// resolution and a thumbnail of the picture), IPTC and XMP through Exiv2.
 std::string WriteTaggedPhoto(const std::string& path, const CImageBuffer& picture, int orientation) {
     std::string bytes = Encode(picture, TJSAMP_420);
+    // The JFIF density: 300 x 150 dots per inch.
+    bytes.replace(13, 5, std::string{1, char(300 >> 8), char(300 & 0xFF), 0, char(150)});
     bytes.insert(2, Segment(0xE2, kIcc) + Segment(0xFE, kComment));
     WriteBytes(path, bytes);
     auto image = Exiv2::ImageFactory::open(path);
@@ -256,6 +258,11 @@ TEST(FileTurn, JpegMarkersAreKeptAndTheOrientationReset) {
         ASSERT_EQ(markers(turned, 0xFE).size(), 1u);
         EXPECT_EQ(markers(turned, 0xFE), markers(original, 0xFE));
         EXPECT_EQ(markers(turned, 0xFE)[0].substr(0, kComment.size()), kComment);
+        CImageLoadOptions options;
+        CImageBuffer loaded;
+        ASSERT_TRUE(loaded.LoadFromFile(path, &options, 1));
+        EXPECT_EQ(options.dpiX, c.swapsSides ? 150 : 300);
+        EXPECT_EQ(options.dpiY, c.swapsSides ? 300 : 150);
 
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(turned.data()),
                                                static_cast<long>(turned.size()));
