@@ -71,6 +71,11 @@ FileTurnResult TurnDecodedFile(const std::string& path, FileTurn turn) {
         return FileTurnResult::Failed;
     if (turn == FileTurn::Upright && options.orientation == 1)
         return FileTurnResult::Done;
+    // Written back, the file would keep its first frame only.
+    if (options.frameCount > 1) {
+        Fail(FormatName(options.format), "cannot turn a file of several frames", DisplayName(path));
+        return FileTurnResult::Failed;
+    }
     const JpegTurn step = TurnOf(turn);
     if (!step.identity && !ops::TurnImage(image, step.turn))
         return FileTurnResult::Failed;

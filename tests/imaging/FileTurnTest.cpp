@@ -5,6 +5,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <filesystem>
+
 #include <turbojpeg.h>
 
 #include "ImagingTestSupport.h"
@@ -312,8 +314,18 @@ TEST(FileTurn, UprightPhotosAndFailuresLeaveTheFile) {
         EXPECT_FALSE(LastImageError().empty());
         EXPECT_EQ(ReadBytes(path), c.content);
     }
+    // Files of several frames would keep only the first.
+    for (const char* seed : {"gif/animated.gif", "tiff/pages.tif"}) {
+        SCOPED_TRACE(seed);
+        const std::string content = ReadBytes(imaging_test::SeedFolder() + "/" + seed);
+        const std::string path = folder.File(std::filesystem::path(seed).filename().string());
+        WriteBytes(path, content);
+        EXPECT_EQ(TurnImageFile(path, FileTurn::RotateRight, false), FileTurnResult::Failed);
+        EXPECT_NE(LastImageError().find("several frames"), std::string::npos) << LastImageError();
+        EXPECT_EQ(ReadBytes(path), content);
+    }
     EXPECT_EQ(TurnImageFile(folder.File("missing.jpg"), FileTurn::FlipA, false), FileTurnResult::Failed);
-    EXPECT_EQ(folder.Count(), 3u);  // no temporary file left behind
+    EXPECT_EQ(folder.Count(), 5u);  // no temporary file left behind
 }
 
 TEST(FileTurn, OtherFormatsStayInTheirFormat) {
