@@ -5,6 +5,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <turbojpeg.h>
@@ -344,5 +345,36 @@ TEST(FileTurn, OtherFormatsStayInTheirFormat) {
         EXPECT_EQ(CanonicalExtension(options.format), std::string(extension));
         ASSERT_TRUE(imaging::ops::TurnImage(before, Turn::Rotate270));
         EXPECT_TRUE(ImagesNear(after, before, 0, std::string("other-") + extension));
+    }
+}
+
+TEST(FileTurn, EveryJpegVariantTurns) {
+    // CMYK with its Adobe marker, grey, 4:4:4, a camera's sideways photo and a progressive file (which stays
+    // progressive): a quarter turn each way brings the picture back within the trimmed edge.
+    for (const char* seed :
+         {"cmyk.jpg", "gray.jpg", "444.jpg", "oriented.jpg", "progressive.jpg", "baseline.jpg"}) {
+        SCOPED_TRACE(seed);
+        TempFolder folder;
+        const std::string path = folder.File(seed);
+        const std::string original = ReadBytes(imaging_test::SeedFolder() + "/jpeg/" + seed);
+        WriteBytes(path, original);
+        CImageBuffer shown;
+        ASSERT_TRUE(shown.LoadFromFile(path, nullptr, 1));
+        for (FileTurn turn : {FileTurn::RotateRight, FileTurn::RotateLeft}) {
+            ASSERT_EQ(TurnImageFile(path, turn, true), FileTurnResult::Done) << LastImageError();
+        }
+        CImageBuffer after;
+        ASSERT_TRUE(after.LoadFromFile(path, nullptr, 1));
+        EXPECT_LE(shown.GetWidth() - after.GetWidth(), 31);
+        EXPECT_GE(shown.GetWidth() - after.GetWidth(), 0);
+        EXPECT_LE(shown.GetHeight() - after.GetHeight(), 31);
+        EXPECT_GE(shown.GetHeight() - after.GetHeight(), 0);
+        CImageBuffer kept = shown;
+        ASSERT_TRUE(kept.Crop(RECT{0, 0, after.GetWidth(), after.GetHeight()}));
+        EXPECT_TRUE(ImagesNear(after, kept, 2 * kTurnTolerance, std::string("variant-") + seed));
+        const auto segments = Segments(ReadBytes(path));
+        const bool progressive = std::any_of(segments.begin(), segments.end(),
+                                             [](const auto& segment) { return segment.first == 0xC2; });
+        EXPECT_EQ(progressive, std::string(seed) == "progressive.jpg");
     }
 }
