@@ -1,4 +1,5 @@
-// Turning files in place: the lossless JPEG path, and decode, turn and write back for the other formats.
+// Turning files in place: JPEGs on their DCT blocks, TIFFs on their samples, and decode, turn and write back
+// for the other formats.
 #include "imaging/ImageFileTurn.h"
 
 #include "imaging/ImageBuffer.h"
@@ -7,6 +8,7 @@
 #include "imaging/ImageLoadOptions.h"
 #include "imaging/ImageMetadata.h"
 #include "imaging/formats/jpeg/JpegTransform.h"
+#include "imaging/formats/tiff/TiffTurn.h"
 #include "imaging/ops/Operations.h"
 
 namespace imaging {
@@ -83,18 +85,46 @@ FileTurnResult TurnDecodedFile(const std::string& path, FileTurn turn) {
                                                                                   : FileTurnResult::Failed;
 }
 
+// TIFFs on their samples, keeping compression, bit depth, colour map and ICC profile; other layouts as above.
+FileTurnResult TurnTiffFile(const std::string& path, const std::string& bytes, FileTurn turn) {
+    const std::string name = DisplayName(path);
+    std::shared_ptr<const MetadataBlock> block;
+    ReadMetadata(bytes.data(), bytes.size(), name, &block);
+    const int orientation = MetadataOrientation(block.get());
+    if (turn == FileTurn::Upright && orientation == 1)
+        return FileTurnResult::Done;
+    std::string turned;
+    int width = 0, height = 0;
+    double dpiX = 0, dpiY = 0;
+    switch (TurnTiff(path, ComposeTurns(UprightTurn(orientation), TurnOf(turn)), &turned, &width, &height,
+                     &dpiX, &dpiY)) {
+        case TiffTurnResult::NotApplicable:
+            return TurnDecodedFile(path, turn);
+        case TiffTurnResult::Failed:
+            return FileTurnResult::Failed;
+        case TiffTurnResult::Done:
+            break;
+    }
+    if (!EmbedMetadata(&turned, ImageFileFormat::Tiff, block.get(), width, height, true, dpiX, dpiY, name))
+        return FileTurnResult::Failed;
+    return WriteImageBytes(path, turned, name) ? FileTurnResult::Done : FileTurnResult::Failed;
+}
+
 }  // namespace
 
 FileTurnResult TurnImageFile(const std::string& path, FileTurn turn, bool trimEdges) {
     FileBytes file;
     if (!ReadFileBytes(path, &file))
         return FileTurnResult::Failed;
-    if (DetectImageFormat(file.data.get(), file.size) != ImageFileFormat::Jpeg) {
+    const ImageFileFormat format = DetectImageFormat(file.data.get(), file.size);
+    if (format != ImageFileFormat::Jpeg && format != ImageFileFormat::Tiff) {
         file.data.reset();
         return TurnDecodedFile(path, turn);
     }
     const std::string bytes(reinterpret_cast<const char*>(file.data.get()), file.size);
     file.data.reset();
+    if (format == ImageFileFormat::Tiff)
+        return TurnTiffFile(path, bytes, turn);
     return TurnJpegFile(path, bytes, turn, trimEdges);
 }
 

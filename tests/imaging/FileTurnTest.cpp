@@ -378,3 +378,56 @@ TEST(FileTurn, EveryJpegVariantTurns) {
         EXPECT_EQ(progressive, std::string(seed) == "progressive.jpg");
     }
 }
+
+TEST(FileTurn, TiffsKeepTheirCompressionSamplesAndProfile) {
+    struct Case {
+        const char* seed;
+        bool onSamples;  // turned on its samples; tiles, JPEG data and 4-bit palettes are decoded and
+                         // rewritten
+    } cases[] = {
+        {"lzw.tif", true},   {"rgb16be.tif", true},  {"palette.tif", false},  {"cmyk.tif", true},
+        {"alpha.tif", true}, {"oriented.tif", true}, {"tiledlzw.tif", false}, {"jpeg.tif", false},
+    };
+    const char* layoutTags[] = {"Exif.Image.Compression", "Exif.Image.BitsPerSample",
+                                "Exif.Image.PhotometricInterpretation", "Exif.Image.SamplesPerPixel"};
+    const auto exifValue = Value<Exiv2::ExifData, Exiv2::ExifKey>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        TempFolder folder;
+        const std::string path = folder.File(c.seed);
+        WriteBytes(path, ReadBytes(imaging_test::SeedFolder() + "/tiff/" + c.seed));
+        // A profile to carry along.
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::DataValue profile(reinterpret_cast<const Exiv2::byte*>(IccProfile().data()),
+                                 static_cast<long>(IccProfile().size()), Exiv2::invalidByteOrder,
+                                 Exiv2::undefined);
+        exif.add(Exiv2::ExifKey("Exif.Image.InterColorProfile"), &profile);
+        image->setExifData(exif);
+        image->writeMetadata();
+        image->readMetadata();
+        const Exiv2::ExifData before = image->exifData();
+
+        CImageBuffer shown;
+        ASSERT_TRUE(shown.LoadFromFile(path, nullptr, 1)) << LastImageError();
+        ASSERT_EQ(TurnImageFile(path, FileTurn::RotateRight, false), FileTurnResult::Done)
+            << LastImageError();
+        CImageLoadOptions options;
+        CImageBuffer after;
+        ASSERT_TRUE(after.LoadFromFile(path, &options, 1)) << LastImageError();
+        EXPECT_EQ(options.orientation, 1);
+        ASSERT_TRUE(imaging::ops::TurnImage(shown, Turn::Rotate90));
+        EXPECT_TRUE(ImagesNear(after, shown, c.seed == std::string("jpeg.tif") ? 16 : 0,
+                               std::string("tiff-") + c.seed));
+
+        auto turned = Exiv2::ImageFactory::open(path);
+        turned->readMetadata();
+        if (c.onSamples) {
+            for (const char* tag : layoutTags)
+                EXPECT_EQ(exifValue(turned->exifData(), tag), exifValue(before, tag)) << tag;
+        }
+        EXPECT_EQ(exifValue(turned->exifData(), "Exif.Image.InterColorProfile"),
+                  exifValue(before, "Exif.Image.InterColorProfile"));
+    }
+}
