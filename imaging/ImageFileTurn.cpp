@@ -15,7 +15,7 @@ namespace imaging {
 
 namespace {
 
-JpegTurn TurnOf(FileTurn turn) {
+TurnStep TurnOf(FileTurn turn) {
     switch (turn) {
         case FileTurn::RotateLeft:
             return {false, ops::Turn::Rotate270};
@@ -42,7 +42,7 @@ FileTurnResult TurnJpegFile(const std::string& path, const std::string& bytes, F
     const int orientation = MetadataOrientation(block.get());
     if (turn == FileTurn::Upright && orientation == 1)
         return FileTurnResult::Done;
-    const JpegTurn combined = ComposeTurns(UprightTurn(orientation), TurnOf(turn));
+    const TurnStep combined = ComposeTurns(UprightTurn(orientation), TurnOf(turn));
     std::string turned;
     switch (TransformJpeg(bytes, combined, trimEdges, name, &turned)) {
         case JpegTransformResult::NeedsTrim:
@@ -78,7 +78,7 @@ FileTurnResult TurnDecodedFile(const std::string& path, FileTurn turn) {
         Fail(FormatName(options.format), "cannot turn a file of several frames", DisplayName(path));
         return FileTurnResult::Failed;
     }
-    const JpegTurn step = TurnOf(turn);
+    const TurnStep step = TurnOf(turn);
     if (!step.identity && !ops::TurnImage(image, step.turn))
         return FileTurnResult::Failed;
     return CImageBuffer::SaveBitmapToFile(image, path, 0, 100, &options, nullptr) ? FileTurnResult::Done

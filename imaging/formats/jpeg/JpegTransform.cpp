@@ -4,7 +4,6 @@
 
 #include <turbojpeg.h>
 
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,33 +14,26 @@ namespace imaging {
 
 namespace {
 
-// Each turn as the matrix that moves centred coordinates (y down): x' = m[0] x + m[1] y, y' = m[2] x + m[3]
-// y.
-using Matrix = std::array<int, 4>;
-
-struct TurnEntry {
-    JpegTurn turn;
-    Matrix matrix;
-    int op;
-};
-
-constexpr TurnEntry kTurns[] = {
-    {{true, ops::Turn::Rotate90}, {1, 0, 0, 1}, TJXOP_NONE},
-    {{false, ops::Turn::FlipA}, {-1, 0, 0, 1}, TJXOP_HFLIP},
-    {{false, ops::Turn::FlipB}, {1, 0, 0, -1}, TJXOP_VFLIP},
-    {{false, ops::Turn::Transpose}, {0, 1, 1, 0}, TJXOP_TRANSPOSE},
-    {{false, ops::Turn::Transverse}, {0, -1, -1, 0}, TJXOP_TRANSVERSE},
-    {{false, ops::Turn::Rotate90}, {0, -1, 1, 0}, TJXOP_ROT90},
-    {{false, ops::Turn::Rotate180}, {-1, 0, 0, -1}, TJXOP_ROT180},
-    {{false, ops::Turn::Rotate270}, {0, 1, -1, 0}, TJXOP_ROT270},
-};
-
-const TurnEntry& EntryOf(JpegTurn turn) {
-    for (const TurnEntry& entry : kTurns) {
-        if (entry.turn.identity == turn.identity && (turn.identity || entry.turn.turn == turn.turn))
-            return entry;
+int OpOf(TurnStep step) {
+    if (step.identity)
+        return TJXOP_NONE;
+    switch (step.turn) {
+        case ops::Turn::FlipA:
+            return TJXOP_HFLIP;
+        case ops::Turn::FlipB:
+            return TJXOP_VFLIP;
+        case ops::Turn::Transpose:
+            return TJXOP_TRANSPOSE;
+        case ops::Turn::Transverse:
+            return TJXOP_TRANSVERSE;
+        case ops::Turn::Rotate90:
+            return TJXOP_ROT90;
+        case ops::Turn::Rotate180:
+            return TJXOP_ROT180;
+        case ops::Turn::Rotate270:
+            return TJXOP_ROT270;
     }
-    return kTurns[0];
+    return TJXOP_NONE;
 }
 
 // Whether the turn moves the right or the bottom edge, where partial blocks cannot go.
@@ -89,44 +81,7 @@ void SwapJfifDensity(std::string* bytes) {
 
 }  // namespace
 
-JpegTurn ComposeTurns(JpegTurn first, JpegTurn second) {
-    const Matrix& a = EntryOf(first).matrix;
-    const Matrix& b = EntryOf(second).matrix;
-    const Matrix product = {b[0] * a[0] + b[1] * a[2], b[0] * a[1] + b[1] * a[3], b[2] * a[0] + b[3] * a[2],
-                            b[2] * a[1] + b[3] * a[3]};
-    for (const TurnEntry& entry : kTurns) {
-        if (entry.matrix == product)
-            return entry.turn;
-    }
-    return {};
-}
-
-JpegTurn UprightTurn(int orientation) {
-    switch (orientation) {
-        case 2:
-            return {false, ops::Turn::FlipA};
-        case 3:
-            return {false, ops::Turn::Rotate180};
-        case 4:
-            return {false, ops::Turn::FlipB};
-        case 5:
-            return {false, ops::Turn::Transpose};
-        case 6:
-            return {false, ops::Turn::Rotate90};
-        case 7:
-            return {false, ops::Turn::Transverse};
-        case 8:
-            return {false, ops::Turn::Rotate270};
-        default:
-            return {};
-    }
-}
-
-bool SwapsSides(JpegTurn turn) {
-    return EntryOf(turn).matrix[0] == 0;
-}
-
-JpegTransformResult TransformJpeg(const std::string& bytes, JpegTurn turn, bool trimEdges,
+JpegTransformResult TransformJpeg(const std::string& bytes, TurnStep turn, bool trimEdges,
                                   const std::string& name, std::string* out) {
     out->clear();
     if (bytes.size() > ULONG_MAX) {
@@ -150,7 +105,7 @@ JpegTransformResult TransformJpeg(const std::string& bytes, JpegTurn turn, bool 
         Fail("jpeg", std::string("cannot turn without loss (") + tjGetErrorStr2(h) + ")", name);
         return JpegTransformResult::Failed;
     }
-    const int op = EntryOf(turn).op;
+    const int op = OpOf(turn);
     const bool perfect = (!MovesRightEdge(op) || width % tjMCUWidth[subsampling] == 0) &&
                          (!MovesBottomEdge(op) || height % tjMCUHeight[subsampling] == 0);
     if (!perfect && !trimEdges)

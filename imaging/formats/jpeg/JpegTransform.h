@@ -4,28 +4,16 @@
 
 #include <string>
 
-#include "imaging/ops/Operations.h"
+#include "imaging/formats/TurnStep.h"
 
 namespace imaging {
-
-// A transform of the D4 group: none, or one of the seven turns and mirrors.
-struct JpegTurn {
-    bool identity = true;
-    ops::Turn turn = ops::Turn::Rotate90;
-};
-
-// The turn that first applies `first`, then `second`.
-JpegTurn ComposeTurns(JpegTurn first, JpegTurn second);
-// The turn that makes a picture stored with EXIF orientation 1..8 upright (identity for other values).
-JpegTurn UprightTurn(int orientation);
-bool SwapsSides(JpegTurn turn);
 
 enum class JpegTransformResult { Done, NeedsTrim, Failed };
 
 // Turns the JPEG in `bytes` into `out`. Where the picture's size is not a multiple of its block size on a
 // side that the turn moves, the transform is not exact: NeedsTrim (nothing made) unless trimEdges, which
 // drops the partial edge blocks. Failed leaves a reason.
-JpegTransformResult TransformJpeg(const std::string& bytes, JpegTurn turn, bool trimEdges,
+JpegTransformResult TransformJpeg(const std::string& bytes, TurnStep turn, bool trimEdges,
                                   const std::string& name, std::string* out);
 
 }  // namespace imaging

@@ -93,37 +93,6 @@ struct File {
     }
 };
 
-// Where the pixel at (x, y) of the turned picture comes from, for a source of width x height.
-void SourceOf(JpegTurn turn, int x, int y, int width, int height, int* sx, int* sy) {
-    if (turn.identity) {
-        *sx = x, *sy = y;
-        return;
-    }
-    switch (turn.turn) {
-        case ops::Turn::Rotate90:
-            *sx = y, *sy = height - 1 - x;
-            break;
-        case ops::Turn::Rotate270:
-            *sx = width - 1 - y, *sy = x;
-            break;
-        case ops::Turn::Rotate180:
-            *sx = width - 1 - x, *sy = height - 1 - y;
-            break;
-        case ops::Turn::FlipA:
-            *sx = width - 1 - x, *sy = y;
-            break;
-        case ops::Turn::FlipB:
-            *sx = x, *sy = height - 1 - y;
-            break;
-        case ops::Turn::Transpose:
-            *sx = y, *sy = x;
-            break;
-        case ops::Turn::Transverse:
-            *sx = width - 1 - y, *sy = height - 1 - x;
-            break;
-    }
-}
-
 template <class T>
 void CopyTag(TIFF* from, TIFF* to, ttag_t tag) {
     T value{};
@@ -133,7 +102,7 @@ void CopyTag(TIFF* from, TIFF* to, ttag_t tag) {
 
 }  // namespace
 
-TiffTurnResult TurnTiff(const std::string& path, JpegTurn turn, std::string* out, int* width, int* height,
+TiffTurnResult TurnTiff(const std::string& path, TurnStep turn, std::string* out, int* width, int* height,
                         double* dpiX, double* dpiY) {
     const std::string name = DisplayName(path);
     out->clear();
@@ -173,16 +142,8 @@ TiffTurnResult TurnTiff(const std::string& path, JpegTurn turn, std::string* out
     }
     const bool swaps = SwapsSides(turn);
     const int tw = swaps ? int(h) : int(w), th = swaps ? int(w) : int(h);
-    std::vector<std::uint8_t> turned(source.size());
-    for (int y = 0; y < th; ++y) {
-        std::uint8_t* row = turned.data() + std::size_t(y) * tw * pixelBytes;
-        for (int x = 0; x < tw; ++x) {
-            int sx = 0, sy = 0;
-            SourceOf(turn, x, y, int(w), int(h), &sx, &sy);
-            std::memcpy(row + std::size_t(x) * pixelBytes,
-                        source.data() + std::size_t(sy) * rowBytes + sx * pixelBytes, pixelBytes);
-        }
-    }
+    std::vector<std::uint8_t> turned;
+    TurnPixelRows(source.data(), int(w), int(h), pixelBytes, turn, &turned);
     source.clear();
 
     Output output{out};

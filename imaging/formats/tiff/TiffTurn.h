@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "imaging/formats/jpeg/JpegTransform.h"
+#include "imaging/formats/TurnStep.h"
 
 namespace imaging {
 
@@ -13,7 +13,7 @@ enum class TiffTurnResult { Done, NotApplicable, Failed };
 // Turns the TIFF at path into `out` (the orientation tag becomes top-left; the caller turns the picture by
 // the old tag first). NotApplicable for layouts it does not handle: several pages, tiles, separate planes,
 // samples of other than 8 or 16 bits, JPEG or YCbCr data, compressions the library cannot write.
-TiffTurnResult TurnTiff(const std::string& path, JpegTurn turn, std::string* out, int* width, int* height,
+TiffTurnResult TurnTiff(const std::string& path, TurnStep turn, std::string* out, int* width, int* height,
                         double* dpiX, double* dpiY);
 
 }  // namespace imaging
