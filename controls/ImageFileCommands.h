@@ -1,7 +1,7 @@
 // Image files changed in place by the thumbnail commands: quarter and half turns, mirrors, and turning a
 // photo upright as its camera recorded. JPEGs are turned without loss; where that needs their partial edge
-// blocks dropped, the user is asked first (declining leaves the file and counts as done). Other formats are
-// written back in their own format. Metadata is kept; a failure leaves the file as it was.
+// blocks dropped, the user is asked first (declining leaves the file and counts as done). Other formats keep
+// their own format (see imaging/ImageFileTurn.h). Metadata is kept; a failure leaves the file as it was.
 #pragma once
 
 #include <string>

@@ -7,7 +7,9 @@
 #include "imaging/ImageFileIo.h"
 #include "imaging/ImageLoadOptions.h"
 #include "imaging/ImageMetadata.h"
+#include "imaging/formats/Codecs.h"
 #include "imaging/formats/jpeg/JpegTransform.h"
+#include "imaging/formats/png/PngTurn.h"
 #include "imaging/formats/tiff/TiffTurn.h"
 #include "imaging/ops/Operations.h"
 
@@ -33,13 +35,25 @@ TurnStep TurnOf(FileTurn turn) {
     return {};
 }
 
+// The orientation the loader turns the picture by, so that a turn starts from what is shown.
+int ShownOrientation(const std::string& bytes, const std::string& name) {
+    DecodeRequest request;
+    request.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    request.size = bytes.size();
+    request.name = name;
+    request.headerOnly = true;
+    CImageBuffer none;
+    DecodedInfo info;
+    return DecodeImage(request, none, info, nullptr) ? info.orientation : 1;
+}
+
 FileTurnResult TurnJpegFile(const std::string& path, const std::string& bytes, FileTurn turn,
                             bool trimEdges) {
     const std::string name = DisplayName(path);
     std::shared_ptr<const MetadataBlock> block;
     ReadMetadata(bytes.data(), bytes.size(), name,
                  &block);  // unreadable metadata: the stored pixels as they are
-    const int orientation = MetadataOrientation(block.get());
+    const int orientation = ShownOrientation(bytes, name);
     if (turn == FileTurn::Upright && orientation == 1)
         return FileTurnResult::Done;
     const TurnStep combined = ComposeTurns(UprightTurn(orientation), TurnOf(turn));
@@ -90,7 +104,7 @@ FileTurnResult TurnTiffFile(const std::string& path, const std::string& bytes, F
     const std::string name = DisplayName(path);
     std::shared_ptr<const MetadataBlock> block;
     ReadMetadata(bytes.data(), bytes.size(), name, &block);
-    const int orientation = MetadataOrientation(block.get());
+    const int orientation = ShownOrientation(bytes, name);
     if (turn == FileTurn::Upright && orientation == 1)
         return FileTurnResult::Done;
     std::string turned;
@@ -110,6 +124,24 @@ FileTurnResult TurnTiffFile(const std::string& path, const std::string& bytes, F
     return WriteImageBytes(path, turned, name) ? FileTurnResult::Done : FileTurnResult::Failed;
 }
 
+// PNGs on their samples, keeping bit depth, palette and chunks.
+FileTurnResult TurnPngFile(const std::string& path, const std::string& bytes, FileTurn turn) {
+    const std::string name = DisplayName(path);
+    std::shared_ptr<const MetadataBlock> block;
+    ReadMetadata(bytes.data(), bytes.size(), name, &block);
+    const int orientation = ShownOrientation(bytes, name);
+    if (turn == FileTurn::Upright && orientation == 1)
+        return FileTurnResult::Done;
+    std::string turned;
+    int width = 0, height = 0;
+    const TurnStep step = ComposeTurns(UprightTurn(orientation), TurnOf(turn));
+    if (TurnPng(bytes, step, name, &turned, &width, &height) != PngTurnResult::Done)
+        return FileTurnResult::Failed;
+    if (!EmbedMetadata(&turned, ImageFileFormat::Png, block.get(), width, height, true, 0, 0, name))
+        return FileTurnResult::Failed;
+    return WriteImageBytes(path, turned, name) ? FileTurnResult::Done : FileTurnResult::Failed;
+}
+
 }  // namespace
 
 FileTurnResult TurnImageFile(const std::string& path, FileTurn turn, bool trimEdges) {
@@ -117,7 +149,8 @@ FileTurnResult TurnImageFile(const std::string& path, FileTurn turn, bool trimEd
     if (!ReadFileBytes(path, &file))
         return FileTurnResult::Failed;
     const ImageFileFormat format = DetectImageFormat(file.data.get(), file.size);
-    if (format != ImageFileFormat::Jpeg && format != ImageFileFormat::Tiff) {
+    if (format != ImageFileFormat::Jpeg && format != ImageFileFormat::Tiff &&
+        format != ImageFileFormat::Png) {
         file.data.reset();
         return TurnDecodedFile(path, turn);
     }
@@ -125,6 +158,8 @@ FileTurnResult TurnImageFile(const std::string& path, FileTurn turn, bool trimEd
     file.data.reset();
     if (format == ImageFileFormat::Tiff)
         return TurnTiffFile(path, bytes, turn);
+    if (format == ImageFileFormat::Png)
+        return TurnPngFile(path, bytes, turn);
     return TurnJpegFile(path, bytes, turn, trimEdges);
 }
 

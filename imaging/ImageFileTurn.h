@@ -1,8 +1,8 @@
 // Image files turned in place: quarter and half turns, mirrors, and upright by the EXIF orientation. JPEGs
-// are turned on their DCT blocks, without loss, keeping every marker; TIFFs on their samples, keeping
-// compression, bit depth and ICC profile; other formats (and TIFF layouts that cannot be) are decoded and
-// written back in their own format, with their metadata. Files of several frames are refused. The write is
-// atomic: a failure leaves the file as it was.
+// are turned on their DCT blocks, without loss, keeping every marker; TIFFs and PNGs on their samples,
+// keeping compression, bit depth, palette, ICC profile and chunks; GIF, BMP and TIFF layouts that cannot be
+// are decoded and written back in their own format. Metadata is kept, files of several frames are refused,
+// and the write is atomic: a failure leaves the file as it was.
 #pragma once
 
 #include <string>

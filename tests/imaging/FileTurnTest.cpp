@@ -97,11 +97,16 @@ std::string Segment(int marker, const std::string& payload) {
     return std::string{char(0xFF), char(marker), char(length >> 8), char(length & 0xFF)} + payload;
 }
 
-// A profile header that names its own size (132 bytes) and carries the signature; no tags.
-std::string IccProfile() {
-    std::string profile(132, '\0');
-    profile[3] = char(132);
+// A display profile for a colour space ("RGB " or "GRAY"): a header that names its size and the D50 white of
+// the connection space, no tags, padding (libpng takes a profile of the header alone for a cut one).
+std::string IccProfile(const char* space = "RGB ") {
+    std::string profile(256, '\0');
+    profile[2] = 1;
+    profile.replace(12, 4, "mntr");
+    profile.replace(16, 4, space);
+    profile.replace(20, 4, "XYZ ");
     profile.replace(36, 4, "acsp");
+    profile.replace(68, 12, std::string("\0\0\xF6\xD6\0\x01\0\0\0\0\xD3\x2D", 12));  // D50 white
     return profile;
 }
 const std::string kIcc = std::string("ICC_PROFILE\0\x01\x01", 14) + IccProfile();
@@ -429,5 +434,49 @@ TEST(FileTurn, TiffsKeepTheirCompressionSamplesAndProfile) {
         }
         EXPECT_EQ(exifValue(turned->exifData(), "Exif.Image.InterColorProfile"),
                   exifValue(before, "Exif.Image.InterColorProfile"));
+    }
+}
+
+TEST(FileTurn, PngsKeepTheirDepthPaletteAndChunks) {
+    // The bytes of IHDR after width and height: depth, colour type, compression, filter, interlace.
+    const auto layout = [](const std::string& png) { return png.substr(24, 5); };
+    for (const char* seed : {"bilevel.png", "gray16.png", "interlaced.png", "palette.png", "rgb.png",
+                             "rgba.png", "rgba16.png"}) {
+        SCOPED_TRACE(seed);
+        TempFolder folder;
+        const std::string path = folder.File(seed);
+        WriteBytes(path, ReadBytes(imaging_test::SeedFolder() + "/png/" + seed));
+        {
+            auto image = Exiv2::ImageFactory::open(path);
+            image->readMetadata();
+            Exiv2::ExifData exif;
+            exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(6);
+            image->setExifData(exif);
+            Exiv2::XmpData xmp;
+            xmp["Xmp.photoshop.Headline"] = "Harbour at dawn";
+            image->setXmpData(xmp);
+            image->writeMetadata();
+        }
+        const std::string before = ReadBytes(path);
+        CImageBuffer shown;
+        ASSERT_TRUE(shown.LoadFromFile(path, nullptr, 1)) << LastImageError();
+        ASSERT_EQ(TurnImageFile(path, FileTurn::RotateLeft, false), FileTurnResult::Done) << LastImageError();
+        const std::string after = ReadBytes(path);
+        EXPECT_EQ(layout(after), layout(before));
+
+        CImageLoadOptions options;
+        CImageBuffer turned;
+        ASSERT_TRUE(turned.LoadFromFile(path, &options, 1)) << LastImageError();
+        EXPECT_EQ(options.orientation, 1);
+        ASSERT_TRUE(imaging::ops::TurnImage(shown, Turn::Rotate270));
+        EXPECT_TRUE(ImagesNear(turned, shown, 0, std::string("png-") + seed));
+
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        EXPECT_EQ((Value<Exiv2::XmpData, Exiv2::XmpKey>(image->xmpData(), "Xmp.photoshop.Headline")),
+                  "Harbour at dawn");
+        EXPECT_EQ((Value<Exiv2::ExifData, Exiv2::ExifKey>(image->exifData(), "Exif.Image.Orientation")), "1");
+        // The file's own text chunks.
+        EXPECT_NE(after.find("date:create"), std::string::npos);
     }
 }
