@@ -26,6 +26,8 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"ThumbView.FileCommandFailed", "Control.ThumbView.FileCommandFailed"},
     {"ThumbView.AutoRotateFailed", "Control.ThumbView.AutoRotateFailed"},
     {"ThumbView.AutoRotateDone", "Control.ThumbView.AutoRotateDone"},
+    {"ThumbView.AskTrimEdge", "Control.ThumbView.AskTrimEdge"},
+    {"ThumbView.TrimEdge", "Control.ThumbView.TrimEdge"},
 
     // Thumbnail view: tips and placeholders.
     {"ThumbView.MoreFiles", "Control.ThumbView.MoreFiles"},

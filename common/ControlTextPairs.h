@@ -8,5 +8,5 @@ struct ControlTextPair {
     const char* translationKey;
 };
 
-inline constexpr int kControlTextPairCount = 119;
+inline constexpr int kControlTextPairCount = 121;
 extern const ControlTextPair kControlTextPairs[kControlTextPairCount];

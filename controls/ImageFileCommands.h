@@ -1,6 +1,7 @@
 // Image files changed in place by the thumbnail commands: quarter and half turns, mirrors, and turning a
-// photo upright as its camera recorded. Each reads the file, changes the picture and writes it back over
-// itself through a temporary file, with its metadata; a failure leaves the file as it was.
+// photo upright as its camera recorded. JPEGs are turned without loss; where that needs their partial edge
+// blocks dropped, the user is asked first (declining leaves the file and counts as done). Other formats keep
+// their own format (see imaging/ImageFileTurn.h). Metadata is kept; a failure leaves the file as it was.
 #pragma once
 
 #include <string>
@@ -13,9 +14,6 @@ enum ImageFileCommandCode {
     kFlipHorizontalCode = 16,
     kFlipVerticalCode = 17,
 };
-
-// The quality of JPEG files written back.
-inline constexpr int kInPlaceJpegQuality = 95;
 
 // Runs one of the codes above on the file; false for another code, a file that cannot be read or written.
 // The flag is accepted for the callers' constant.

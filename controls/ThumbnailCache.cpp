@@ -265,10 +265,11 @@ bool CThumbnailCache::Lookup(const std::string& fileFolder, const std::string& f
     entry.fullWidth = fullWidth > 0 ? fullWidth : picture.GetWidth();
     entry.fullHeight = fullHeight > 0 ? fullHeight : picture.GetHeight();
     int w = 0, h = 0;
-    FitThumbnailSize(picture.GetWidth(), picture.GetHeight(), boxWidth, boxHeight, boxWidth * boxHeight * 4,
-                     &w, &h);
+    FitThumbnailSize(entry.fullWidth, entry.fullHeight, boxWidth, boxHeight, boxWidth * boxHeight * 4, &w,
+                     &h);
     CImageBuffer thumbnail;
-    if (!picture.MakeThumbnail(w, h, thumbnail) || !Pack(thumbnail, &entry))
+    if (!picture.MakeThumbnail(w, h, thumbnail, entry.fullWidth, entry.fullHeight) ||
+        !Pack(thumbnail, &entry))
         return false;
     image->Swap(thumbnail);
     if (width)

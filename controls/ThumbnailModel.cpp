@@ -398,10 +398,10 @@ std::string CThumbnailModel::MakeInfoText(const std::string& path, int width, in
 
 void CThumbnailModel::SetThumbnailFrom(int index, CImageBuffer& picture, int width, int height) {
     int w = 0, h = 0;
-    FitThumbnailSize(picture.GetWidth(), picture.GetHeight(), thumbWidth, thumbHeight, kMaxThumbnailBytes, &w,
-                     &h);
+    FitThumbnailSize(width > 0 ? width : picture.GetWidth(), height > 0 ? height : picture.GetHeight(),
+                     thumbWidth, thumbHeight, kMaxThumbnailBytes, &w, &h);
     auto thumbnail = std::make_unique<CImageBuffer>();
-    if (!picture.MakeThumbnail(w, h, *thumbnail)) {
+    if (!picture.MakeThumbnail(w, h, *thumbnail, width, height)) {
         states[index] = ThumbnailState::Failed;
         return;
     }

@@ -40,6 +40,11 @@ constexpr DefaultText kDefaultTexts[] = {
     {"ThumbView.FileCommandFailed", "These files could not be changed:"},
     {"ThumbView.AutoRotateFailed", "These photos could not be turned:"},
     {"ThumbView.AutoRotateDone", "The photos were turned upright."},
+    {"ThumbView.AskTrimEdge",
+     "%s cannot be turned without loss: its width or height is not a multiple of the JPEG block size. Turn "
+     "it "
+     "without loss and trim the partial blocks at its edge (less than one block, usually under 16 pixels)?"},
+    {"ThumbView.TrimEdge", "Trim and Turn"},
 };
 
 // The shortcut the viewer gives the open command, shown beside it.

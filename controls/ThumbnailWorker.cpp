@@ -122,10 +122,12 @@ void CThumbnailWorker::Run() {
             }
             if (found && picture.IsValid()) {
                 int w = 0, h = 0;
-                FitThumbnailSize(picture.GetWidth(), picture.GetHeight(), job.thumbWidth, job.thumbHeight,
+                // The file's own size: a reduced decode is rounded up.
+                FitThumbnailSize(width > 0 ? width : picture.GetWidth(),
+                                 height > 0 ? height : picture.GetHeight(), job.thumbWidth, job.thumbHeight,
                                  CThumbnailModel::kMaxThumbnailBytes, &w, &h);
                 auto thumbnail = std::make_unique<CImageBuffer>();
-                if (picture.MakeThumbnail(w, h, *thumbnail)) {
+                if (picture.MakeThumbnail(w, h, *thumbnail, width, height)) {
                     result.loaded = true;
                     result.width = width;
                     result.height = height;

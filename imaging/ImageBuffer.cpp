@@ -233,18 +233,25 @@ void CImageBuffer::ApplyOrientation(int orientation) {
     }
 }
 
-bool CImageBuffer::MakeThumbnail(int width, int height, CImageBuffer& out) const {
+bool CImageBuffer::MakeThumbnail(int width, int height, CImageBuffer& out, int sourceWidth,
+                                 int sourceHeight) const {
     if (&out == this)
         return imaging::Fail("thumbnail", "the target is the source", "");
     if (!IsValid() || width <= 0 || height <= 0) {
         out.Clear();
         return imaging::Fail("thumbnail", IsValid() ? "empty target size" : "empty picture", "");
     }
+    // A reduced decode is rounded up to whole pixels, which skews its aspect ratio: the source's size fits.
+    const bool fromSource = sourceWidth > 0 && sourceHeight > 0;
     int w = 0, h = 0;
-    imaging::FitInside(width_, height_, width, height, &w, &h);
+    imaging::FitInside(fromSource ? sourceWidth : width_, fromSource ? sourceHeight : height_, width, height,
+                       &w, &h);
+    w = std::min(w, width_);
+    h = std::min(h, height_);
     if (w == width_ && h == height_)
         return out.CopyFrom(*this);
-    // Thumbnails are small: the area filter is as sharp as Lanczos there and cheaper at large factors.
+    // Lanczos-3 keeps small thumbnails sharp; the resampler averages blocks first at large factors, so it
+    // stays cheap.
     CImageBuffer result;
     if (!imaging::ops::ResampleImage(*this, result, {w, h, imaging::ops::ResampleFilter::Lanczos3})) {
         out.Clear();

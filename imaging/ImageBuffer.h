@@ -108,7 +108,9 @@ public:
     void ApplyOrientation(int orientation);
 
     // out receives the picture reduced to fit width x height, never enlarged (a smaller picture is copied).
-    bool MakeThumbnail(int width, int height, CImageBuffer& out) const;
+    // For a reduced decode, the source's size (as it stands upright) gives the aspect ratio to fit.
+    bool MakeThumbnail(int width, int height, CImageBuffer& out, int sourceWidth = 0,
+                       int sourceHeight = 0) const;
     // Scales to fit width x height keeping the aspect ratio (fitMode 0) or to exactly width x height (fitMode
     // 1). method: 0 nearest, 1 bilinear, 2 Lanczos-3, 3 area average, 4 bicubic, 5 Lanczos-3. flag is
     // accepted for the callers' constant. False on an empty picture or a size outside the limit.
@@ -164,9 +166,9 @@ public:
     bool CopyToClipboard(CWnd* owner) const;
     bool PasteFromClipboard(CWnd* owner);
     static bool CanPasteFromClipboard();
-    // Makes the picture the desktop wallpaper: written as a bitmap file in the per-user data folder, then set in
-    // style 0 centred, 1 stretched or 2 tiled. With shrinkToScreen a picture larger than the screen is reduced
-    // to fit it first. True only when the desktop took it.
+    // Makes the picture the desktop wallpaper: written as a bitmap file in the per-user data folder, then set
+    // in style 0 centred, 1 stretched or 2 tiled. With shrinkToScreen a picture larger than the screen is
+    // reduced to fit it first. True only when the desktop took it.
     bool SetAsWallpaper(int style, bool shrinkToScreen) const;
     // The file SetAsWallpaper writes.
     static std::string GetWallpaperFilePath();

@@ -18,7 +18,9 @@ void SetTraceHook(TraceHook hook) {
     traceHook = std::move(hook);
 }
 
-bool Fail(std::string_view component, std::string_view what, std::string_view name) {
+namespace {
+
+std::string TraceLine(std::string_view component, std::string_view what, std::string_view name) {
     std::string line = "imaging/";
     line += component;
     line += ": ";
@@ -27,11 +29,25 @@ bool Fail(std::string_view component, std::string_view what, std::string_view na
         line += " in ";
         line += name;
     }
-    lastError = line;
+    return line;
+}
+
+void WriteTrace(const std::string& line) {
     std::lock_guard lock(hookMutex);
     if (traceHook)
         traceHook(line);
+}
+
+}  // namespace
+
+bool Fail(std::string_view component, std::string_view what, std::string_view name) {
+    lastError = TraceLine(component, what, name);
+    WriteTrace(lastError);
     return false;
+}
+
+void Trace(std::string_view component, std::string_view what, std::string_view name) {
+    WriteTrace(TraceLine(component, what, name));
 }
 
 std::string DisplayName(const std::string& path) {

@@ -16,6 +16,8 @@ void SetTraceHook(TraceHook hook);
 // Sets this thread's reason to "imaging/<component>: <what> in <name>" (without " in " when name is empty),
 // writes it as one trace line and returns false.
 bool Fail(std::string_view component, std::string_view what, std::string_view name);
+// Writes the same line for a fault that the caller works around; the reason of this thread stays as it was.
+void Trace(std::string_view component, std::string_view what, std::string_view name);
 
 // The file name part of a path, for messages.
 std::string DisplayName(const std::string& path);

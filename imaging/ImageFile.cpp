@@ -71,9 +71,10 @@ bool FormatHoldsMetadata(ImageFileFormat format) {
            format == ImageFileFormat::Tiff;
 }
 
+// `owner`, when given, holds `data` and may be let go as soon as the decoder has read it.
 bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& name,
-               CImageLoadOptions* options, int flag, CImageBuffer& out, std::FILE* file = nullptr,
-               std::uint64_t fileSize = 0) {
+               CImageLoadOptions* options, int flag, CImageBuffer& out, FileBytes* owner = nullptr,
+               std::FILE* file = nullptr, std::uint64_t fileSize = 0) {
     out.Clear();
     DecodeRequest request;
     request.data = data;
@@ -81,6 +82,14 @@ bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& na
     request.name = name;
     request.file = file;
     request.fileSize = fileSize;
+    if (owner)
+        request.releaseData = [owner] { owner->data.reset(); };
+    // Read before the pixels, which may outlive the file's bytes. A file whose pixels decode but whose
+    // metadata Exiv2 refuses still loads, without metadata.
+    std::shared_ptr<const MetadataBlock> block;
+    const bool wantMetadata = options && options->readMetadata;
+    if (wantMetadata && FormatHoldsMetadata(DetectImageFormat(data, size)))
+        ReadMetadata(data, size, name, &block);
     if (options) {
         request.frame = std::max(options->frame, 0);
         if (flag == 0) {
@@ -108,13 +117,7 @@ bool LoadBytes(const std::uint8_t* data, std::size_t size, const std::string& na
         options->dpiX = info.dpiX;
         options->dpiY = info.dpiY;
         options->frameCount = info.frameCount;
-        options->metadata.reset();
-        // A file whose pixels decode but whose metadata Exiv2 refuses still loads, without metadata.
-        if (options->readMetadata && FormatHoldsMetadata(format)) {
-            std::shared_ptr<const MetadataBlock> block;
-            if (ReadMetadata(data, size, name, &block))
-                options->metadata = std::move(block);
-        }
+        options->metadata = std::move(block);
     }
     out.Swap(picture);
     return true;
@@ -146,7 +149,7 @@ bool LoadLargeFileReduced(const std::string& path, CImageLoadOptions* options, C
     if (!withoutMetadata && !metadataUnwanted)
         return false;
     *handled = true;
-    return LoadBytes(head.data(), head.size(), DisplayName(path), options, 0, out, file.get(), size);
+    return LoadBytes(head.data(), head.size(), DisplayName(path), options, 0, out, nullptr, file.get(), size);
 }
 
 }  // namespace
@@ -250,6 +253,10 @@ bool SaveImageFile(const CImageBuffer& image, const std::string& path, int quali
             return false;
         }
     }
+    return WriteImageBytes(path, bytes, name);
+}
+
+bool WriteImageBytes(const std::string& path, const std::string& bytes, const std::string& name) {
     // Renaming over a file would replace it even when it is read-only; the save prompt's "keep it read-only"
     // answer relies on the save failing then.
     platform::PathStatus status;
@@ -346,7 +353,8 @@ bool CImageBuffer::LoadFromFile(const std::string& path, CImageLoadOptions* opti
     imaging::FileBytes bytes;
     if (!imaging::ReadFileBytes(path, &bytes))
         return false;
-    return imaging::LoadBytes(bytes.data.get(), bytes.size, imaging::DisplayName(path), options, flag, *this);
+    return imaging::LoadBytes(bytes.data.get(), bytes.size, imaging::DisplayName(path), options, flag, *this,
+                              &bytes);
 }
 
 bool CImageBuffer::LoadFromMemory(const void* bytes, std::size_t size, CImageLoadOptions* options) {

@@ -19,6 +19,8 @@ struct FileBytes {
 
 // Reads a whole file, refusing files larger than any picture the size limit allows.
 bool ReadFileBytes(const std::string& path, FileBytes* bytes);
+// Writes encoded bytes over the file at path through a temporary file; refuses a read-only target.
+bool WriteImageBytes(const std::string& path, const std::string& bytes, const std::string& name);
 // Decodes frame `index` of a file, upright.
 bool DecodeFileFrame(const std::string& path, int index, CImageBuffer& out);
 // Format, frame count, resolution and metadata of a file, from its headers.

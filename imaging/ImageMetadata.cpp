@@ -148,6 +148,85 @@ int MetadataOrientation(const MetadataBlock* block) {
 
 namespace {
 
+// Sets an existing tag of either kind to the text.
+template <class Data, class Key>
+void Replace(Data& data, const char* key, const std::string& text) {
+    auto it = data.findKey(Key(key));
+    if (it != data.end())
+        it->setValue(text);
+}
+
+// Turns the EXIF thumbnail along with the picture, or drops it: a preview the other way round would mislead.
+void TurnExifThumbnail(Exiv2::ExifData& exif, const ThumbnailTurner& turnThumbnail) {
+    Exiv2::ExifThumbC reader(exif);
+    const Exiv2::DataBuf thumbnail = reader.copy();
+    if (thumbnail.size_ <= 0)
+        return;
+    std::string turned;
+    const bool isJpeg = std::string(reader.mimeType()) == "image/jpeg";
+    if (isJpeg && turnThumbnail &&
+        turnThumbnail(std::string(reinterpret_cast<const char*>(thumbnail.pData_), thumbnail.size_),
+                      &turned)) {
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(turned.data()),
+                                                static_cast<long>(turned.size()));
+    } else {
+        Exiv2::ExifThumb(exif).erase();
+    }
+}
+
+}  // namespace
+
+bool AdjustTurnedJpegMetadata(std::string* bytes, int width, int height, bool swapsSides,
+                              const ThumbnailTurner& turnThumbnail, const std::string& name) {
+    StartExiv2();
+    try {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+            reinterpret_cast<const Exiv2::byte*>(bytes->data()), static_cast<long>(bytes->size()));
+        if (!image.get())
+            return Fail("metadata", "unknown file type", name);
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        Exiv2::XmpData xmp = image->xmpData();
+        if (exif.empty() && xmp.empty())
+            return true;
+        if (!exif.empty()) {
+            Replace<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Image.Orientation", "1");
+            exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(width);
+            exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(height);
+            Replace<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Image.ImageWidth", std::to_string(width));
+            Replace<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Image.ImageLength", std::to_string(height));
+            if (swapsSides) {
+                auto x = exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
+                auto y = exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution"));
+                if (x != exif.end() && y != exif.end()) {
+                    const std::string xText = x->toString();
+                    x->setValue(y->toString());
+                    y->setValue(xText);
+                }
+            }
+            TurnExifThumbnail(exif, turnThumbnail);
+        }
+        Replace<Exiv2::XmpData, Exiv2::XmpKey>(xmp, "Xmp.tiff.Orientation", "1");
+        Replace<Exiv2::XmpData, Exiv2::XmpKey>(xmp, "Xmp.exif.PixelXDimension", std::to_string(width));
+        Replace<Exiv2::XmpData, Exiv2::XmpKey>(xmp, "Xmp.exif.PixelYDimension", std::to_string(height));
+        image->setExifData(exif);
+        image->setXmpData(xmp);
+        image->writeMetadata();
+        Exiv2::BasicIo& io = image->io();
+        io.seek(0, Exiv2::BasicIo::beg);
+        const long size = io.size();
+        Exiv2::DataBuf written = io.read(size);
+        if (written.size_ != size)
+            return Fail("metadata", "cannot write metadata", name);
+        bytes->assign(reinterpret_cast<const char*>(written.pData_), static_cast<std::size_t>(written.size_));
+        return true;
+    } catch (const std::exception& e) {
+        return Fail("metadata", std::string("cannot write metadata (") + e.what() + ")", name);
+    }
+}
+
+namespace {
+
 class FileMetadataSource : public CImageMetadataSource {
 public:
     FileMetadataSource(std::shared_ptr<const MetadataBlock> block, double dpiX, double dpiY)

@@ -2,6 +2,7 @@
 // them from a load to a save (CImageSaveExtras: the load options and the metadata object).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,5 +83,11 @@ bool EmbedMetadata(std::string* bytes, ImageFileFormat format, const MetadataBlo
                    int height, bool resetOrientation, double dpiX, double dpiY, const std::string& name);
 // The EXIF orientation of a metadata block; 1 when absent.
 int MetadataOrientation(const MetadataBlock* block);
+// Adjusts the metadata inside a JPEG that was turned without loss, leaving every other marker as it is: the
+// orientation tag becomes 1, the pixel dimensions become width x height, a quarter turn (swapsSides) swaps
+// the resolution, and the EXIF thumbnail is turned by turnThumbnail or dropped where that fails.
+using ThumbnailTurner = std::function<bool(const std::string& jpeg, std::string* turned)>;
+bool AdjustTurnedJpegMetadata(std::string* bytes, int width, int height, bool swapsSides,
+                              const ThumbnailTurner& turnThumbnail, const std::string& name);
 
 }  // namespace imaging

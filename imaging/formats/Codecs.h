@@ -28,6 +28,8 @@ struct DecodeRequest {
     // in the file.
     std::FILE* file = nullptr;
     std::uint64_t fileSize = 0;
+    // Called once a decoder has read all it needs of `data`, before it takes the pixel memory (may be empty).
+    std::function<void()> releaseData;
 };
 
 struct DecodedInfo {

@@ -554,3 +554,22 @@ TEST_F(ThumbnailModelTest, SelectItemAndRemoveAll) {
 }
 
 }  // namespace
+
+TEST_F(ThumbnailModelTest, ThumbnailsOfReducedDecodesFitThePicturesOwnSize) {
+    // 721 / 8 decodes 91 pixels wide; the thumbnail follows the picture's 721 x 719, not the decode's 91
+    // x 90.
+    const std::string folder = root + "/odd";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(CImageBuffer(721, 719).SaveToFile(folder + "/odd.jpg", 0, 80, nullptr));
+    CThumbnailModel model;
+    model.SetThumbnailSize(90, 90);
+    model.OpenFolder(folder, false);
+    ASSERT_TRUE(WaitLoaded(model));
+    for (const char* pass : {"worker", "regenerated"}) {
+        SCOPED_TRACE(pass);
+        ASSERT_NE(model.GetThumbnail(0), nullptr);
+        EXPECT_EQ(model.GetThumbnail(0)->GetWidth(), 90);
+        EXPECT_EQ(model.GetThumbnail(0)->GetHeight(), 90);
+        model.RegenerateThumbnailOf(folder + "/odd.jpg");
+    }
+}

@@ -300,7 +300,8 @@ void MarkSideways(const std::string& path) {
 }
 
 TEST_F(ThumbnailViewCommandTest, TurningUprightRewritesASidewaysPhoto) {
-    const std::string path = WritePicture("sideways.jpg", 40, 20);
+    // Whole JPEG blocks both ways, so the turn needs no trim.
+    const std::string path = WritePicture("sideways.jpg", 40, 24);
     MarkSideways(path);
     CImageLoadOptions before;
     before.keepStoredOrientation = true;
@@ -315,7 +316,7 @@ TEST_F(ThumbnailViewCommandTest, TurningUprightRewritesASidewaysPhoto) {
     CImageBuffer turned;
     ASSERT_TRUE(turned.LoadFromFile(path, &after, 1));
     EXPECT_EQ(after.orientation, 1);
-    EXPECT_EQ(turned.GetWidth(), 20);
+    EXPECT_EQ(turned.GetWidth(), 24);
     EXPECT_EQ(turned.GetHeight(), 40);
     // The red left half is now at the top.
     const std::uint32_t top = turned.GetPixel(10, 5);
@@ -329,14 +330,14 @@ TEST_F(ThumbnailViewCommandTest, TurningUprightRewritesASidewaysPhoto) {
 
 // A turn of a sideways photo starts from what is shown, and the saved file is upright.
 TEST_F(ThumbnailViewCommandTest, TurningASidewaysPhotoDoesNotTurnItTwice) {
-    const std::string path = WritePicture("sideways.jpg", 40, 20);
-    MarkSideways(path);  // shown 20 x 40
+    const std::string path = WritePicture("sideways.jpg", 40, 24);
+    MarkSideways(path);  // shown 24 x 40
     ASSERT_TRUE(ApplyImageFileCommand(path, kRotateRightCode, 0));
     CImageLoadOptions options;
     CImageBuffer shown;
     ASSERT_TRUE(shown.LoadFromFile(path, &options, 1));
     EXPECT_EQ(shown.GetWidth(), 40);
-    EXPECT_EQ(shown.GetHeight(), 20);
+    EXPECT_EQ(shown.GetHeight(), 24);
     EXPECT_EQ(options.orientation, 1);
     EXPECT_FALSE(ApplyImageFileCommand(path, 99, 0));
 }

@@ -282,7 +282,7 @@ TEST(Codecs, ReducedJpegDecodeStillCoversTheBox) {
 
 TEST(Codecs, ProgressiveThumbnailFromTheFirstScans) {
     // A progressive file decoded for a tiny box reads only its DC scans; the result matches the full picture
-    // reduced, and a file cut before its DC scan is complete does not load.
+    // reduced, and a file cut before its DC scan is complete still shows, through the whole decode.
     const std::string path = imaging_test::SeedFolder() + "/jpeg/progressive.jpg";
     CImageLoadOptions options;
     options.decodeWidth = options.decodeHeight = 2;
@@ -302,8 +302,8 @@ TEST(Codecs, ProgressiveThumbnailFromTheFirstScans) {
     imaging_test::WriteBytes(folder.File("cut.jpg"), bytes.substr(0, firstScan + 20));
     CImageLoadOptions cut = options;
     CImageBuffer broken;
-    EXPECT_FALSE(broken.LoadFromFile(folder.File("cut.jpg"), &cut, 0));
-    EXPECT_FALSE(broken.IsValid());
+    EXPECT_TRUE(broken.LoadFromFile(folder.File("cut.jpg"), &cut, 0)) << LastImageError();
+    EXPECT_EQ(broken.GetWidth(), 3);
 }
 
 TEST(Codecs, LoadFromMemoryAndResources) {

@@ -1,5 +1,6 @@
-// Damaged files of every format: cut short at many offsets they load as false with the buffer empty; with
-// bits flipped they either load a picture inside the limit or fail cleanly. Never a crash, never a hang.
+// Damaged files of every format: cut short at many offsets they load as false with the buffer empty (a JPEG
+// cut after its headers shows what decoded instead, and always when cut inside scan data); with bits flipped
+// they either load a picture inside the limit or fail cleanly. Never a crash, never a hang.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,16 +40,61 @@ std::vector<std::size_t> CutOffsets(std::size_t size) {
     return offsets;
 }
 
+// Where a cut ends a JPEG: in its headers (or any other file), inside entropy-coded data, where the decoder
+// shows what it read, or in the segments between progressive scans, where a cut table may be fatal.
+enum class CutPlace { Header, ScanData, BetweenScans };
+
+CutPlace PlaceOfCut(const std::string& bytes, std::size_t cut) {
+    const auto at = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8)
+        return CutPlace::Header;
+    bool scanned = false;
+    std::size_t pos = 2;
+    while (pos + 4 <= bytes.size() && at(pos) == 0xFF) {
+        const std::uint8_t marker = at(pos + 1);
+        if (marker == 0xD9)
+            break;
+        pos += 2 + ((at(pos + 2) << 8) | at(pos + 3));
+        if (marker != 0xDA)
+            continue;
+        if (cut < pos)
+            return scanned ? CutPlace::BetweenScans : CutPlace::Header;
+        scanned = true;
+        // Scan data runs to the next marker other than a stuffed zero or a restart.
+        std::size_t end = pos;
+        while (end + 1 < bytes.size() &&
+               !(at(end) == 0xFF && at(end + 1) != 0x00 && (at(end + 1) < 0xD0 || at(end + 1) > 0xD7))) {
+            ++end;
+        }
+        if (cut <= end + 1)  // a cut through the next marker's code ends the scan too
+            return CutPlace::ScanData;
+        pos = end;
+    }
+    return scanned ? CutPlace::BetweenScans : CutPlace::Header;
+}
+
 }  // namespace
 
 TEST(CorruptFiles, CutShortLoadsAsFalse) {
     for (const auto& [name, bytes] : Fixtures()) {
+        CImageBuffer whole;
+        ASSERT_TRUE(whole.LoadFromMemory(bytes.data(), bytes.size())) << name;
         for (std::size_t cut : CutOffsets(bytes.size())) {
             CImageBuffer image = PhotoPicture(3, 3);
             const bool loaded = image.LoadFromMemory(bytes.data(), cut);
-            EXPECT_FALSE(loaded) << name << " cut at " << cut << " of " << bytes.size();
-            EXPECT_FALSE(image.IsValid()) << name << " cut at " << cut;
-            EXPECT_FALSE(LastImageError().empty());
+            const bool refusedAsShort = !loaded && LastImageError().find("too short") != std::string::npos;
+            const CutPlace place = PlaceOfCut(bytes, cut);
+            if (place == CutPlace::ScanData && !refusedAsShort)
+                ASSERT_TRUE(loaded) << name << " cut at " << cut << ": " << LastImageError();
+            if (place == CutPlace::Header)
+                EXPECT_FALSE(loaded) << name << " cut at " << cut << " of " << bytes.size();
+            EXPECT_EQ(image.IsValid(), loaded) << name << " cut at " << cut;
+            if (loaded) {
+                EXPECT_EQ(image.GetWidth(), whole.GetWidth()) << name << " cut at " << cut;
+                EXPECT_EQ(image.GetHeight(), whole.GetHeight()) << name << " cut at " << cut;
+            } else {
+                EXPECT_FALSE(LastImageError().empty());
+            }
         }
     }
 }

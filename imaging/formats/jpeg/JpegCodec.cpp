@@ -1,5 +1,6 @@
 // JPEG through TurboJPEG: decodes straight into the buffer's BGRA pixels, at 1/2, 1/4 or 1/8 scale when a
-// smaller picture is asked for; encodes from BGRA.
+// smaller picture is asked for (progressive files at full size go through JpegProgressive); encodes from
+// BGRA.
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "imaging/formats/Codecs.h"
 #include "imaging/formats/ExifFields.h"
 #include "imaging/formats/jpeg/JpegDcPreview.h"
+#include "imaging/formats/jpeg/JpegProgressive.h"
 #include "imaging/ops/Operations.h"
 
 namespace imaging {
@@ -58,6 +60,7 @@ struct Markers {
     int jfifY = 0;
     bool adobe = false;
     bool arithmetic = false;  // arithmetic-coded frames (SOF9 to SOF15) have no lower bound on their size
+    bool progressive = false;
 };
 
 // Walks the marker segments before the first scan for JFIF density, EXIF orientation and resolution and the
@@ -80,6 +83,8 @@ Markers ScanMarkers(const std::uint8_t* d, std::size_t size) {
         const std::size_t length = (d[pos] << 8) | d[pos + 1];
         if (length < 2 || length > size - pos)
             break;
+        if (marker == 0xC2 || marker == 0xCA)
+            m.progressive = true;
         const std::uint8_t* seg = d + pos + 2;
         const std::size_t segSize = length - 2;
         if (marker == 0xE0 && segSize >= 12 && std::memcmp(seg, "JFIF\0", 5) == 0) {
@@ -216,6 +221,13 @@ bool DecodeJpeg(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
         if (preview == DcPreview::Failed)
             return false;
     }
+    if (!reduced && markers.progressive) {
+        if (!DecodeProgressiveJpeg(request, cmyk, out))
+            return false;
+        if (cmyk)
+            CmykToBgra(out, markers.adobe);
+        return true;
+    }
     if (!out.CreateUninitialized(decodedWidth, decodedHeight))
         return false;
     int flags = TJFLAG_LIMITSCANS;
@@ -229,18 +241,10 @@ bool DecodeJpeg(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& in
             out.Clear();
             return FailDecode("corrupt data (" + message + ")", request.name);
         }
-        // TurboJPEG reports the last warning; decoding again up to the first one tells what went wrong. The
-        // rows it writes are the same rows, so the picture stays whole. Only harmless stray bytes between
-        // segments are forgiven: a file cut short or with damaged tables does not load.
-        tjDecompress2(h, request.data, size, out.GetBits(), decodedWidth, decodedWidth * 4, decodedHeight,
-                      pixelFormat, flags | TJFLAG_STOPONWARNING);
-        const std::string first = tjGetErrorStr2(h);
+        // A file cut short or with a damaged scan still shows what decoded; libjpeg fills the rest.
+        const std::string message = tjGetErrorStr2(h);
         decompressor.Drop();
-        if (first.find("extraneous bytes") == std::string::npos &&
-            first.find("Invalid SOS parameters") == std::string::npos) {
-            out.Clear();
-            return Fail("jpeg", "corrupt data (" + first + ")", request.name);
-        }
+        Trace("jpeg", "damaged data, showing what decoded (" + message + ")", request.name);
     }
     if (cmyk)
         CmykToBgra(out, markers.adobe);

@@ -1,41 +1,15 @@
 // The DC preview through libjpeg's buffered-image mode (TurboJPEG has no way to stop after the first scans).
 #include "imaging/formats/jpeg/JpegDcPreview.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "imaging/ImageError.h"
 #include "imaging/ImageLimits.h"
+#include "imaging/formats/jpeg/JpegLibErrors.h"
 
 namespace imaging {
 
 namespace {
-
-struct Errors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    bool warned;
-};
-
-void OnFatal(j_common_ptr info) {
-    auto* errors = reinterpret_cast<Errors*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
-void OnMessage(j_common_ptr info, int level) {
-    auto* errors = reinterpret_cast<Errors*>(info->err);
-    if (level < 0 && !errors->warned) {
-        errors->warned = true;
-        info->err->format_message(info, errors->message);
-    }
-}
-
-void Quiet(j_common_ptr) {}
 
 bool DcComplete(const jpeg_decompress_struct& info) {
     for (int c = 0; c < info.num_components; ++c) {
@@ -46,7 +20,8 @@ bool DcComplete(const jpeg_decompress_struct& info) {
 }
 
 // Everything that must survive a longjmp lives in this frame's caller.
-DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest& request, CImageBuffer& out) {
+DcPreview Run(jpeg_decompress_struct& info, JpegLibErrors& errors, const DecodeRequest& request,
+              CImageBuffer& out) {
     if (setjmp(errors.jump)) {
         out.Clear();
         Fail("jpeg", std::string("corrupt data (") + errors.message + ")", request.name);
@@ -76,12 +51,9 @@ DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest&
         if (state == JPEG_SCAN_COMPLETED && DcComplete(info))
             break;
     }
-    if (errors.warned || !DcComplete(info)) {
-        out.Clear();
-        Fail("jpeg", std::string("corrupt data (") + (errors.warned ? errors.message : "no DC scan") + ")",
-             request.name);
-        return DcPreview::Failed;
-    }
+    // A damaged or cut-short file goes the whole way, which shows what decoded.
+    if (errors.warned || !DcComplete(info))
+        return DcPreview::NotApplicable;
     if (!out.CreateUninitialized(static_cast<int>(info.output_width), static_cast<int>(info.output_height))) {
         return DcPreview::Failed;
     }
@@ -93,8 +65,7 @@ DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest&
     jpeg_finish_output(&info);
     if (errors.warned) {
         out.Clear();
-        Fail("jpeg", std::string("corrupt data (") + errors.message + ")", request.name);
-        return DcPreview::Failed;
+        return DcPreview::NotApplicable;
     }
     return DcPreview::Done;
 }
@@ -103,11 +74,8 @@ DcPreview Run(jpeg_decompress_struct& info, Errors& errors, const DecodeRequest&
 
 DcPreview DecodeJpegDcPreview(const DecodeRequest& request, CImageBuffer& out) {
     jpeg_decompress_struct info{};
-    Errors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = OnFatal;
-    errors.manager.emit_message = OnMessage;
-    errors.manager.output_message = Quiet;
+    JpegLibErrors errors{};
+    errors.Attach(info);
     const DcPreview result = Run(info, errors, request, out);
     jpeg_destroy_decompress(&info);
     return result;

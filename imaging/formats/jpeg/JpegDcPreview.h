@@ -9,7 +9,8 @@ namespace imaging {
 enum class DcPreview { Done, NotApplicable, Failed };
 
 // Decodes a progressive JPEG at 1/8 scale from the scans that complete its DC coefficients. NotApplicable for
-// a sequential file or a colour space it does not handle; Failed (with the reason given) for a damaged file.
+// a sequential file, a colour space it does not handle or damaged scans (the full decode shows what it can);
+// Failed (with the reason given) for a fatal fault.
 DcPreview DecodeJpegDcPreview(const DecodeRequest& request, CImageBuffer& out);
 
 }  // namespace imaging
