@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <set>
 
+// Qt Widgets' implicit grab: the widget that took the last button press gets every mouse event until all
+// buttons are up, from any window that is not modally blocked (our modal loops block nothing in Qt's sense).
+extern QWidget* qt_button_down;
+
 namespace layer {
 
 std::atomic<WindowSystem*>& AtomicInstance();
@@ -238,11 +242,18 @@ LRESULT WindowSystem::Deliver(CWnd* window, Dispatch& record) {
 int WindowSystem::RunLoop(const std::function<bool()>& done) {
     if (quitPending_)
         return -1;
+    // A loop opened from a Qt default the filter re-sent (a button's click on its release) filters its own
+    // events again, and the press's widget loses Qt's implicit grab, which would send it every mouse event
+    // of the windows the loop shows.
+    const int outerPassThrough = passThrough;
+    passThrough = 0;
+    qt_button_down = nullptr;
     QEventLoop loop;
     loops_.push_back(&loop);
     while (!done() && !quitPending_)
         loop.exec(QEventLoop::AllEvents);
     loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
+    passThrough = outerPassThrough;
     return quitPending_ ? -1 : 0;
 }
 
@@ -378,8 +389,13 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
             bool result = true;
             record.qtDefault = [&] { result = base(e); };
             WindowSystem::Deliver(wnd, record);
-            if (!record.defaultRan)
-                e->accept();
+            // A widget that had no use for it would let Qt hand it to the parent widget as a new
+            // WM_CONTEXTMENU naming the parent; the platform hands it up naming the window clicked.
+            const bool unused = record.defaultRan && !e->isAccepted();
+            e->accept();
+            if (unused && system->IsLive(wnd) && (wnd->GetStyle() & WS_CHILD))
+                if (CWnd* parent = wnd->GetParent())
+                    parent->SendMessage(WM_CONTEXTMENU, record.msg.wParam, record.msg.lParam);
             return result;
         }
         case QEvent::DragEnter:

@@ -92,6 +92,8 @@ public:
 
     // Events the filter lets through untouched (re-sent defaults and synthesised keys).
     int passThrough = 0;
+    // Moves of top-level windows the program asked for (a dialog that placed itself is not centred).
+    std::uint64_t topLevelMoves = 0;
 
     ~WindowSystem() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 // CWnd: geometry, showing, enabling, styles, text, font, focus and activation.
 #include "platform/window/Wnd.h"
 
+#include "platform/window/Application.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DragDrop.h"
 #include "platform/window/Monitors.h"
@@ -146,8 +147,14 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
                 QSize(std::max(1, size.width() - frame.width()), std::max(1, size.height() - frame.height()));
         }
         if (top) {
+            if (!(flags & SWP_NOMOVE))
+                if (WindowSystem* system = WindowSystem::Get())
+                    ++system->topLevelMoves;
             w->move(pos);
-            w->resize(size);
+            if (w->minimumSize() == w->maximumSize() && !(style_ & WS_THICKFRAME))
+                w->setFixedSize(size);  // the program resizes a window the user cannot
+            else
+                w->resize(size);
         } else {
             w->setGeometry(QRect(pos, size));
         }
@@ -215,10 +222,29 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
             return;
         area = info.rcWork;
     }
-    const int w = mine.right - mine.left, h = mine.bottom - mine.top;
+    int w = mine.right - mine.left, h = mine.bottom - mine.top;
+    if (!(style_ & WS_CHILD) && !widget_->isVisible() &&
+        !(widget_->windowFlags() & Qt::FramelessWindowHint)) {
+        // The frame comes with the first show; expect the one the owner (or the main window) has.
+        CWnd* model = over && over->widget_ && over->widget_->isVisible() ? over : AfxGetMainWnd();
+        if (model && model != this && model->widget_ && model->widget_->isVisible()) {
+            const QSize frame = model->widget_->frameGeometry().size() - model->widget_->geometry().size();
+            w += frame.width();
+            h += frame.height();
+        }
+    }
     POINT p{area.left + ((area.right - area.left) - w) / 2, area.top + ((area.bottom - area.top) - h) / 2};
-    if (style_ & WS_CHILD)
+    if (style_ & WS_CHILD) {
         GetParent()->ScreenToClient(&p);
+    } else {
+        // Inside the work area of the monitor under the centre, the top-left corner first.
+        const POINT centre{area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2};
+        MONITORINFO info;
+        if (GetMonitorInfo(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &info)) {
+            p.x = std::max<LONG>(std::min<LONG>(p.x, info.rcWork.right - w), info.rcWork.left);
+            p.y = std::max<LONG>(std::min<LONG>(p.y, info.rcWork.bottom - h), info.rcWork.top);
+        }
+    }
     SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
