@@ -257,6 +257,28 @@ int WindowSystem::RunLoop(const std::function<bool()>& done) {
     return quitPending_ ? -1 : 0;
 }
 
+void WindowSystem::ApplyPendingFrameSize(CWnd* window) {
+    const auto it = pendingFrameSizes.find(window);
+    if (it == pendingFrameSizes.end())
+        return;
+    QWidget* w = window->GetWidget();
+    if (!w || !w->isVisible())
+        return;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    if (frame.isNull())
+        return;
+    const QSize asked = it->second;
+    pendingFrameSizes.erase(it);
+    if (w->isMaximized() || w->isFullScreen() || w->isMinimized())
+        return;
+    const QSize client(std::max(1, asked.width() - frame.width()),
+                       std::max(1, asked.height() - frame.height()));
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(client);
+    else
+        w->resize(client);
+}
+
 void WindowSystem::WakeLoops() {
     for (QEventLoop* loop : loops_)
         loop->exit(0);
@@ -319,6 +341,8 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
     switch (e->type()) {
         case QEvent::Resize: {
             const bool result = base(e);
+            if (widget->isWindow())
+                system->ApplyPendingFrameSize(wnd);
             LayoutScrollBars(wnd);
             const QSize s = ClientSizeOf(wnd);
             if (s == wnd->lastSentSize_)
@@ -330,6 +354,8 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
         }
         case QEvent::Move: {
             const bool result = base(e);
+            if (widget->isWindow())
+                system->ApplyPendingFrameSize(wnd);
             const QPoint p = widget->isWindow() ? widget->geometry().topLeft() : widget->pos();
             SendPlain(wnd, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
             return result;

@@ -237,6 +237,7 @@ BOOL CWnd::DestroyWindow() {
     WindowSystem* system = WindowSystem::Get();
     if (!system || this == system->desktop)
         return FALSE;
+    system->pendingFrameSizes.erase(this);
     QWidget* root = widget_;
     DestroyTree();
     if (root) {

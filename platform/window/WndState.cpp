@@ -145,6 +145,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             const QSize frame = w->frameGeometry().size() - w->geometry().size();
             size =
                 QSize(std::max(1, size.width() - frame.width()), std::max(1, size.height() - frame.height()));
+            // Before the first show the frame is unknown: the client is set again once it is there.
+            if (WindowSystem* system = WindowSystem::Get()) {
+                if (frame.isNull() && !w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                    system->pendingFrameSizes[this] = QSize(std::max(0, cx), std::max(0, cy));
+                else
+                    system->pendingFrameSizes.erase(this);
+            }
         }
         if (top) {
             if (!(flags & SWP_NOMOVE))
@@ -289,6 +296,9 @@ BOOL CWnd::ShowWindow(int command) {
         Raise(w);
         Activate(w);
     }
+    // Where the frame is known once shown; else its first move or resize applies the size.
+    if (WindowSystem* system = WindowSystem::Get(); system && widget_ && show && w->isWindow())
+        system->ApplyPendingFrameSize(this);
     if (widget_ && show && !wasVisible)
         Invalidate();
     return wasVisible ? TRUE : FALSE;

@@ -154,9 +154,13 @@ void JourneyTest::ClickThumbnail(int index, int button) {
 }
 
 void JourneyTest::ClickBitmap(WindowId window, const std::string& bitmap) {
-    std::optional<QPoint> point;
-    ASSERT_TRUE(WaitFor([&] { return (point = FindBitmap(Screenshot(window), bitmap)).has_value(); }))
-        << "no button " << bitmap << ": " << SaveScreenshot("no-button");
+    // Found at the same place twice, so that a page still laying itself out is not clicked.
+    std::optional<QPoint> point, before;
+    ASSERT_TRUE(WaitFor([&] {
+        before = point;
+        point = FindBitmap(Screenshot(window), bitmap);
+        return point.has_value() && before == point;
+    })) << "no button " << bitmap << ": " << SaveScreenshot("no-button");
     Click(window, point->x(), point->y());
 }
 

@@ -488,6 +488,21 @@ TEST_F(WindowDialogPlacementTest, DialogsOpenCentredOnTheOwnerInsideTheWorkArea)
     }
 }
 
+// A size set before the first show includes the frame, which is known only once the window is shown.
+TEST_F(WindowDialogPlacementTest, ASizeSetBeforeTheFirstShowIncludesTheFrame) {
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW, RECT{0, 0, 100, 80}, nullptr, 0));
+    window.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER);
+    window.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(wintest::RunUntil(
+        [&] { return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry(); }));
+    wintest::RunUntilIdle();
+    const RECT r = WindowRectOf(window);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    window.DestroyWindow();
+}
+
 // The frame offers minimise and maximise only when the style asks, with or without an owner; without a
 // sizing border the size is fixed (the program still sets it).
 TEST_F(WindowDialogPlacementTest, FrameButtonsAndSizingFollowTheStyle) {
