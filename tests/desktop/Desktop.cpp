@@ -263,7 +263,6 @@ std::vector<WindowId> DesktopTest::ProgramWindows() {
     unsigned int count = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &rootWindow, &parent, &children, &count))
         return windows;
-    const Atom pidAtom = Intern(d, "_NET_WM_PID");
     // Clients sit inside the window manager's frames; override-redirect windows are children of the root.
     std::function<void(Window, int)> visit = [&](Window w, int depth) {
         const auto pids = WindowList(d, w, "_NET_WM_PID", XA_CARDINAL);
@@ -284,7 +283,6 @@ std::vector<WindowId> DesktopTest::ProgramWindows() {
                 XFree(inner);
         }
     };
-    (void)pidAtom;
     for (unsigned int i = 0; i < count; ++i)
         visit(children[i], 2);
     if (children)

@@ -160,7 +160,8 @@ void JourneyTest::ClickBitmap(WindowId window, const std::string& bitmap) {
         before = point;
         point = FindBitmap(Screenshot(window), bitmap);
         return point.has_value() && before == point;
-    })) << "no button " << bitmap << ": " << SaveScreenshot("no-button");
+    })) << "no button "
+        << bitmap << ": " << SaveScreenshot("no-button");
     Click(window, point->x(), point->y());
 }
 

@@ -54,6 +54,16 @@ TEST_P(FullScreenButtons, FullScreenTakesKeysAndClicks) {
     EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == MainWindow(); }));
 }
 
+TEST_F(ViewerJourney, DoubleClickOpensFullScreenAndEscLeaves) {
+    const QPoint photo = ThumbnailPoint(1);
+    DoubleClick(MainWindow(), photo.x(), photo.y());
+    const WindowId full = WaitForFullScreen();
+    ASSERT_NE(full, 0u) << SaveScreenshot("no-full-screen");
+    EXPECT_TRUE(WaitFor([&] { return PhotoPixels(full, 2) > 10000; })) << SaveScreenshot("photo");
+    Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !IsMapped(full); })) << SaveScreenshot("esc");
+}
+
 INSTANTIATE_TEST_SUITE_P(Viewer, FullScreenButtons,
                          ::testing::Values("viewer/button-170.png", "viewer/button-171.png"));
 
