@@ -381,30 +381,6 @@ std::vector<std::string> DesktopTest::AllowedActions(WindowId window) {
     return names;
 }
 
-int DesktopTest::TitleButtonsWidth(WindowId window) {
-    const Rect client = Geometry(window);
-    const Rect frame = FrameGeometry(window);
-    const int top = frame.y + 3, bottom = client.y - 3;
-    if (bottom <= top || frame.width < 120)
-        return 0;
-    const QImage shot = Screenshot();
-    auto differs = [&](int x) {
-        for (int y = top; y < bottom; ++y) {
-            const QRgb a = shot.pixel(x, y), b = shot.pixel(frame.x + 30, y);  // the title bar's own colour
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                    std::abs(qBlue(a) - qBlue(b)) >
-                60)
-                return true;
-        }
-        return false;
-    };
-    int reach = 0;
-    for (int x = frame.Right() - 1; x >= frame.Right() - 100 && x > frame.x + 30; --x)
-        if (differs(x))
-            reach = frame.Right() - x;
-    return reach;
-}
-
 long DesktopTest::MotifDecorations(WindowId window) {
     Display* d = X(display);
     Atom actual = 0;

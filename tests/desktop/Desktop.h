@@ -74,9 +74,6 @@ protected:
     // Window-manager actions the window allows (_NET_WM_ALLOWED_ACTIONS names such as
     // "_NET_WM_ACTION_MAXIMIZE_HORZ").
     std::vector<std::string> AllowedActions(WindowId window);
-    // How far from the frame's right edge the title bar's buttons reach (pixels that differ from the title
-    // bar's own colour), 0 without a title bar.
-    int TitleButtonsWidth(WindowId window);
     // The frame decorations the window asks for (_MOTIF_WM_HINTS; MWM_DECOR_ALL, 1, without the hint).
     long MotifDecorations(WindowId window);
     // The minimum size the window asks of the window manager (WM_NORMAL_HINTS), {0, 0} without one.
