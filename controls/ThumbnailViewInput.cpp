@@ -396,38 +396,19 @@ void CThumbnailView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CThumbnailView::OnLButtonUp(UINT flags, CPoint point) {
-    const bool clickWithoutDrag = oleDragPending;
+    // A click without a drag keeps the selection the press left, a selected group included.
     oleDragPending = false;
-    if (clickWithoutDrag && selection.size() > 1) {
-        // As with a reorder, a click on one item of a group selects it alone.
-        const int hit = HitTest(point.x + scrollX, point.y + scrollY);
-        if (hit != -1 && IsSelected(hit)) {
-            selection.assign(1, hit);
-            Redraw();
-            Notify(kSelectionChanged);
-        }
-    } else if (reorderTracking) {
+    if (reorderTracking) {
         EndTracking();
         const POINT p{point.x + scrollX, point.y + scrollY};
         if (p.x != pressPoint.x || p.y != pressPoint.y)
             movedSincePress = true;
-        bool dropped = false;
-        if (!movedSincePress) {
-            // A click on one item of a group selects it alone.
-            selection.clear();
-            const int hit = HitTest(p.x, p.y);
-            if (hit != -1)
-                selection.push_back(hit);
-        } else if (dragEnabled) {
-            dropped = DropReorder(p);
-        }
+        const bool dropped = movedSincePress && dragEnabled && DropReorder(p);
         markerColumn = -1;
         markerRow = -1;
         Redraw();
         if (dropped)
             Notify(kItemsMoved);
-        if (!movedSincePress)
-            Notify(kSelectionChanged);
     } else if (!singleSelect && rubberBand) {
         UpdateRubberBand(point.x, point.y);
         EndTracking();

@@ -316,6 +316,12 @@ void CMainDlg::OnSize(UINT type, int cx, int cy) {
         RecalcLayout();
 }
 
+void CMainDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+    RECT size{0, 0, kMainTemplate.cx, kMainTemplate.cy};
+    MapDialogRect(&size);
+    info->ptMinTrackSize = POINT{size.right, size.bottom};
+}
+
 BOOL CMainDlg::OnEraseBkgnd(CDC* dc) {
     if (GetPageWindow(HomePageName)) {
         CWnd* current = GetPageWindow(currentPage);

@@ -73,6 +73,8 @@ public:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The template's size is the smallest the pages are laid out for.
+    void OnGetMinMaxInfo(MINMAXINFO* info) override;
     void OnDestroy() override;
     void OnContextMenu(CWnd* window, CPoint point) override;
     BOOL PreTranslateMessage(MSG* msg) override;

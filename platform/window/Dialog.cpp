@@ -132,6 +132,8 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& t, CWnd* parent) {
             return false;
     }
     CWnd* first = GetNextDlgTabItem(nullptr);
+    WindowSystem* system = WindowSystem::Get();
+    const std::uint64_t movesBefore = system ? system->topLevelMoves : 0;
     const LRESULT setFocus = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!m_hWnd)
         return false;
@@ -139,7 +141,11 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& t, CWnd* parent) {
         if (CWnd* f = GetNextDlgTabItem(nullptr))
             GotoDlgCtrl(f);
     }
-    if (t.style & DS_CENTER)
+    // A top-level dialog that neither its template nor its initialisation places opens centred on its
+    // owner, inside the work area.
+    const bool placed =
+        t.x != 0 || t.y != 0 || (t.style & DS_ABSALIGN) || (system && system->topLevelMoves != movesBefore);
+    if ((t.style & DS_CENTER) || (!child && !placed))
         CenterWindow();
     return m_hWnd != nullptr;
 }

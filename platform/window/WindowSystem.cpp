@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <set>
 
+// Qt Widgets' implicit grab: the widget that took the last button press gets every mouse event until all
+// buttons are up, from any window that is not modally blocked (our modal loops block nothing in Qt's sense).
+extern QWidget* qt_button_down;
+
 namespace layer {
 
 std::atomic<WindowSystem*>& AtomicInstance();
@@ -238,12 +242,41 @@ LRESULT WindowSystem::Deliver(CWnd* window, Dispatch& record) {
 int WindowSystem::RunLoop(const std::function<bool()>& done) {
     if (quitPending_)
         return -1;
+    // A loop opened from a Qt default the filter re-sent (a button's click on its release) filters its own
+    // events again, and the press's widget loses Qt's implicit grab, which would send it every mouse event
+    // of the windows the loop shows.
+    const int outerPassThrough = passThrough;
+    passThrough = 0;
+    qt_button_down = nullptr;
     QEventLoop loop;
     loops_.push_back(&loop);
     while (!done() && !quitPending_)
         loop.exec(QEventLoop::AllEvents);
     loops_.erase(std::find(loops_.begin(), loops_.end(), &loop));
+    passThrough = outerPassThrough;
     return quitPending_ ? -1 : 0;
+}
+
+void WindowSystem::ApplyPendingFrameSize(CWnd* window) {
+    const auto it = pendingFrameSizes.find(window);
+    if (it == pendingFrameSizes.end())
+        return;
+    QWidget* w = window->GetWidget();
+    if (!w || !w->isVisible())
+        return;
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    if (frame.isNull())
+        return;
+    const QSize asked = it->second;
+    pendingFrameSizes.erase(it);
+    if (w->isMaximized() || w->isFullScreen() || w->isMinimized())
+        return;
+    const QSize client(std::max(1, asked.width() - frame.width()),
+                       std::max(1, asked.height() - frame.height()));
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(client);
+    else
+        w->resize(client);
 }
 
 void WindowSystem::WakeLoops() {
@@ -308,6 +341,8 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
     switch (e->type()) {
         case QEvent::Resize: {
             const bool result = base(e);
+            if (widget->isWindow())
+                system->ApplyPendingFrameSize(wnd);
             LayoutScrollBars(wnd);
             const QSize s = ClientSizeOf(wnd);
             if (s == wnd->lastSentSize_)
@@ -319,6 +354,8 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
         }
         case QEvent::Move: {
             const bool result = base(e);
+            if (widget->isWindow())
+                system->ApplyPendingFrameSize(wnd);
             const QPoint p = widget->isWindow() ? widget->geometry().topLeft() : widget->pos();
             SendPlain(wnd, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
             return result;
@@ -378,8 +415,13 @@ bool BridgeEvent(QWidget* widget, QEvent* e, const std::function<bool(QEvent*)>&
             bool result = true;
             record.qtDefault = [&] { result = base(e); };
             WindowSystem::Deliver(wnd, record);
-            if (!record.defaultRan)
-                e->accept();
+            // A widget that had no use for it would let Qt hand it to the parent widget as a new
+            // WM_CONTEXTMENU naming the parent; the platform hands it up naming the window clicked.
+            const bool unused = record.defaultRan && !e->isAccepted();
+            e->accept();
+            if (unused && system->IsLive(wnd) && (wnd->GetStyle() & WS_CHILD))
+                if (CWnd* parent = wnd->GetParent())
+                    parent->SendMessage(WM_CONTEXTMENU, record.msg.wParam, record.msg.lParam);
             return result;
         }
         case QEvent::DragEnter:

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QSize>
 
 #include <atomic>
 #include <cstdint>
@@ -92,6 +93,12 @@ public:
 
     // Events the filter lets through untouched (re-sent defaults and synthesised keys).
     int passThrough = 0;
+    // Moves of top-level windows the program asked for (a dialog that placed itself is not centred).
+    std::uint64_t topLevelMoves = 0;
+    // Sizes (frame included) asked of top-level windows before the window manager's frame was known; the
+    // client is set again once it is.
+    std::unordered_map<CWnd*, QSize> pendingFrameSizes;
+    void ApplyPendingFrameSize(CWnd* window);
 
     ~WindowSystem() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -126,8 +126,19 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         Qt::WindowFlags flags = parentWidget ? Qt::Dialog : Qt::Window;
         if (cs.dwExStyle & WS_EX_TOOLWINDOW)
             flags = Qt::Tool;
-        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
+        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) {
             flags |= Qt::FramelessWindowHint;
+        } else {
+            // The frame's buttons are the style's: a close box with the system menu, the minimise and
+            // maximise boxes only when asked (Qt would give every window without an owner both).
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            if (style & WS_SYSMENU)
+                flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (style & WS_MINIMIZEBOX)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (style & WS_MAXIMIZEBOX)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
         if (cs.dwExStyle & WS_EX_TOPMOST)
             flags |= Qt::WindowStaysOnTopHint;
         w->setWindowFlags(flags);
@@ -160,6 +171,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     } else {
         w->move(cs.x, cs.y);
         w->resize(std::max(1, cs.cx), std::max(1, cs.cy));
+        // Without a sizing border the user cannot resize it, and the window manager offers no maximise.
+        if (!(style & WS_THICKFRAME) && !(w->windowFlags() & Qt::FramelessWindowHint))
+            w->setFixedSize(w->size());
     }
     if (cs.lpszName)
         layer::SetWidgetText(w, cs.lpszName, false);
@@ -197,11 +211,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
         if (!m_hWnd)
             return FALSE;
-        if (limits.ptMinTrackSize.x != defaults.ptMinTrackSize.x ||
-            limits.ptMinTrackSize.y != defaults.ptMinTrackSize.y)
+        // A fixed size stays fixed.
+        const bool fixed = w->minimumSize() == w->maximumSize();
+        if (!fixed && (limits.ptMinTrackSize.x != defaults.ptMinTrackSize.x ||
+                       limits.ptMinTrackSize.y != defaults.ptMinTrackSize.y))
             w->setMinimumSize(std::max(0, limits.ptMinTrackSize.x), std::max(0, limits.ptMinTrackSize.y));
-        if (limits.ptMaxTrackSize.x != defaults.ptMaxTrackSize.x ||
-            limits.ptMaxTrackSize.y != defaults.ptMaxTrackSize.y)
+        if (!fixed && (limits.ptMaxTrackSize.x != defaults.ptMaxTrackSize.x ||
+                       limits.ptMaxTrackSize.y != defaults.ptMaxTrackSize.y))
             w->setMaximumSize(std::clamp(limits.ptMaxTrackSize.x, 1, QWIDGETSIZE_MAX),
                               std::clamp(limits.ptMaxTrackSize.y, 1, QWIDGETSIZE_MAX));
     }
@@ -221,6 +237,7 @@ BOOL CWnd::DestroyWindow() {
     WindowSystem* system = WindowSystem::Get();
     if (!system || this == system->desktop)
         return FALSE;
+    system->pendingFrameSizes.erase(this);
     QWidget* root = widget_;
     DestroyTree();
     if (root) {

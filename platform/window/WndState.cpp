@@ -1,6 +1,7 @@
 // CWnd: geometry, showing, enabling, styles, text, font, focus and activation.
 #include "platform/window/Wnd.h"
 
+#include "platform/window/Application.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DragDrop.h"
 #include "platform/window/Monitors.h"
@@ -144,10 +145,23 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             const QSize frame = w->frameGeometry().size() - w->geometry().size();
             size =
                 QSize(std::max(1, size.width() - frame.width()), std::max(1, size.height() - frame.height()));
+            // Before the first show the frame is unknown: the client is set again once it is there.
+            if (WindowSystem* system = WindowSystem::Get()) {
+                if (frame.isNull() && !w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                    system->pendingFrameSizes[this] = QSize(std::max(0, cx), std::max(0, cy));
+                else
+                    system->pendingFrameSizes.erase(this);
+            }
         }
         if (top) {
+            if (!(flags & SWP_NOMOVE))
+                if (WindowSystem* system = WindowSystem::Get())
+                    ++system->topLevelMoves;
             w->move(pos);
-            w->resize(size);
+            if (w->minimumSize() == w->maximumSize() && !(style_ & WS_THICKFRAME))
+                w->setFixedSize(size);  // the program resizes a window the user cannot
+            else
+                w->resize(size);
         } else {
             w->setGeometry(QRect(pos, size));
         }
@@ -215,10 +229,29 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
             return;
         area = info.rcWork;
     }
-    const int w = mine.right - mine.left, h = mine.bottom - mine.top;
+    int w = mine.right - mine.left, h = mine.bottom - mine.top;
+    if (!(style_ & WS_CHILD) && !widget_->isVisible() &&
+        !(widget_->windowFlags() & Qt::FramelessWindowHint)) {
+        // The frame comes with the first show; expect the one the owner (or the main window) has.
+        CWnd* model = over && over->widget_ && over->widget_->isVisible() ? over : AfxGetMainWnd();
+        if (model && model != this && model->widget_ && model->widget_->isVisible()) {
+            const QSize frame = model->widget_->frameGeometry().size() - model->widget_->geometry().size();
+            w += frame.width();
+            h += frame.height();
+        }
+    }
     POINT p{area.left + ((area.right - area.left) - w) / 2, area.top + ((area.bottom - area.top) - h) / 2};
-    if (style_ & WS_CHILD)
+    if (style_ & WS_CHILD) {
         GetParent()->ScreenToClient(&p);
+    } else {
+        // Inside the work area of the monitor under the centre, the top-left corner first.
+        const POINT centre{area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2};
+        MONITORINFO info;
+        if (GetMonitorInfo(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &info)) {
+            p.x = std::max<LONG>(std::min<LONG>(p.x, info.rcWork.right - w), info.rcWork.left);
+            p.y = std::max<LONG>(std::min<LONG>(p.y, info.rcWork.bottom - h), info.rcWork.top);
+        }
+    }
     SetWindowPos(nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -263,6 +296,9 @@ BOOL CWnd::ShowWindow(int command) {
         Raise(w);
         Activate(w);
     }
+    // Where the frame is known once shown; else its first move or resize applies the size.
+    if (WindowSystem* system = WindowSystem::Get(); system && widget_ && show && w->isWindow())
+        system->ApplyPendingFrameSize(this);
     if (widget_ && show && !wasVisible)
         Invalidate();
     return wasVisible ? TRUE : FALSE;

@@ -143,11 +143,11 @@ TEST_F(ThumbnailViewDropTest, AClickStartsNoDrag) {
     wintest::MouseMove(&view, POINT{Centre(1).x + 1, Centre(1).y});
     wintest::MouseUp(&view, POINT{Centre(1).x + 1, Centre(1).y});
     EXPECT_EQ(drags, 0);
-    // As with a reorder, the click selects the item alone.
-    EXPECT_EQ(Selection(), Sel{1});
+    // As with a reorder, the click keeps the group.
+    EXPECT_EQ(Selection(), (Sel{0, 1}));
     wintest::Click(&view, Centre(0));
     EXPECT_EQ(drags, 0);
-    EXPECT_EQ(Selection(), Sel{0});
+    EXPECT_EQ(Selection(), (Sel{0, 1}));
     EXPECT_FALSE(view.IsOleDragPending());
 }
 

@@ -360,21 +360,21 @@ TEST_F(ThumbnailViewSelectionTest, TheInsertionMarkerShowsWhereTheBlockWillGo) {
     EXPECT_NE(wintest::Grab(&view).pixelColor(111, 60), QColor(0, 0, 0));
 }
 
-TEST_F(ThumbnailViewSelectionTest, AClickWithoutMovingSelectsTheItemAlone) {
+TEST_F(ThumbnailViewSelectionTest, AClickWithoutMovingKeepsTheGroup) {
     MakeView(400, 400);
     view.dragEnabled = true;
     Fill(6);
-    // On an item of a group: the group gives way on the release.
+    // On an item of a group: the group stays, so that it can still be dragged.
     Select({3, 4});
     wintest::Click(&view, Centre(4));
-    EXPECT_EQ(Selection(), Sel{4});
-    EXPECT_EQ(events.Count(kChanged), 1);
+    EXPECT_EQ(Selection(), (Sel{3, 4}));
+    EXPECT_EQ(events.Count(kChanged), 0);
     EXPECT_EQ(events.Count(CThumbnailView::kItemsMoved), 0);
-    // On an unselected item: one event on the press and one on the release.
+    // On an unselected item: the press selects it alone, with one event.
     events.events.clear();
     wintest::Click(&view, Centre(1));
     EXPECT_EQ(Selection(), Sel{1});
-    EXPECT_EQ(events.Count(kChanged), 2);
+    EXPECT_EQ(events.Count(kChanged), 1);
     // Without dragging, one event.
     view.dragEnabled = false;
     events.events.clear();

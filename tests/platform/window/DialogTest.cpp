@@ -1,5 +1,6 @@
 // Dialogs built from templates, driven by typed text, clicks and keys.
 #include "WindowTestSupport.h"
+#include "platform/window/Monitors.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -395,6 +396,146 @@ TEST_F(WindowDialogTest, TemplateTextsFitTheirControlsAndTheDialogIsWrittenForLo
         EXPECT_TRUE(wintest::GrabToPng(&dlg, dir + "/form-dialog.png"));
         dlg.EndDialog(IDOK);
     });
+}
+
+}  // namespace
+
+namespace {
+
+using WindowDialogPlacementTest = WindowTest;
+
+// A window whose button runs a modal dialog from its click, as a page's button does.
+class CLauncherWnd : public CWnd {
+public:
+    std::function<void()> onClick;
+    void OnLaunch() { onClick(); }
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMap map(CWnd::GetMessageMap(), {on::BnClicked(77, &CLauncherWnd::OnLaunch)});
+        return &map;
+    }
+};
+
+// The click comes from Qt's handling of the button's release; the dialog's loop still filters its keys.
+TEST_F(WindowDialogPlacementTest, ADialogOpenedFromAButtonClickTakesItsKeys) {
+    CLauncherWnd top;
+    ASSERT_TRUE(CreateTopLevel(top, 10, 10, 300, 200));
+    CButton button;
+    ASSERT_TRUE(button.Create("Open", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{10, 10, 90, 40}, &top, 77));
+    CFormDlg dlg;
+    dlg.m_pParentWnd = &top;
+    INT_PTR result = 0;
+    top.onClick = [&] { result = RunDriven(dlg, [] { wintest::PressKey(VK_RETURN); }); };
+    wintest::Click(&button);
+    EXPECT_EQ(result, IDOK) << Joined(dlg.log);
+}
+
+RECT WindowRectOf(CWnd& window) {
+    RECT r;
+    window.GetWindowRect(&r);
+    return r;
+}
+
+// A dialog opens centred on its owner, pulled inside the work area; one its initialisation placed stays.
+TEST_F(WindowDialogPlacementTest, DialogsOpenCentredOnTheOwnerInsideTheWorkArea) {
+    MONITORINFO info;
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+    const RECT work = info.rcWork;
+    struct Case {
+        const char* name;
+        POINT owner;
+        bool placesItself;
+    };
+    const Case cases[] = {
+        {"in the middle", {work.left + 100, work.top + 80}, false},
+        {"at the right edge", {work.right - 120, work.top + 40}, false},
+        {"placed by its initialisation", {work.left + 100, work.top + 80}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd owner;
+        ASSERT_TRUE(CreateTopLevel(owner, c.owner.x, c.owner.y, 400, 300));
+        struct CPlacingDlg : CFormDlg {
+            bool placesItself = false;
+            BOOL OnInitDialog() override {
+                CFormDlg::OnInitDialog();
+                if (placesItself)
+                    SetWindowPos(nullptr, 7, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                return TRUE;
+            }
+        } dlg;
+        dlg.placesItself = c.placesItself;
+        dlg.m_pParentWnd = &owner;
+        RECT placed{};
+        RunDriven(dlg, [&] {
+            placed = WindowRectOf(dlg);
+            dlg.EndDialog(IDOK);
+        });
+        const RECT o = WindowRectOf(owner);
+        if (c.placesItself) {
+            EXPECT_EQ(placed.left, 7);
+            EXPECT_EQ(placed.top, 9);
+            continue;
+        }
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+        const LONG centreX =
+            std::clamp<LONG>((o.left + o.right) / 2, work.left + (placed.right - placed.left) / 2,
+                             work.right - (placed.right - placed.left) / 2);
+        EXPECT_LE(std::abs((placed.left + placed.right) / 2 - centreX), 1);
+        EXPECT_LE(std::abs((placed.top + placed.bottom) / 2 - (o.top + o.bottom) / 2), 1);
+    }
+}
+
+// A size set before the first show includes the frame, which is known only once the window is shown.
+TEST_F(WindowDialogPlacementTest, ASizeSetBeforeTheFirstShowIncludesTheFrame) {
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW, RECT{0, 0, 100, 80}, nullptr, 0));
+    window.SetWindowPos(nullptr, 30, 40, 400, 300, SWP_NOZORDER);
+    window.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(wintest::RunUntil(
+        [&] { return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry(); }));
+    wintest::RunUntilIdle();
+    const RECT r = WindowRectOf(window);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    window.DestroyWindow();
+}
+
+// The frame offers minimise and maximise only when the style asks, with or without an owner; without a
+// sizing border the size is fixed (the program still sets it).
+TEST_F(WindowDialogPlacementTest, FrameButtonsAndSizingFollowTheStyle) {
+    CWnd owner;
+    ASSERT_TRUE(CreateTopLevel(owner, 10, 10, 300, 200));
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool owned;
+        bool minimise, maximise, close, fixed;
+    };
+    const Case cases[] = {
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, true, false, false, true, true},
+        {"dialog without owner", WS_POPUP | WS_CAPTION | WS_SYSMENU, false, false, false, true, true},
+        {"main window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
+         false, true, true, true, false},
+        {"caption only", WS_POPUP | WS_CAPTION, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd window;
+        ASSERT_TRUE(
+            window.CreateEx(0, nullptr, "w", c.style, RECT{0, 0, 100, 80}, c.owned ? &owner : nullptr, 0));
+        QWidget* widget = window.GetWidget();
+        const Qt::WindowFlags flags = widget->windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise);
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), c.fixed);
+        window.MoveWindow(0, 0, 150, 90, TRUE);
+        EXPECT_EQ(widget->size(), QSize(150, 90));
+        window.DestroyWindow();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QEvent>
@@ -281,6 +282,30 @@ TEST_F(WindowInputTest, SetCursorInWmSetCursorShowsOverTheWindowAndTheWaitCursor
     }
     EXPECT_EQ(WaitCursorDepth(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CContextRecorder : public CWnd {
+public:
+    std::vector<HWND> windows;
+    void OnContextMenu(CWnd* window, CPoint) override { windows.push_back(window); }
+};
+
+// A right click on a child that lets the message through reaches the parent once, naming the child.
+TEST_F(WindowInputTest, ContextMenuGoesUpNamingTheWindowClicked) {
+    CContextRecorder top;
+    ASSERT_TRUE(CreateTopLevel(top, 10, 10, 300, 200));
+    CWnd panel;
+    ASSERT_TRUE(CreateChild(panel, top, 0, 0, 300, 200, 50));
+    CWnd inner;
+    ASSERT_TRUE(CreateChild(inner, panel, 20, 20, 100, 80, 51));
+    const QPoint local(30, 30);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, inner.GetWidget()->mapToGlobal(local));
+    QApplication::sendEvent(inner.GetWidget(), &event);
+    EXPECT_EQ(top.windows, std::vector<HWND>{&inner});
 }
 
 }  // namespace
