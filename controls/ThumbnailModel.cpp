@@ -151,6 +151,10 @@ void CThumbnailModel::SetClock(ThumbnailClock newClock) {
     }
 }
 
+void CThumbnailModel::SetThreadCount(int threads) {
+    threadCount = std::max(threads, 0);
+}
+
 void CThumbnailModel::SetThumbnailSize(int width, int height) {
     if (height == -1)
         height = width;
@@ -274,6 +278,7 @@ void CThumbnailModel::OpenFolder(const std::string& newFolder, bool newUseCache)
     job.useCache = useCache;
     job.loader = loader;
     job.clock = clock;
+    job.threads = threadCount;
 
     if (!notifyWnd) {
         // Without a message loop nothing could hand the results over: make them here.
