@@ -112,7 +112,7 @@ CThumbnailModel::~CThumbnailModel() {
     for (IThumbnailModelView* view : attached)
         view->SetModel(nullptr);
     if (worker) {
-        // No messages are handled here: the worker finishes the file it is on and the thread is joined.
+        // No messages are handled here: the worker finishes the files it is on and its threads are joined.
         worker->Cancel();
         worker->Join();
         worker.reset();

@@ -53,7 +53,8 @@ enum class ThumbnailState {
 
 // Decodes one file for a thumbnail: `image` receives the picture, decoded at a reduced scale where the format
 // allows as long as it still covers boxWidth by boxHeight, and width/height the picture's full size. False
-// when the file gives no picture. Called on the worker thread as well, so it must not touch shared state.
+// when the file gives no picture. Called on the worker's threads, several at once, so it must not touch
+// shared state.
 using ThumbnailLoader = std::function<bool(const std::string& path, int boxWidth, int boxHeight,
                                            CImageBuffer& image, int& width, int& height)>;
 // Milliseconds, wrapping at 2^32 (the tick count).

@@ -437,8 +437,9 @@ TEST_F(ThumbnailModelTest, EndingAPassWithLoadsInFlight) {
         model->SetLoader(loader.Function());
         model->AttachView(&view);
         model->OpenFolder(folder, false);
-        ASSERT_TRUE(loader.WaitUntilInFlight(4)) << name;
-        loader.ReleaseLater(30);
+        const bool inFlight = loader.WaitUntilInFlight(4);
+        loader.ReleaseLater(30);  // before any return: the model's end waits for the held files
+        ASSERT_TRUE(inFlight) << name;
 
         std::vector<ThumbnailState> states;
         switch (end) {
