@@ -8,7 +8,6 @@
 
 #include "common/Paths.h"
 #include "controls/ThumbnailCache.h"
-#include "platform/system/FileSystem.h"
 #include "services/Trace.h"
 
 void FitThumbnailSize(int width, int height, int boxWidth, int boxHeight, int maxBytes, int* outWidth,
@@ -39,12 +38,6 @@ void FitThumbnailSize(int width, int height, int boxWidth, int boxHeight, int ma
     *outWidth = w;
     *outHeight = h;
 }
-
-namespace {
-
-constexpr int kPoolNiceSteps = 10;
-
-}  // namespace
 
 int DefaultThumbnailThreads() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
@@ -156,8 +149,6 @@ ThumbnailResult CThumbnailWorker::Make(std::size_t index, CThumbnailCache* cache
 
 // One thread of the pool: takes the next file until none is left or the pass is cancelled.
 void CThumbnailWorker::Decode(CThumbnailCache* cache) {
-    // Below the user-interface thread, which paints and installs while the pool is busy.
-    platform::LowerCurrentThreadPriority(kPoolNiceSteps);
     for (;;) {
         std::size_t index = 0;
         {

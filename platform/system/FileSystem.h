@@ -84,10 +84,6 @@ bool LaunchDetached(const std::vector<std::string>& argv);
 using ProcessLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 void SetProcessLauncher(ProcessLauncher launcher);
 
-// Lowers the calling thread's scheduling priority by `steps` nice levels (at most to the lowest), so that
-// background work leaves the user-interface thread its share of a busy processor. False when refused.
-bool LowerCurrentThreadPriority(int steps);
-
 namespace testing {
 // Makes the next atomic writes fail after `bytes` bytes have been written (-1 turns it off).
 void FailAtomicWritesAfter(std::int64_t bytes);

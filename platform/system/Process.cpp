@@ -1,13 +1,11 @@
 // Starting programs from an argument vector, detached, without a shell.
 #include "platform/system/FileSystem.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,16 +131,6 @@ bool LaunchDetached(const std::vector<std::string>& argv) {
 void SetProcessLauncher(ProcessLauncher launcher) {
     std::lock_guard lock(launcherMutex);
     processLauncher = std::move(launcher);
-}
-
-bool LowerCurrentThreadPriority(int steps) {
-    // On Linux the nice value belongs to each thread, named by its thread id.
-    const id_t self = static_cast<id_t>(::gettid());
-    errno = 0;
-    const int now = ::getpriority(PRIO_PROCESS, self);
-    if (now == -1 && errno != 0)
-        return false;
-    return ::setpriority(PRIO_PROCESS, self, std::min(now + std::max(steps, 0), 19)) == 0;
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // processes.
 #include "platform/system/FileSystem.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -610,18 +608,4 @@ TEST(LaunchDetached, TestLauncherReplacesTheRealOne) {
     EXPECT_TRUE(platform::LaunchDetached({"true"}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::vector<std::string>{"true"});
-}
-
-TEST(ThreadPriority, LoweringTakesTheCallingThreadOnly) {
-    const auto nice = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
-    const int before = nice();
-    int inThread = 0;
-    bool lowered = false;
-    std::thread([&] {
-        lowered = platform::LowerCurrentThreadPriority(3);
-        inThread = nice();
-    }).join();
-    EXPECT_TRUE(lowered);
-    EXPECT_EQ(inThread, std::min(before + 3, 19));
-    EXPECT_EQ(nice(), before);
 }
