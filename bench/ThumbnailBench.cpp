@@ -2,8 +2,11 @@
 // thumbnail is installed and painted, with the longest stretch in which the user-interface thread did not get
 // back to its event loop.
 //
-//   thumbnail_bench first FOLDER    an empty cache (a fresh per-user data folder): prints ms, gap ms, count
-//   thumbnail_bench second FOLDER   a visit that fills the cache, then the timed one that reads it
+//   thumbnail_bench first FOLDER [THREADS]    an empty cache (fresh per-user data and cache folders): prints
+//                                             ms, gap ms, count, thumbnails made
+//   thumbnail_bench second FOLDER [THREADS]   a visit that fills the cache, then the timed one that reads it
+//
+// THREADS is how many files the worker decodes at once (default: the model's own choice from the cores).
 //
 // The view runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. THUMBBENCH_TRACE=1 prints
 // the opening and every turn of the loop above 10 ms to stderr.
@@ -65,25 +68,35 @@ VisitFigures Visit(CThumbnailModel& model, const std::string& folder) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: thumbnail_bench first|second FOLDER\n");
+    std::fprintf(stderr, "usage: thumbnail_bench first|second FOLDER [THREADS]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return Usage();
     const std::string what = argv[1];
     const std::string folder = std::filesystem::absolute(argv[2]).string();
     if (what != "first" && what != "second")
         return Usage();
+    int threads = 0;
+    if (argc == 4) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[3], &end, 10);
+        if (!end || *end || n < 1 || n > 64)
+            return Usage();
+        threads = static_cast<int>(n);
+    }
 
-    // A per-user data folder of its own, so the cache starts empty and nothing of the user's is touched.
+    // Per-user data and cache folders of its own, so the cache starts empty and nothing of the user's is
+    // touched.
     std::string data = (std::filesystem::temp_directory_path() / "orvenly-thumbbench-XXXXXX").string();
     if (!::mkdtemp(data.data()))
         return 1;
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (data + "/data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (data + "/cache").c_str(), 1);
 
     wintest::EnsureApplication();
     CWnd frame;
@@ -96,6 +109,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         CThumbnailModel model;
+        model.SetThreadCount(threads);
         model.AttachView(&view);
         if (what == "second")
             Visit(model, folder);

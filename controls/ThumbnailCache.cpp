@@ -1,4 +1,4 @@
-// The thumbnail cache: one file per folder under the per-user data folder (layout in ThumbnailCache.h).
+// The thumbnail cache: one file per folder under the per-user cache folder (layout in ThumbnailCache.h).
 #include "controls/ThumbnailCache.h"
 
 #include <cstring>
@@ -110,7 +110,18 @@ void CThumbnailCache::SetLoader(ThumbnailLoader newLoader) {
 }
 
 std::string CThumbnailCache::GetCacheFolder() {
-    return JoinPath(GetAppDataFolder(), "thumbnails");
+    const std::string cache = platform::XdgCacheHome();
+    return cache.empty() ? std::string() : JoinPath(JoinPath(cache, "Orvenly"), "thumbnails");
+}
+
+int CThumbnailCache::GetHitCount() const {
+    std::lock_guard guard(lock);
+    return hits;
+}
+
+int CThumbnailCache::GetMadeCount() const {
+    std::lock_guard guard(lock);
+    return made;
 }
 
 std::string CThumbnailCache::GetCacheFilePath() const {
@@ -229,34 +240,37 @@ bool CThumbnailCache::Lookup(const std::string& fileFolder, const std::string& f
                              int* width, int* height) {
     if (!enabled || !image || fileName.empty() || NormalizeFolder(fileFolder) != folder)
         return false;
-    Load();
     const std::string path = JoinPath(folder, fileName);
     std::int64_t size = 0, modified = 0;
-    if (!ReadFileKey(path, &size, &modified)) {
-        if (entries.erase(fileName))
-            dirty = true;
-        return false;
-    }
-    auto it = entries.find(fileName);
-    if (it != entries.end() && it->second.size == size && it->second.modified == modified &&
-        Unpack(it->second, image)) {
-        if (width)
-            *width = it->second.fullWidth;
-        if (height)
-            *height = it->second.fullHeight;
-        ++hits;
-        return true;
+    const bool exists = ReadFileKey(path, &size, &modified);
+    {
+        std::lock_guard guard(lock);
+        Load();
+        if (!exists) {
+            if (entries.erase(fileName))
+                dirty = true;
+            return false;
+        }
+        auto it = entries.find(fileName);
+        if (it != entries.end() && it->second.size == size && it->second.modified == modified &&
+            Unpack(it->second, image)) {
+            if (width)
+                *width = it->second.fullWidth;
+            if (height)
+                *height = it->second.fullHeight;
+            ++hits;
+            return true;
+        }
     }
     if (abort)
         return false;
-    // Missing or stale: make the entry from the file.
+    // Missing or stale: make the entry from the file, outside the lock so that other files go on meanwhile.
     CImageBuffer picture;
     int fullWidth = 0, fullHeight = 0;
     if (!loader || !loader(path, boxWidth, boxHeight, picture, fullWidth, fullHeight) || !picture.IsValid()) {
-        if (it != entries.end()) {
-            entries.erase(it);
+        std::lock_guard guard(lock);
+        if (entries.erase(fileName))
             dirty = true;
-        }
         return false;
     }
     Entry entry;
@@ -276,6 +290,7 @@ bool CThumbnailCache::Lookup(const std::string& fileFolder, const std::string& f
         *width = entry.fullWidth;
     if (height)
         *height = entry.fullHeight;
+    std::lock_guard guard(lock);
     entries[fileName] = std::move(entry);
     dirty = true;
     ++made;
@@ -283,6 +298,7 @@ bool CThumbnailCache::Lookup(const std::string& fileFolder, const std::string& f
 }
 
 void CThumbnailCache::Clear() {
+    std::lock_guard guard(lock);
     entries.clear();
     loaded = true;
     dirty = false;
@@ -294,6 +310,7 @@ void CThumbnailCache::Clear() {
 void CThumbnailCache::Finish(const std::vector<std::string>& paths) {
     if (!enabled)
         return;
+    std::lock_guard guard(lock);
     Load();
     std::set<std::string> names;
     for (const auto& path : paths) {

@@ -1,21 +1,24 @@
 // CThumbnailCache: small thumbnails of a folder's files kept between visits, one file per folder in the
-// per-user data folder.
+// per-user cache folder.
 //
-// An entry is keyed by the file's name in its folder, its size and its modification time: when either
-// changed, the entry is stale and is made again. A cache file that cannot be read whole (damaged, cut short,
-// of another version or another folder) is ignored and rewritten at Finish. Files are written atomically.
+// The cache files live in $XDG_CACHE_HOME/Orvenly/thumbnails (~/.cache when the variable is unset or not
+// absolute). An entry is keyed by the file's name in its folder, its size and its modification time: when
+// either changed, the entry is stale and is made again. A cache file that cannot be read whole (damaged, cut
+// short, of another version or another folder) is ignored and rewritten at Finish. Files are written
+// atomically.
 //
 // File layout (little-endian): "OVTC", u32 version, u32 box width, u32 box height, u32 path length, the
 // folder path, u32 entry count; per entry: u32 name length, the name, i64 size, i64 modification time (ns),
 // i32 full width, i32 full height, i32 thumbnail width, i32 thumbnail height, u32 packed length, the
-// thumbnail's BGRA pixels packed with zlib. An entry whose pixels do not unpack is made again. A cache object
-// is used by one thread at a time.
+// thumbnail's BGRA pixels packed with zlib. An entry whose pixels do not unpack is made again. Lookup may run
+// on several threads at once (files are decoded outside the cache's lock); the other calls run alone.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,8 +58,8 @@ public:
     std::string GetCacheFilePath() const;
 
     // What the last pass did, for tests and benchmarks.
-    int GetHitCount() const { return hits; }
-    int GetMadeCount() const { return made; }
+    int GetHitCount() const;
+    int GetMadeCount() const;
 
 private:
     // Thumbnails stay packed in memory (about a third of their pixels) and are unpacked when looked up.
@@ -80,7 +83,8 @@ private:
     int boxWidth;
     int boxHeight;
     ThumbnailLoader loader;
-    std::map<std::string, Entry> entries;
+    mutable std::mutex lock;
+    std::map<std::string, Entry> entries;  // guarded by lock, as are the four below
     bool loaded = false;
     bool dirty = false;
     int hits = 0;

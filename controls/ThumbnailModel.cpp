@@ -112,7 +112,7 @@ CThumbnailModel::~CThumbnailModel() {
     for (IThumbnailModelView* view : attached)
         view->SetModel(nullptr);
     if (worker) {
-        // No messages are handled here: the worker finishes the file it is on and the thread is joined.
+        // No messages are handled here: the worker finishes the files it is on and its threads are joined.
         worker->Cancel();
         worker->Join();
         worker.reset();
@@ -149,6 +149,10 @@ void CThumbnailModel::SetClock(ThumbnailClock newClock) {
     } else {
         clock = [] { return static_cast<std::uint32_t>(GetTickCount()); };
     }
+}
+
+void CThumbnailModel::SetThreadCount(int threads) {
+    threadCount = std::max(threads, 0);
 }
 
 void CThumbnailModel::SetThumbnailSize(int width, int height) {
@@ -274,6 +278,7 @@ void CThumbnailModel::OpenFolder(const std::string& newFolder, bool newUseCache)
     job.useCache = useCache;
     job.loader = loader;
     job.clock = clock;
+    job.threads = threadCount;
 
     if (!notifyWnd) {
         // Without a message loop nothing could hand the results over: make them here.

@@ -3,7 +3,8 @@
 // by the owner (list mode).
 //
 // Threads: every member function runs on the user-interface thread. The worker works on a copy of the paths,
-// builds each finished thumbnail aside and hands it over under a lock; a posted message (at most one per
+// decodes several files at once on a small pool, builds each finished thumbnail aside and hands it over under
+// a lock; a posted message (at most one per
 // 250 ms, plus one at the end) makes the user-interface thread install what is ready and tell the views. The
 // worker never touches the lists or a window, so the lists may change while it runs: a result whose path no
 // longer names its item is placed by path or dropped.
@@ -52,7 +53,8 @@ enum class ThumbnailState {
 
 // Decodes one file for a thumbnail: `image` receives the picture, decoded at a reduced scale where the format
 // allows as long as it still covers boxWidth by boxHeight, and width/height the picture's full size. False
-// when the file gives no picture. Called on the worker thread as well, so it must not touch shared state.
+// when the file gives no picture. Called on the worker's threads, several at once, so it must not touch
+// shared state.
 using ThumbnailLoader = std::function<bool(const std::string& path, int boxWidth, int boxHeight,
                                            CImageBuffer& image, int& width, int& height)>;
 // Milliseconds, wrapping at 2^32 (the tick count).
@@ -71,8 +73,8 @@ public:
     CThumbnailModel& operator=(const CThumbnailModel&) = delete;
 
     // Set by owners directly.
-    int mode = 0;                  // 0 = folder mode, 1 = list mode
-    bool showInfo = true;          // tip texts get the image size and the file size
+    int mode = 0;                    // 0 = folder mode, 1 = list mode
+    bool showInfo = true;            // tip texts get the image size and the file size
     COLORREF background = 0xFFFFFF;  // views fill each cell with it before drawing the thumbnail
 
     // Setup. A height of -1 means the width; values below 1 become 1. Only later thumbnails use the size.
@@ -88,6 +90,8 @@ public:
     // OpenFolder.
     void SetLoader(ThumbnailLoader loader);
     void SetClock(ThumbnailClock clock);
+    // How many files the worker decodes at once; 0 (the default) sizes the pool from the machine's cores.
+    void SetThreadCount(int threads);
     static ThumbnailLoader DefaultLoader();
 
     // Folder mode. `folder` is a folder path; "" stands for the desktop root (the user's desktop folder is
@@ -180,9 +184,10 @@ private:
     bool useCache = false;
     ThumbnailLoader loader;
     ThumbnailClock clock;
-    std::shared_ptr<CThumbnailWorker> worker;         // null when no worker runs
-    std::unique_ptr<CThumbnailNotifyWnd> notifyWnd;   // receives the worker's posted messages
-    std::uint64_t listing = 0;                        // counts OpenFolder calls: results of older ones are dropped
-    std::shared_ptr<bool> alive;                      // expires with the model (waits inside StopLoading see it)
+    int threadCount = 0;
+    std::shared_ptr<CThumbnailWorker> worker;        // null when no worker runs
+    std::unique_ptr<CThumbnailNotifyWnd> notifyWnd;  // receives the worker's posted messages
+    std::uint64_t listing = 0;    // counts OpenFolder calls: results of older ones are dropped
+    std::shared_ptr<bool> alive;  // expires with the model (waits inside StopLoading see it)
     bool destroying = false;
 };

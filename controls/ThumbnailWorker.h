@@ -1,8 +1,9 @@
-// CThumbnailWorker: the thread that makes a folder's thumbnails for CThumbnailModel.
+// CThumbnailWorker: the threads that make a folder's thumbnails for CThumbnailModel.
 //
-// It gets everything it needs copied into its job, builds each thumbnail aside and queues it under its lock;
-// the model takes the queue on the user-interface thread. `notify` (a posted message) is called from the
-// worker at most once per batch interval while results wait, and once when the pass has ended.
+// It gets everything it needs copied into its job. A small pool of threads takes the files in index order,
+// each builds its thumbnail aside and queues it under the worker's lock; the model takes the queue on the
+// user-interface thread. `notify` (a posted message) is called from one worker thread at a time, at most once
+// per batch interval while results wait, and once when the whole pass has ended.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,11 @@ struct ThumbnailJob {
     ThumbnailLoader loader;
     ThumbnailClock clock;
     std::uint32_t batchMilliseconds = CThumbnailModel::kBatchMilliseconds;
+    int threads = 0;  // files decoded at once; 0: DefaultThumbnailThreads()
 };
+
+// min(4, the machine's cores), at least 1.
+int DefaultThumbnailThreads();
 
 // The size a thumbnail of a width x height picture gets in a box: fitted inside (never enlarged) and shrunk
 // further when it would take more than maxBytes at four bytes a pixel. Each side is at least 1.
@@ -57,26 +62,31 @@ public:
     CThumbnailWorker& operator=(const CThumbnailWorker&) = delete;
 
     void Start();
-    // The stop request: taken after the current file; also aborts the cache's pass.
+    // The stop request: taken after the files in flight (one per thread); also aborts the cache's pass.
     void Cancel();
     bool IsCancelled() const;
-    // True once the thread's work is over (everything it made is queued).
+    // True once the threads' work is over (everything they made is queued).
     bool HasEnded() const;
-    // Waits for the thread without handling messages.
+    // Waits for the threads without handling messages.
     void Join();
-    // Moves the queued results to `out` in the order they were made.
+    // Moves the queued results to `out`, by index.
     void TakeResults(std::vector<ThumbnailResult>& out);
 
 private:
     void Run();
+    void Decode(CThumbnailCache* cache);
+    ThumbnailResult Make(std::size_t index, CThumbnailCache* cache) const;
     void Queue(ThumbnailResult result);
 
     ThumbnailJob job;
     Notify notify;
+    std::mutex notifyLock;  // one notice at a time
     mutable std::mutex lock;
-    bool cancel = false;                     // guarded by lock
-    CThumbnailCache* activeCache = nullptr;  // guarded by lock
-    std::vector<ThumbnailResult> ready;      // guarded by lock
-    bool ended = false;                      // guarded by lock
+    bool cancel = false;  // guarded by lock, as are the five below
+    CThumbnailCache* activeCache = nullptr;
+    std::vector<ThumbnailResult> ready;  // sorted by index
+    std::size_t next = 0;                // the next file to take
+    std::uint32_t batchStart = 0;        // the clock at the last notice
+    bool ended = false;
     std::thread thread;
 };

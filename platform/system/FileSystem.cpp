@@ -425,6 +425,14 @@ std::string XdgConfigHome() {
     return home.empty() ? std::string() : Child(home, ".config");
 }
 
+std::string XdgCacheHome() {
+    const std::string value = Environment("XDG_CACHE_HOME");
+    if (!value.empty() && value[0] == '/')
+        return StripTrailingSlashes(value);
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : Child(home, ".cache");
+}
+
 std::string UserFolderPath(UserFolder kind) {
     const char* key = "XDG_DESKTOP_DIR";
     const char* fallback = "Desktop";

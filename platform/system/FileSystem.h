@@ -20,6 +20,7 @@ std::string ExecutablePath();  // the running program's file (/proc/self/exe); e
 std::string HomeFolder();      // $HOME, else the password database; empty when unknown
 std::string XdgDataHome();     // $XDG_DATA_HOME when absolute, else ~/.local/share
 std::string XdgConfigHome();   // $XDG_CONFIG_HOME when absolute, else ~/.config
+std::string XdgCacheHome();    // $XDG_CACHE_HOME when absolute, else ~/.cache
 enum class UserFolder { Desktop, Documents, Pictures };
 std::string UserFolderPath(UserFolder kind);  // from user-dirs.dirs, else the usual folder under $HOME
 

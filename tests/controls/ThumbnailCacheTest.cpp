@@ -75,7 +75,6 @@ TEST_F(ThumbnailCacheTest, ASecondVisitReadsWhatTheFirstStored) {
     EXPECT_EQ(first.loads, 3);
     EXPECT_EQ(first.found, 3);
     ASSERT_TRUE(std::filesystem::exists(CacheFile()));
-    EXPECT_EQ(CacheFile().rfind(GetAppDataFolder(), 0), 0u) << "the cache lives in the per-user data folder";
 
     const Visit second = VisitFolder();
     EXPECT_EQ(second.loads, 0);
@@ -93,6 +92,25 @@ TEST_F(ThumbnailCacheTest, ASecondVisitReadsWhatTheFirstStored) {
     const std::string before = ReadCacheFile();
     VisitFolder();
     EXPECT_EQ(ReadCacheFile(), before) << "an unchanged pass leaves the file alone";
+}
+
+// The cache files live in $XDG_CACHE_HOME/Orvenly (~/.cache when that is unset or not absolute), never in
+// the per-user data folder.
+TEST_F(ThumbnailCacheTest, CacheFilesLiveInTheUserCacheFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {home.Path("xdg-cache"), home.Path("xdg-cache/Orvenly/thumbnails/")},
+        {"", home.Path(".cache/Orvenly/thumbnails/")},
+        {"relative/cache", home.Path(".cache/Orvenly/thumbnails/")},
+    };
+    for (const auto& [cacheHome, want] : cases) {
+        home.Set("XDG_CACHE_HOME", cacheHome);
+        std::filesystem::remove_all(home.Path(".cache"));
+        EXPECT_EQ(VisitFolder().loads, 3) << cacheHome;
+        EXPECT_EQ(CacheFile().rfind(want, 0), 0u) << CacheFile();
+        EXPECT_TRUE(std::filesystem::exists(CacheFile())) << cacheHome;
+        EXPECT_EQ(VisitFolder().hits, 3) << cacheHome;
+    }
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(GetAppDataFolder(), "thumbnails")));
 }
 
 TEST_F(ThumbnailCacheTest, StaleEntriesAreMadeAgain) {

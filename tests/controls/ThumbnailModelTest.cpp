@@ -103,7 +103,8 @@ TEST(ThumbnailNames, FittedSizeNeverEnlargesAndStaysUnderTheByteLimit) {
 }
 
 // The worker on its own: a clock that each file moves on by a fixed cost; the notices must gather every file
-// finished since the last one and come only once more than the batch interval has passed.
+// finished since the last one and come only once more than the batch interval has passed. One thread, so
+// that the clock moves file by file.
 TEST(ThumbnailWorker, BatchesFollowTheClock) {
     struct Case {
         const char* name;
@@ -134,6 +135,7 @@ TEST(ThumbnailWorker, BatchesFollowTheClock) {
         job.paths = paths;
         job.loader = loader.Function();
         job.clock = [&] { return now.load(); };
+        job.threads = 1;
         std::vector<int> batches;
         std::vector<int> order;
         CThumbnailWorker* self = nullptr;
@@ -153,6 +155,51 @@ TEST(ThumbnailWorker, BatchesFollowTheClock) {
         EXPECT_EQ(batches, c.batches) << c.name;
         EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << c.name;
     }
+}
+
+// The pool's hand-over: every result comes once, each batch in index order, and the last notice follows
+// the end of the whole pass.
+TEST(ThumbnailWorker, PoolHandsEveryResultOverOnceByIndex) {
+    TempHome home;
+    const std::string folder = home.root + "/w";
+    std::filesystem::create_directories(folder);
+    ThumbnailJob job;
+    for (int i = 0; i < 40; ++i) {
+        job.paths.push_back(folder + "/p" + std::to_string(i) + ".jpg");
+        WriteFakePicture(job.paths.back(), 20, 10);
+    }
+    std::atomic<std::uint32_t> now{0};
+    FakeLoader loader;
+    loader.clock = &now;
+    loader.costMs = 100;
+    job.loader = loader.Function();
+    job.clock = [&] { return now.load(); };
+    job.threads = 4;
+    std::vector<std::vector<int>> batches;
+    std::vector<bool> endedAtNotice;
+    CThumbnailWorker* self = nullptr;
+    CThumbnailWorker worker(job, [&] {
+        endedAtNotice.push_back(self->HasEnded());
+        std::vector<ThumbnailResult> results;
+        self->TakeResults(results);
+        batches.emplace_back();
+        for (const ThumbnailResult& r : results)
+            batches.back().push_back(r.index);
+    });
+    self = &worker;
+    worker.Start();
+    worker.Join();
+    ASSERT_GT(batches.size(), 2u);
+    EXPECT_TRUE(endedAtNotice.back());
+    std::vector<int> all;
+    for (const std::vector<int>& batch : batches) {
+        EXPECT_TRUE(std::is_sorted(batch.begin(), batch.end()));
+        all.insert(all.end(), batch.begin(), batch.end());
+    }
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(all[i], i);
 }
 
 TEST_F(ThumbnailModelTest, FolderListsImagesInNaturalOrderAndFillsOnTheWorker) {
@@ -204,7 +251,8 @@ TEST_F(ThumbnailModelTest, DesktopRootAndListModeHaveNoFolderPath) {
     EXPECT_TRUE(WaitLoaded(desktop));
 }
 
-// Cancel: the worker is held inside the fourth file; the stop request takes effect once that file is done.
+// Cancel on one thread: the worker is held inside the fourth file; the stop request takes effect once that
+// file is done.
 TEST_F(ThumbnailModelTest, CancelStopsAfterTheCurrentFile) {
     std::vector<std::string> files;
     for (int i = 0; i < 10; ++i)
@@ -213,6 +261,7 @@ TEST_F(ThumbnailModelTest, CancelStopsAfterTheCurrentFile) {
     FakeLoader loader;
     loader.HoldAt("p3.jpg");
     CThumbnailModel model;
+    model.SetThreadCount(1);
     model.SetLoader(loader.Function());
     RecordingView view;
     model.AttachView(&view);
@@ -310,8 +359,8 @@ TEST_F(ThumbnailModelTest, CloseInsideAWaitIsSafe) {
     poster.DestroyWindow();
 }
 
-// Destroying a model whose worker is still busy waits for the current file only and leaves no notice to
-// arrive later.
+// Destroying a model whose worker (one thread) is still busy waits for the current file only and leaves no
+// notice to arrive later.
 TEST_F(ThumbnailModelTest, DestroyWhileLoading) {
     std::vector<std::string> files;
     for (int i = 0; i < 20; ++i)
@@ -322,6 +371,7 @@ TEST_F(ThumbnailModelTest, DestroyWhileLoading) {
     RecordingView view;
     {
         CThumbnailModel model;
+        model.SetThreadCount(1);
         model.SetLoader(loader.Function());
         model.AttachView(&view);
         model.OpenFolder(folder, false);
@@ -332,6 +382,102 @@ TEST_F(ThumbnailModelTest, DestroyWhileLoading) {
     wintest::RunFor(50);
     EXPECT_EQ(static_cast<int>(view.calls.size()), calls);
     EXPECT_LE(loader.calls.load(), 3);
+}
+
+// The pool: with every file held, four decodes are in flight at once, with and without the cache (which
+// must not decode under its lock); once released, every thumbnail is installed and announced once.
+TEST_F(ThumbnailModelTest, SeveralFilesDecodeAtOnce) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back("p" + std::to_string(i) + ".jpg");
+    for (const bool useCache : {false, true}) {
+        const std::string folder = MakeFolder(useCache ? "pool-cached" : "pool", files);
+        FakeLoader loader;
+        loader.HoldAll();
+        CThumbnailModel model;
+        model.SetThreadCount(4);
+        model.SetLoader(loader.Function());
+        RecordingView view;
+        model.AttachView(&view);
+        model.OpenFolder(folder, useCache);
+        EXPECT_TRUE(loader.WaitUntilInFlight(4)) << "cache " << useCache;
+        loader.Release();
+        ASSERT_TRUE(WaitLoaded(model));
+        for (int i = 0; i < model.GetCount(); ++i) {
+            ASSERT_NE(model.GetThumbnail(i), nullptr) << i;
+            EXPECT_EQ(model.GetThumbnail(i)->GetWidth(), 40) << i;
+        }
+        std::vector<int> drawn = view.DrawnIndices();
+        std::sort(drawn.begin(), drawn.end());
+        std::vector<int> all(files.size());
+        for (int i = 0; i < static_cast<int>(all.size()); ++i)
+            all[i] = i;
+        EXPECT_EQ(drawn, all) << "cache " << useCache;
+        EXPECT_EQ(loader.calls.load(), 12) << "cache " << useCache;
+    }
+}
+
+// A pass ended while four files are in flight waits for those four only (no further file is started), and
+// nothing of it is installed or announced afterwards.
+TEST_F(ThumbnailModelTest, EndingAPassWithLoadsInFlight) {
+    enum class End { Stop, FolderChange, Close };
+    const std::pair<End, const char*> cases[] = {
+        {End::Stop, "stop"}, {End::FolderChange, "folder change"}, {End::Close, "close"}};
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back("p" + std::to_string(i) + ".jpg");
+    for (const auto& [end, name] : cases) {
+        const std::string folder = MakeFolder(std::string("flight-") + name, files);
+        const std::string other = MakeFolder(std::string("other-") + name, {"s0.jpg", "s1.jpg"}, 12, 8);
+        FakeLoader loader;
+        loader.HoldAll();
+        RecordingView view;
+        auto model = std::make_unique<CThumbnailModel>();
+        model->SetThreadCount(4);
+        model->SetLoader(loader.Function());
+        model->AttachView(&view);
+        model->OpenFolder(folder, false);
+        const bool inFlight = loader.WaitUntilInFlight(4);
+        loader.ReleaseLater(30);  // before any return: the model's end waits for the held files
+        ASSERT_TRUE(inFlight) << name;
+
+        std::vector<ThumbnailState> states;
+        switch (end) {
+            case End::Stop:
+                EXPECT_TRUE(model->StopLoading(true)) << name;
+                EXPECT_FALSE(model->IsLoading()) << name;
+                for (int i = 0; i < model->GetCount(); ++i) {
+                    EXPECT_EQ(model->GetThumbnailState(i),
+                              i < 4 ? ThumbnailState::Ready : ThumbnailState::Pending)
+                        << name << " " << i;
+                    states.push_back(model->GetThumbnailState(i));
+                }
+                break;
+            case End::FolderChange:
+                model->OpenFolder(other, false);
+                ASSERT_TRUE(WaitLoaded(*model)) << name;
+                EXPECT_EQ(Names(*model), (std::vector<std::string>{"s0.jpg", "s1.jpg"}));
+                for (int i = 0; i < 2; ++i) {
+                    ASSERT_NE(model->GetThumbnail(i), nullptr) << name;
+                    EXPECT_EQ(model->GetThumbnail(i)->GetWidth(), 12) << "a thumbnail of the old folder";
+                    states.push_back(model->GetThumbnailState(i));
+                }
+                break;
+            case End::Close:
+                model.reset();
+                break;
+        }
+        const std::vector<std::string> loaded = loader.Loaded();
+        const auto oldFiles =
+            std::count_if(loaded.begin(), loaded.end(), [](const std::string& n) { return n[0] == 'p'; });
+        EXPECT_EQ(oldFiles, 4) << name << ": files started after the end";
+        const std::size_t callsAtEnd = view.calls.size();
+        wintest::RunFor(50);
+        EXPECT_EQ(view.calls.size(), callsAtEnd) << name << ": a view heard of the old pass afterwards";
+        EXPECT_EQ(loader.Loaded().size(), loaded.size()) << name;
+        for (std::size_t i = 0; i < states.size(); ++i)
+            EXPECT_EQ(model->GetThumbnailState(static_cast<int>(i)), states[i]) << name << " " << i;
+    }
 }
 
 // Real files through the default loader: unreadable, empty and vanishing files, and a decoder that throws,

@@ -1,6 +1,6 @@
 // Shared pieces of the thumbnail model and cache tests: picture files that name their own size, a loader
-// that reads them (counting, optionally holding at one file), a clock the test moves, and a view that
-// records what the model asks of it.
+// that reads them (counting, optionally holding at one file or at every file), a clock the test moves, and a
+// view that records what the model asks of it.
 #pragma once
 
 #include <atomic>
@@ -46,6 +46,18 @@ public:
         std::unique_lock guard(lock);
         return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return held; });
     }
+    // Holds every call until Release (each one counts as in flight meanwhile).
+    void HoldAll() {
+        std::lock_guard guard(lock);
+        holdAll = true;
+        released = false;
+    }
+    // True once `count` calls are inside the loader at the same time.
+    bool WaitUntilInFlight(int count, int timeoutMs = 5000) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                [&] { return inFlight >= count; });
+    }
     void Release() {
         std::lock_guard guard(lock);
         released = true;
@@ -75,11 +87,14 @@ public:
             {
                 std::unique_lock guard(lock);
                 loaded.push_back(GetFileNamePart(path));
-                if (!holdName.empty() && GetFileNamePart(path) == holdName) {
+                ++inFlight;
+                changed.notify_all();
+                if (holdAll || (!holdName.empty() && GetFileNamePart(path) == holdName)) {
                     held = true;
                     changed.notify_all();
                     changed.wait(guard, [&] { return released; });
                 }
+                --inFlight;
             }
             if (clock)
                 *clock += costMs;
@@ -101,7 +116,9 @@ private:
     std::mutex lock;
     std::condition_variable changed;
     std::string holdName;
+    bool holdAll = false;
     bool held = false;
+    int inFlight = 0;
     bool released = true;
     std::vector<std::string> loaded;
     std::thread releaser;

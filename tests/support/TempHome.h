@@ -18,6 +18,7 @@ public:
         Set("HOME", root);
         Set("XDG_DATA_HOME", root + "/.local/share");
         Set("XDG_CONFIG_HOME", root + "/.config");
+        Set("XDG_CACHE_HOME", root + "/.cache");
         std::filesystem::create_directories(root + "/.local/share");
         std::filesystem::create_directories(root + "/.config");
     }

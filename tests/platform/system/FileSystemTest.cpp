@@ -101,6 +101,11 @@ TEST(UserFolders, XdgValuesOnlyWhenAbsoluteAndReadAtEveryCall) {
     home.Set("XDG_CONFIG_HOME", "");
     EXPECT_EQ(platform::XdgDataHome(), home.Path(".local/share"));
     EXPECT_EQ(platform::XdgConfigHome(), home.Path(".config"));
+    EXPECT_EQ(platform::XdgCacheHome(), home.Path(".cache"));
+    home.Set("XDG_CACHE_HOME", "cache");
+    EXPECT_EQ(platform::XdgCacheHome(), home.Path(".cache"));
+    home.Set("XDG_CACHE_HOME", home.Path("c/"));
+    EXPECT_EQ(platform::XdgCacheHome(), home.Path("c"));
     home.Set("XDG_CONFIG_HOME", home.Path("cfg"));
     home.Write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
     EXPECT_EQ(platform::UserFolderPath(platform::UserFolder::Pictures), home.Path("Fotos"));
