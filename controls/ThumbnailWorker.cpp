@@ -126,8 +126,9 @@ ThumbnailResult CThumbnailWorker::Make(std::size_t index, CThumbnailCache* cache
         if (found && picture.IsValid()) {
             int w = 0, h = 0;
             // The file's own size: a reduced decode is rounded up.
-            FitThumbnailSize(width > 0 ? width : picture.GetWidth(), height > 0 ? height : picture.GetHeight(),
-                             job.thumbWidth, job.thumbHeight, CThumbnailModel::kMaxThumbnailBytes, &w, &h);
+            FitThumbnailSize(width > 0 ? width : picture.GetWidth(),
+                             height > 0 ? height : picture.GetHeight(), job.thumbWidth, job.thumbHeight,
+                             CThumbnailModel::kMaxThumbnailBytes, &w, &h);
             auto thumbnail = std::make_unique<CImageBuffer>();
             if (picture.MakeThumbnail(w, h, *thumbnail, width, height)) {
                 result.loaded = true;
