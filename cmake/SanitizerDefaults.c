@@ -11,5 +11,5 @@ ORVENLY_DEFAULT_OPTIONS const char* __ubsan_default_options(void) {
 }
 
 ORVENLY_DEFAULT_OPTIONS const char* __lsan_default_options(void) {
-    return "suppressions=" ORVENLY_LSAN_SUPPRESSIONS;
+    return "print_suppressions=0:suppressions=" ORVENLY_LSAN_SUPPRESSIONS;
 }
