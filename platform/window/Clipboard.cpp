@@ -69,7 +69,11 @@ struct OpenState {
 };
 OpenState& State() {
     // Global memory's tables are made before the state, so that they outlive it at exit.
-    static const bool tablesFirst = !IsGlobalBlock(nullptr) && !GlobalHandle(nullptr);
+    static const bool tablesFirst = [] {
+        IsGlobalBlock(nullptr);
+        GlobalHandle(nullptr);
+        return true;
+    }();
     static OpenState s;
     (void)tablesFirst;
     return s;
