@@ -1,9 +1,12 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
+# `make test-sanitize` builds and runs every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run install bench clean
+.PHONY: all deps configure build test test-sanitize run install bench clean
 
 all: build
 
@@ -12,13 +15,16 @@ deps:
 
 configure: deps
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS); fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	@$(MAKE) --no-print-directory test BUILD=$(SANITIZE_BUILD) CMAKE_ARGS=-DORVENLY_SANITIZE=ON
 
 run: build
 	exec $(BUILD)/bin/orvenly
@@ -32,4 +38,4 @@ bench: build
 	@if [ -x bench/run ]; then bench/run $(BUILD); else echo "No benchmarks yet." >&2; exit 1; fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

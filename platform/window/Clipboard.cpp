@@ -45,10 +45,37 @@ struct OpenState {
     std::vector<HANDLE> ownedBlocks;  // set by the writer; freed at the next EmptyClipboard
     std::vector<HBITMAP> ownedBitmaps;
     std::vector<HGLOBAL> handedBlocks;  // given out by GetClipboardData; freed at CloseClipboard
-    std::vector<HBITMAP> handedBitmaps;
+    std::vector<std::unique_ptr<CBitmap>> handedBitmaps;
+
+    void FreeOwned() {
+        for (HANDLE h : ownedBlocks)
+            GlobalFree(static_cast<HGLOBAL>(h));
+        for (HBITMAP b : ownedBitmaps)
+            DeleteObject(b);
+        ownedBlocks.clear();
+        ownedBitmaps.clear();
+    }
+    void FreeHanded() {
+        for (HGLOBAL b : handedBlocks)
+            GlobalFree(b);
+        handedBlocks.clear();
+        handedBitmaps.clear();
+    }
+    // At exit the clipboard lets go of everything it still holds.
+    ~OpenState() {
+        FreeHanded();
+        FreeOwned();
+    }
 };
 OpenState& State() {
+    // Global memory's tables are made before the state, so that they outlive it at exit.
+    static const bool tablesFirst = [] {
+        IsGlobalBlock(nullptr);
+        GlobalHandle(nullptr);
+        return true;
+    }();
     static OpenState s;
+    (void)tablesFirst;
     return s;
 }
 HWND lastOwner = nullptr;
@@ -195,15 +222,6 @@ bool ReplaceContent(const Pending& p) {
     clipboard->setMimeData(p.ToMimeData());
     lastOwner = nullptr;
     return true;
-}
-
-void FreeOwned(OpenState& s) {
-    for (HANDLE h : s.ownedBlocks)
-        GlobalFree(static_cast<HGLOBAL>(h));
-    for (HBITMAP b : s.ownedBitmaps)
-        DeleteObject(b);
-    s.ownedBlocks.clear();
-    s.ownedBitmaps.clear();
 }
 
 }  // namespace
@@ -547,12 +565,7 @@ BOOL CloseClipboard() {
     OpenState& s = State();
     if (!s.open)
         return FALSE;
-    for (HGLOBAL b : s.handedBlocks)
-        GlobalFree(b);
-    for (HBITMAP b : s.handedBitmaps)
-        DeleteObject(b);
-    s.handedBlocks.clear();
-    s.handedBitmaps.clear();
+    s.FreeHanded();
     s.open = false;
     if (s.emptied) {
         if (QClipboard* clipboard = SystemClipboard())
@@ -568,7 +581,7 @@ BOOL EmptyClipboard() {
     OpenState& s = State();
     if (!s.open)
         return FALSE;
-    FreeOwned(s);
+    s.FreeOwned();
     s.emptied = true;
     s.pending = {};
     return TRUE;
@@ -613,13 +626,11 @@ HANDLE GetClipboardData(UINT format) {
         const QImage image = ImageOfMime(mime);
         if (image.isNull())
             return nullptr;
-        auto* bitmap = new CBitmap;
-        if (!bitmap->CreateFromImage(image)) {
-            delete bitmap;
+        auto bitmap = std::make_unique<CBitmap>();
+        if (!bitmap->CreateFromImage(image))
             return nullptr;
-        }
-        s.handedBitmaps.push_back(bitmap);
-        return bitmap;
+        s.handedBitmaps.push_back(std::move(bitmap));
+        return s.handedBitmaps.back().get();
     }
     HGLOBAL block = layer::GlobalDataOfMime(mime, format);
     if (block)

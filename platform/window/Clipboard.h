@@ -64,8 +64,8 @@ BOOL CloseClipboard();
 // Only while open; what is set afterwards replaces the clipboard at CloseClipboard.
 BOOL EmptyClipboard();
 // Only while open and after EmptyClipboard. The clipboard owns `data` from then on (a global block, or an
-// HBITMAP for CF_BITMAP) and frees it when it is emptied again; null (and `data` still the caller's) on
-// failure or for a format that is not offered.
+// HBITMAP for CF_BITMAP) and frees it when it is emptied again or the program ends; null (and `data` still
+// the caller's) on failure or for a format that is not offered.
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // Only while open. The handle belongs to the clipboard and lives until CloseClipboard.
 HANDLE GetClipboardData(UINT format);

@@ -262,7 +262,8 @@ bool WindowSystem::FilterInput(QWidget* receiver, QEvent* e) {
         const bool asPress =
             e->type() == QEvent::MouseButtonDblClick &&
             (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN);
-        record.qtDefault = [&] {
+        // asPress ends with this block, before Deliver runs the default: it is taken by value.
+        record.qtDefault = [&, asPress] {
             if (captured && targetWidget && original != targetWidget && e->type() != QEvent::Wheel) {
                 // The capture window gets the event in its own coordinates.
                 auto* me = static_cast<QMouseEvent*>(e);

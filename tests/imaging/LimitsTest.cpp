@@ -120,8 +120,10 @@ std::map<std::string, std::string> HugeHeaders() {
 }
 
 int LoadInSmallAddressSpace(const TempFolder& folder, const std::map<std::string, std::string>& files) {
+#ifndef __SANITIZE_ADDRESS__  // AddressSanitizer's shadow memory needs far more address space
     rlimit limit{std::uint64_t(3) << 30, std::uint64_t(3) << 30};
     setrlimit(RLIMIT_AS, &limit);
+#endif
     int wrong = 0;
     for (const auto& entry : files) {
         const std::string& name = entry.first;

@@ -247,8 +247,12 @@ TEST(ProgramRun, NeedsOnlyTheRunTimeLibraries) {
         const auto open = line.find('[');
         const auto close = line.find(']', open);
         const std::string name = line.substr(open + 1, close - open - 1);
-        const bool known = std::find(std::begin(allowed), std::end(allowed), name) != std::end(allowed) ||
-                           name.rfind("ld-linux", 0) == 0;
+        bool known = std::find(std::begin(allowed), std::end(allowed), name) != std::end(allowed) ||
+                     name.rfind("ld-linux", 0) == 0;
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer build (g++ defines __SANITIZE_ADDRESS__) adds their runtimes.
+        known = known || name.rfind("libasan.so", 0) == 0 || name.rfind("libubsan.so", 0) == 0;
+#endif
         EXPECT_TRUE(known) << name;
     }
     EXPECT_GT(needed, 0) << result.output;

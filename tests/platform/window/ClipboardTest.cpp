@@ -107,9 +107,9 @@ TEST_F(ClipboardTest, EachPictureFormatSetWithHandlesComesBackInEveryPictureForm
         ASSERT_TRUE(EmptyClipboard());
         HANDLE handle = nullptr;
         if (c.format == CF_BITMAP) {
-            auto* bitmap = new CBitmap;
-            ASSERT_TRUE(bitmap->CreateFromImage(image));
-            handle = bitmap;
+            // A bitmap from CreateBitmap, which DeleteObject frees when the clipboard lets go of it.
+            handle = CreateBitmap(image.width(), image.height(), 1, 32, image.constBits());
+            ASSERT_NE(handle, nullptr);
         } else {
             const std::vector<unsigned char> dib = layer::PackedDibOfImage(image, c.format == CF_DIBV5);
             handle = BlockOfBytes(dib.data(), dib.size());
