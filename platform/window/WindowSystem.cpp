@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 // Qt Widgets' implicit grab: the widget that took the last button press gets every mouse event until all
 // buttons are up, from any window that is not modally blocked (our modal loops block nothing in Qt's sense).
@@ -86,6 +87,12 @@ WindowSystem::WindowSystem() : QObject(qApp) {
     AtomicInstance().store(this);
 }
 WindowSystem::~WindowSystem() {
+    // The desktop stand-in has no widget: only the object is ours to free.
+    if (CWnd* stand = std::exchange(desktop, nullptr)) {
+        RemoveLive(stand);
+        stand->m_hWnd = nullptr;
+        delete stand;
+    }
     AtomicInstance().store(nullptr);
 }
 
