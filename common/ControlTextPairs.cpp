@@ -63,6 +63,18 @@ const ControlTextPair kControlTextPairs[kControlTextPairCount] = {
     {"FileOp.No", "Control.FileOp.No"},
     {"FileOp.Cancel", "Control.FileOp.Cancel"},
 
+    // Causes of failed file operations.
+    {"FileError.Exists", "Control.FileError.Exists"},
+    {"FileError.NotFound", "Control.FileError.NotFound"},
+    {"FileError.NotAFolder", "Control.FileError.NotAFolder"},
+    {"FileError.Denied", "Control.FileError.Denied"},
+    {"FileError.DiskFull", "Control.FileError.DiskFull"},
+    {"FileError.ReadOnly", "Control.FileError.ReadOnly"},
+    {"FileError.BadName", "Control.FileError.BadName"},
+    {"FileError.TooLong", "Control.FileError.TooLong"},
+    {"FileError.InUse", "Control.FileError.InUse"},
+    {"FileError.Other", "Control.FileError.Other"},
+
     // Splitter bar and buttons.
     {"Splitter.Tip", "Control.Splitter.Tip"},
     {"SkinButton.MenuTip", "Control.SkinButton.MenuTip"},

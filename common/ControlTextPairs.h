@@ -8,5 +8,5 @@ struct ControlTextPair {
     const char* translationKey;
 };
 
-inline constexpr int kControlTextPairCount = 121;
+inline constexpr int kControlTextPairCount = 131;
 extern const ControlTextPair kControlTextPairs[kControlTextPairCount];

@@ -1,6 +1,7 @@
 // CFolderTreeCtrl: filling, selection by path, folder commands and drops.
 #include "controls/FolderTree.h"
 
+#include "common/FileErrors.h"
 #include "common/Files.h"
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -647,7 +648,7 @@ void CFolderTreeCtrl::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
                     SelectItem(created);
                 return;
             }
-            ShowMessage(Text("FolderTree.CannotCreate") + "\n\n" + operation.GetErrorText());
+            ShowMessage(FileFailureMessage(Text("FolderTree.CannotCreate"), operation, text, text));
         }
         SetChildrenFlag(parent, savedChildrenFlag);
         DeleteItem(item);
@@ -662,7 +663,8 @@ void CFolderTreeCtrl::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
     CFileOperation operation;
     std::string renamed;
     if (!operation.RenameInFolder(path, text, &renamed)) {
-        ShowMessage(Text("FolderTree.CannotRename") + "\n\n" + operation.GetErrorText());
+        ShowMessage(
+            FileFailureMessage(Text("FolderTree.CannotRename"), operation, GetFileNamePart(path), text));
         return;
     }
     RefreshItem(parent);

@@ -17,6 +17,7 @@
 #include <array>
 #include <ctime>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -87,6 +88,30 @@ std::string ExifDateText(std::string value) {
         value[7] = '-';
     }
     return value;
+}
+
+// EXIF tags that only tie the file together (directory pointers, offsets and lengths of the image data and
+// the thumbnail): nothing a user reads.
+bool IsStructuralTag(const std::string& key) {
+    static constexpr std::array<std::string_view, 13> kTags = {
+        "ExifTag",
+        "GPSTag",
+        "InteroperabilityTag",
+        "SubIFDs",
+        "JPEGInterchangeFormat",
+        "JPEGInterchangeFormatLength",
+        "StripOffsets",
+        "StripByteCounts",
+        "RowsPerStrip",
+        "TileOffsets",
+        "TileByteCounts",
+        "FreeOffsets",
+        "FreeByteCounts",
+    };
+    if (!key.starts_with("Exif."))
+        return false;
+    const std::string_view tag = std::string_view(key).substr(key.rfind('.') + 1);
+    return std::find(kTags.begin(), kTags.end(), tag) != kTags.end();
 }
 
 }  // namespace
@@ -209,6 +234,8 @@ void CImageInfoDlg::ShowImageInfo(const CImageMetadata& metadata, const std::str
     CImageMetadata::GetPairs(metadata, keys, values);
     values.resize(std::max(values.size(), keys.size()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (IsStructuralTag(keys[i]))
+            continue;
         itemNames.push_back(imaging::MetadataLabel(keys[i]));
         itemValues.push_back(values[i]);
     }

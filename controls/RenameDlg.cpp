@@ -1,6 +1,7 @@
 // CRenameDlg: the name edit, the file's facts and the checks before the rename.
 #include "controls/RenameDlg.h"
 
+#include "common/FileErrors.h"
 #include "common/Paths.h"
 #include "common/Text.h"
 #include "common/WindowText.h"
@@ -163,7 +164,8 @@ void CRenameDlg::OnOK() {
     const std::string target = TargetPath(oldPath, name);
     CFileOperation operation;
     if (!operation.Rename(oldPath, target)) {
-        Refuse(Text("Rename.Failed", "The file could not be renamed.") + "\n\n" + operation.GetErrorText());
+        Refuse(FileFailureMessage(Text("Rename.Failed", "The file could not be renamed."), operation,
+                                  GetFileNamePart(oldPath), GetFileNamePart(target)));
         return;
     }
     newPath = target;

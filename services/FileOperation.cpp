@@ -1,6 +1,8 @@
 // The file-operation service over the platform's file layer.
 #include "services/FileOperation.h"
 
+#include <cerrno>
+
 #include <filesystem>
 #include <system_error>
 
@@ -78,15 +80,19 @@ bool HoldsOrIs(const fs::path& folder, const fs::path& inner) {
 
 }  // namespace
 
-bool CFileOperation::Fail(const std::string& what, const std::string& path, const std::string& reason) {
+bool CFileOperation::Fail(const std::string& what, const std::string& path, const std::string& reason,
+                          int code) {
     errorText = what + ": " + path + ": " + reason;
-    platform::SetLastFileError(errorText);
+    errorCode = code;
+    platform::SetLastFileError(errorText, code);
     return false;
 }
 
 bool CFileOperation::Passed(bool ok) {
-    if (!ok)
+    if (!ok) {
         errorText = platform::LastFileError();
+        errorCode = platform::LastFileErrorCode();
+    }
     return ok;
 }
 
@@ -96,13 +102,13 @@ bool CFileOperation::MakeFolder(const std::string& path) {
 
 bool CFileOperation::MakeFolderIn(const std::string& parent, const std::string& name, std::string* newPath) {
     if (!IsPlainName(name))
-        return Fail("make folder", name, "not a plain name");
+        return Fail("make folder", name, "not a plain name", EINVAL);
     platform::PathStatus status;
     if (parent.empty() || !platform::GetPathStatus(parent, &status) || !status.isFolder)
-        return Fail("make folder", parent, "no such folder");
+        return Fail("make folder", parent, "no such folder", ENOENT);
     const std::string path = Join(parent, name);
     if (platform::PathExists(path))
-        return Fail("make folder", path, "File exists");
+        return Fail("make folder", path, "File exists", EEXIST);
     if (!Passed(platform::MakeFolders(path)))
         return false;
     if (newPath)
@@ -113,15 +119,15 @@ bool CFileOperation::MakeFolderIn(const std::string& parent, const std::string& 
 bool CFileOperation::Transfer(const std::string& path, const std::string& targetFolder) {
     const std::string name = NameOf(path);
     if (path.empty() || targetFolder.empty() || !IsPlainName(name))
-        return Fail("transfer", path, "Invalid argument");
+        return Fail("transfer", path, "Invalid argument", EINVAL);
     if (!platform::PathExists(path))
-        return Fail("transfer", path, "No such file or directory");
+        return Fail("transfer", path, "No such file or directory", ENOENT);
     // Checked before the target folder is made, so that a refused move leaves no new folder behind.
     if (HoldsOrIs(ResolveParent(path), ResolveAll(targetFolder)))
-        return Fail("transfer", path + " -> " + targetFolder, "the target folder lies in the source");
+        return Fail("transfer", path + " -> " + targetFolder, "the target folder lies in the source", EINVAL);
     const std::string target = Join(targetFolder, name);
     if (platform::PathExists(target))
-        return Fail("transfer", target, "File exists");
+        return Fail("transfer", target, "File exists", EEXIST);
     if (!Passed(platform::MakeFolders(targetFolder)))
         return false;
     return Passed(platform::MovePath(path, target, false));
@@ -129,23 +135,23 @@ bool CFileOperation::Transfer(const std::string& path, const std::string& target
 
 bool CFileOperation::Rename(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty())
-        return Fail("rename", "(empty path)", "No such file or directory");
+        return Fail("rename", "(empty path)", "No such file or directory", ENOENT);
     if (from == to)
         return true;
     if (!platform::PathExists(from))
-        return Fail("rename", from, "No such file or directory");
+        return Fail("rename", from, "No such file or directory", ENOENT);
     if (platform::PathExists(to))
-        return Fail("rename", from + " -> " + to, "File exists");
+        return Fail("rename", from + " -> " + to, "File exists", EEXIST);
     return Passed(platform::RenameNoReplace(from, to));
 }
 
 bool CFileOperation::RenameInFolder(const std::string& path, const std::string& newName,
                                     std::string* newPath) {
     if (!IsPlainName(newName))
-        return Fail("rename", newName, "not a plain name");
+        return Fail("rename", newName, "not a plain name", EINVAL);
     const std::string source = WithoutTrailingSlashes(path);
     if (!IsPlainName(NameOf(source)))
-        return Fail("rename", path, "Invalid argument");
+        return Fail("rename", path, "Invalid argument", EINVAL);
     const auto slash = source.rfind('/');
     const std::string target = slash == std::string::npos ? newName : source.substr(0, slash + 1) + newName;
     if (!Rename(source, target))
@@ -161,9 +167,9 @@ bool CFileOperation::CopyFile(const std::string& from, const std::string& to) {
 
 bool CFileOperation::Trash(const std::string& path) {
     if (path.empty())
-        return Fail("trash", "(empty path)", "No such file or directory");
+        return Fail("trash", "(empty path)", "No such file or directory", ENOENT);
     if (IsProtectedFolder(path))
-        return Fail("trash", path, "a folder that is never sent to the trash");
+        return Fail("trash", path, "a folder that is never sent to the trash", EPERM);
     return Passed(platform::MoveToTrash(path));
 }
 

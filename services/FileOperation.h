@@ -34,11 +34,14 @@ public:
 
     // The reason of the last failure of this object; empty when nothing failed.
     const std::string& GetErrorText() const { return errorText; }
+    // The system's error number of that failure (EEXIST, ENOENT, EACCES, ...); 0 when it had none.
+    int GetErrorCode() const { return errorCode; }
 
 private:
-    bool Fail(const std::string& what, const std::string& path, const std::string& reason);
+    bool Fail(const std::string& what, const std::string& path, const std::string& reason, int code);
     // Takes the file layer's reason when `ok` is false.
     bool Passed(bool ok);
 
     std::string errorText;
+    int errorCode = 0;
 };

@@ -2,7 +2,6 @@
 #include "shell/ColorPickerDlg.h"
 
 #include "common/AppSettings.h"
-#include "common/Browser.h"
 #include "common/ExitAction.h"
 #include "common/PageNames.h"
 #include "common/TranslationTable.h"
@@ -18,6 +17,7 @@
 #include "shell/ColorPickerRules.h"
 #include "shell/ScreenCaptureBitmaps.h"
 #include "shell/ScreenCaptureDlg.h"
+#include "shell/WebPages.h"
 
 #include <cstring>
 
@@ -406,7 +406,7 @@ void CColorPickerDlg::OnSoundCheck() {
 }
 
 void CColorPickerDlg::OnHelp() {
-    OpenLink(Settings().GetWebPageUrl(ColorPickerName), 1);
+    OpenWebPage(Settings().GetWebPageUrl(ColorPickerName));
 }
 
 CColorPickerDlg* GetColorPickerWindow() {

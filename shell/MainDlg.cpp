@@ -5,6 +5,7 @@
 
 #include "common/AppSettings.h"
 #include "common/Browser.h"
+#include "common/FileErrors.h"
 #include "common/Files.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
@@ -79,8 +80,9 @@ CMainDlg::CMainDlg(CWnd* parent, std::vector<TabPageSlot> givenSlots)
     std::vector<std::size_t> order(tabSlots.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return tabSlots[a].memberRank < tabSlots[b].memberRank; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return tabSlots[a].memberRank < tabSlots[b].memberRank;
+    });
     members.resize(tabSlots.size());
     for (std::size_t i : order)
         if (tabSlots[i].make)
@@ -423,8 +425,9 @@ void CMainDlg::OnDestroy() {
             }
         }
         if (!settings->Save()) {
-            AfxMessageBox(FormatString(Text("Shell.Settings.SaveFailed"), CAppSettings::GetSettingsFilePath(),
-                                       platform::LastFileError()),
+            const std::string path = CAppSettings::GetSettingsFilePath();
+            AfxMessageBox(FormatString(Text("Shell.Settings.SaveFailed"), path,
+                                       FileErrorText(platform::LastFileErrorCode(), GetFileNamePart(path))),
                           MB_OK | MB_ICONERROR);
         }
     }

@@ -2,7 +2,6 @@
 #include "shell/ScreenCaptureDlg.h"
 
 #include "common/AppSettings.h"
-#include "common/Browser.h"
 #include "common/ExitAction.h"
 #include "common/PageNames.h"
 #include "common/TranslationTable.h"
@@ -18,6 +17,7 @@
 #include "shell/InputHooks.h"
 #include "shell/ScreenCaptureBitmaps.h"
 #include "shell/ScreenCaptureText.h"
+#include "shell/WebPages.h"
 
 #include <chrono>
 #include <thread>
@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kSoundCheck = 1855;
 constexpr int kSizeText = 1345;
-constexpr int kHelpButton = 1464;
 constexpr int kRegionText = 1806;
 constexpr int kEditorRadio = 1805;
 constexpr int kClipboardRadio = 1804;
@@ -61,7 +60,7 @@ const DialogTemplate kScreenCaptureTemplate{
             {"BUTTON", CScreenCaptureDlg::kLastRegionButton, "Capture Last Region", 60, 89, 100, 15,
              WS_TABSTOP | WS_GROUP},
             {"BUTTON", kSoundCheck, "Sound", 7, 111, 120, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
-            {"BUTTON", kHelpButton, "", 185, 108, 14, 14, WS_TABSTOP},
+            {"BUTTON", CScreenCaptureDlg::kHelpButton, "", 185, 108, 14, 14, WS_TABSTOP},
         },
 };
 
@@ -221,7 +220,7 @@ void CScreenCaptureDlg::OnSoundCheck() {
 }
 
 void CScreenCaptureDlg::OnHelp() {
-    OpenLink(Settings().GetWebPageUrl(ScreenCaptureName), 1);
+    OpenWebPage(Settings().GetWebPageUrl(ScreenCaptureName));
 }
 
 void CScreenCaptureDlg::HideAndRepaint() {

@@ -22,6 +22,7 @@ public:
     static constexpr int kWindowButton = 1798;
     static constexpr int kRegionButton = 1799;
     static constexpr int kLastRegionButton = 1803;
+    static constexpr int kHelpButton = 1464;
 
     CScreenCaptureDlg();
     ~CScreenCaptureDlg() override;

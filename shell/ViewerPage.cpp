@@ -37,29 +37,32 @@ const DialogTemplate kViewerTemplate{
     .cy = 300,
     .fontFace = "MS Shell Dlg",
     .pointSize = 8,
-    .controls = {
-        {"STATIC", CViewerPage::kFileSizeId, "", 0, 0, 40, 10, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX},
-        {"STATIC", CViewerPage::kPixelSizeId, "", 0, 0, 40, 10, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX},
-        {"BUTTON", CViewerPage::kOpenFolderId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kFavouritesId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kRefreshId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kShowTreeId, "", 0, 0, 5, 50, BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kHideTreeId, "", 0, 0, 5, 50, BS_OWNERDRAW},
-        {"SysTreeView32", CViewerPage::kTreeId, "", 0, 0, 100, 100,
-         WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
-             TVS_EDITLABELS},
-        {CThumbnailView::kClassName, CViewerPage::kThumbnailsId, "", 100, 20, 300, 200, WS_TABSTOP | WS_BORDER},
-        {"STATIC", CViewerPage::kPathId, "", 100, 0, 300, 10, SS_LEFT | SS_NOPREFIX},
-        {"msctls_trackbar32", CViewerPage::kSliderId, "", 0, 0, 40, 10, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS},
-        {"BUTTON", CViewerPage::kFullScreenId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kFullScreenEditableId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kInfoId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kDeleteId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kPrintId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kRotateRightId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {"BUTTON", CViewerPage::kRotateLeftId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
-        {CPictureCtrl::kClassName, CViewerPage::kPreviewId, "", 0, 0, 100, 100, 0},
-    },
+    .controls =
+        {
+            {"STATIC", CViewerPage::kFileSizeId, "", 0, 0, 40, 10, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX},
+            {"STATIC", CViewerPage::kPixelSizeId, "", 0, 0, 40, 10, SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX},
+            {"BUTTON", CViewerPage::kOpenFolderId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kFavouritesId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kRefreshId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kShowTreeId, "", 0, 0, 5, 50, BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kHideTreeId, "", 0, 0, 5, 50, BS_OWNERDRAW},
+            {"SysTreeView32", CViewerPage::kTreeId, "", 0, 0, 100, 100,
+             WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
+                 TVS_EDITLABELS},
+            {CThumbnailView::kClassName, CViewerPage::kThumbnailsId, "", 100, 20, 300, 200,
+             WS_TABSTOP | WS_BORDER},
+            {"STATIC", CViewerPage::kPathId, "", 100, 0, 300, 10, SS_LEFT | SS_NOPREFIX},
+            {"msctls_trackbar32", CViewerPage::kSliderId, "", 0, 0, 40, 10,
+             WS_TABSTOP | TBS_HORZ | TBS_NOTICKS},
+            {"BUTTON", CViewerPage::kFullScreenId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kFullScreenEditableId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kInfoId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kDeleteId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kPrintId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kRotateRightId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", CViewerPage::kRotateLeftId, "", 0, 0, 10, 10, WS_TABSTOP | BS_OWNERDRAW},
+            {CPictureCtrl::kClassName, CViewerPage::kPreviewId, "", 0, 0, 100, 100, 0},
+        },
 };
 
 std::string Text(const std::string& key) {
@@ -347,6 +350,12 @@ void CViewerPage::OnDeactivate() {
         imageInfo.ShowWindow(SW_HIDE);
 }
 
+void CViewerPage::OnSetFocus(CWnd* oldWindow) {
+    CDialog::OnSetFocus(oldWindow);
+    if (thumbnailView.GetSafeHwnd() && thumbnailView.IsWindowVisible())
+        thumbnailView.SetFocus();
+}
+
 void CViewerPage::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
     if (reinterpret_cast<CWnd*>(bar) == &sizeSlider && code == TB_ENDTRACK) {
         if (const int size = ApplyCellSizeSlider(thumbnailView, sizeSlider.GetPos(), 35, 90))
@@ -519,7 +528,8 @@ void CViewerPage::ShowFullScreenEditable(int index) {
     if (index < 0 || index >= thumbnailModel.GetCount())
         return;
     bool editRequested = false;
-    const std::string last = ShowFilesFullScreenEx(thumbnailModel, thumbnailView, index, true, &editRequested);
+    const std::string last =
+        ShowFilesFullScreenEx(thumbnailModel, thumbnailView, index, true, &editRequested);
     SelectShown(last);
     if (editRequested)
         OpenFileInEditor(thumbnailModel.FindPath(last));
@@ -549,7 +559,8 @@ void CViewerPage::OnEvent(CWnd* sender, const std::string& eventName, const std:
             ShowFullScreenEditable(StringToInt(argument));
         } else if (eventName == CThumbnailView::kViewAllRequested) {
             ShowFullScreen(StringToInt(argument));
-        } else if (eventName == CThumbnailView::kSelectionChanged || eventName == CThumbnailView::kFilesChanged) {
+        } else if (eventName == CThumbnailView::kSelectionChanged ||
+                   eventName == CThumbnailView::kFilesChanged) {
             UpdatePreview();
         } else if (eventName == CThumbnailView::kItemDoubleClicked) {
             if (CAppSettings::GetInstance(true)->ViewerDoubleClickFullScreen)
@@ -665,20 +676,22 @@ void CViewerPage::OnDestroy() {
 }
 
 const MessageMap* CViewerPage::GetMessageMap() const {
-    static const MessageMap map(CDialog::GetMessageMap(), {
-        on::Notify(TVN_SELCHANGED, kTreeId, &CViewerPage::OnTreeSelChanged),
-        on::BnClicked(kRefreshId, &CViewerPage::OnRefreshMenu),
-        on::BnClicked(kFavouritesId, &CViewerPage::OnFavourites),
-        on::BnClicked(kOpenFolderId, &CViewerPage::OnOpenFolder),
-        on::BnClicked(kHideTreeId, &CViewerPage::OnHideTree),
-        on::BnClicked(kShowTreeId, &CViewerPage::OnShowTree),
-        on::BnClicked(kPrintId, &CViewerPage::OnPrint),
-        on::BnClicked(kInfoId, &CViewerPage::OnInfo),
-        on::BnClicked(kRotateLeftId, &CViewerPage::OnRotateLeft),
-        on::BnClicked(kRotateRightId, &CViewerPage::OnRotateRight),
-        on::BnClicked(kDeleteId, &CViewerPage::DeleteSelection),
-        on::BnClicked(kFullScreenId, &CViewerPage::OnFullScreenButton),
-        on::BnClicked(kFullScreenEditableId, &CViewerPage::OnFullScreenEditableButton),
-    });
+    static const MessageMap map(
+        CDialog::GetMessageMap(),
+        {
+            on::Notify(TVN_SELCHANGED, kTreeId, &CViewerPage::OnTreeSelChanged),
+            on::BnClicked(kRefreshId, &CViewerPage::OnRefreshMenu),
+            on::BnClicked(kFavouritesId, &CViewerPage::OnFavourites),
+            on::BnClicked(kOpenFolderId, &CViewerPage::OnOpenFolder),
+            on::BnClicked(kHideTreeId, &CViewerPage::OnHideTree),
+            on::BnClicked(kShowTreeId, &CViewerPage::OnShowTree),
+            on::BnClicked(kPrintId, &CViewerPage::OnPrint),
+            on::BnClicked(kInfoId, &CViewerPage::OnInfo),
+            on::BnClicked(kRotateLeftId, &CViewerPage::OnRotateLeft),
+            on::BnClicked(kRotateRightId, &CViewerPage::OnRotateRight),
+            on::BnClicked(kDeleteId, &CViewerPage::DeleteSelection),
+            on::BnClicked(kFullScreenId, &CViewerPage::OnFullScreenButton),
+            on::BnClicked(kFullScreenEditableId, &CViewerPage::OnFullScreenEditableButton),
+        });
     return &map;
 }

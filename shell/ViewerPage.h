@@ -82,6 +82,8 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
+    // The page passes the focus it is given to the thumbnails, so their keys work as soon as it shows.
+    void OnSetFocus(CWnd* oldWindow) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     const MessageMap* GetMessageMap() const override;
 
@@ -119,7 +121,8 @@ public:
     int previewLoads = 0;
 
 private:
-    void SetUpButton(CSkinButton& button, UINT bitmap, const std::string& tipKey, int type = CSkinButton::HotTrack);
+    void SetUpButton(CSkinButton& button, UINT bitmap, const std::string& tipKey,
+                     int type = CSkinButton::HotTrack);
     void OnTreeSelChanged(NMHDR* header, LRESULT* result);
     void OnFolderTreeChanged();
     void OnRefreshMenu();

@@ -28,12 +28,14 @@ constexpr std::size_t kMaxNamePart = 200;
 constexpr std::int64_t kStaleSeconds = 10 * 60;
 
 thread_local std::string lastError;
+thread_local int lastErrorCode = 0;
 std::int64_t failAfterBytes = -1;
 bool unnamedUnsupported = false;
 bool linkRefused = false;
 
 bool Fail(const std::string& what, const std::string& path, int error) {
     lastError = what + ": " + path + ": " + std::strerror(error);
+    lastErrorCode = error;
     return false;
 }
 
@@ -132,8 +134,13 @@ const std::string& LastFileError() {
     return lastError;
 }
 
-void SetLastFileError(const std::string& text) {
+int LastFileErrorCode() {
+    return lastErrorCode;
+}
+
+void SetLastFileError(const std::string& text, int code) {
     lastError = text;
+    lastErrorCode = code;
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target) : path(target) {

@@ -31,7 +31,7 @@ bool noReplaceUnsupported = false;
 namespace detail {
 
 bool Fail(const std::string& what, const std::string& path, int error) {
-    SetLastFileError(what + ": " + path + ": " + std::strerror(error));
+    SetLastFileError(what + ": " + path + ": " + std::strerror(error), error);
     return false;
 }
 
@@ -359,8 +359,9 @@ bool MoveAcross(const std::string& from, const std::string& to, bool replace, co
     }
     if (!ok) {
         const std::string reason = LastFileError();
+        const int code = LastFileErrorCode();
         RemoveTree(hold);
-        SetLastFileError(reason);
+        SetLastFileError(reason, code);
         return false;
     }
     ::rmdir(hold.c_str());

@@ -13,7 +13,9 @@ namespace platform {
 
 // The reason of the last failure of a function of this header on this thread ("rename: File exists").
 const std::string& LastFileError();
-void SetLastFileError(const std::string& text);
+// The system's error number (errno) of that failure; 0 when it had none.
+int LastFileErrorCode();
+void SetLastFileError(const std::string& text, int code = 0);
 
 // Program and user folders.
 std::string ExecutablePath();  // the running program's file (/proc/self/exe); empty on failure

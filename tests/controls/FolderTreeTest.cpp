@@ -161,12 +161,13 @@ TEST_F(FolderTreeTest, RenameByF2NeverReplacesAndNeverLeavesTheFolder) {
     const struct Case {
         const char* typed;
         const char* folderAfter;  // relative to Pictures
-        bool message;
+        const char* message;      // null: none
     } cases[] = {
-        {"2022", "2022", false},
-        {"2024", "2023", true},      // a folder of that name exists
-        {"../moved", "2023", true},  // a separator would move it elsewhere
-        {"2023", "2023", false},     // the same name does nothing
+        {"2022", "2022", nullptr},
+        {"2024", "2023", "The folder could not be renamed.\n\n2024 already exists."},
+        {"../moved", "2023",
+         "The folder could not be renamed.\n\n../moved is not a name a file or folder can have."},
+        {"2023", "2023", nullptr},  // the same name does nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -181,7 +182,7 @@ TEST_F(FolderTreeTest, RenameByF2NeverReplacesAndNeverLeavesTheFolder) {
         wintest::TypeText(edit, c.typed);
         wintest::PressKey(VK_RETURN, wintest::kNone, edit);
         EXPECT_EQ(tree.GetEditControl(), nullptr);
-        EXPECT_EQ(!messages.empty(), c.message);
+        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_TRUE(FolderExists(home.Path(std::string("Pictures/") + c.folderAfter)));
         EXPECT_TRUE(FolderExists(home.Path("Pictures/2024/summer"))) << "the other folder is untouched";
         EXPECT_FALSE(FolderExists(home.Path("moved")));
@@ -228,16 +229,18 @@ TEST_F(FolderTreeTest, DeleteSendsTheFolderToTheTrashAndSelectsItsParent) {
 TEST_F(FolderTreeTest, InsertMakesANewFolderAndEscapeTakesTheTemporaryItemBack) {
     const struct Case {
         const char* what;
-        const char* parent;  // relative to the home
-        const char* typed;   // null: Escape
-        const char* made;    // relative to the home, or null
-        bool message;
+        const char* parent;   // relative to the home
+        const char* typed;    // null: Escape
+        const char* made;     // relative to the home, or null
+        const char* message;  // null: none
     } cases[] = {
-        {"escape on a folder without sub-folders", "Pictures/2023", nullptr, nullptr, false},
-        {"escape on a folder with sub-folders", "Pictures/2024", nullptr, nullptr, false},
-        {"a plain name", "Pictures/2023", "trip", "Pictures/2023/trip", false},
-        {"a name with a separator", "Pictures/2024", "a/b", nullptr, true},
-        {"a name that exists", "Pictures/2024", "summer", nullptr, true},
+        {"escape on a folder without sub-folders", "Pictures/2023", nullptr, nullptr, nullptr},
+        {"escape on a folder with sub-folders", "Pictures/2024", nullptr, nullptr, nullptr},
+        {"a plain name", "Pictures/2023", "trip", "Pictures/2023/trip", nullptr},
+        {"a name with a separator", "Pictures/2024", "a/b", nullptr,
+         "The folder could not be created.\n\na/b is not a name a file or folder can have."},
+        {"a name that exists", "Pictures/2024", "summer", nullptr,
+         "The folder could not be created.\n\nsummer already exists."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,7 +264,7 @@ TEST_F(FolderTreeTest, InsertMakesANewFolderAndEscapeTakesTheTemporaryItemBack) 
         }
         wintest::RunUntilIdle();
         EXPECT_EQ(tree.GetEditControl(), nullptr);
-        EXPECT_EQ(!messages.empty(), c.message);
+        EXPECT_EQ(messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         if (c.made) {
             EXPECT_TRUE(FolderExists(home.Path(c.made)));
             EXPECT_EQ(tree.GetSelectedPath(), home.Path(c.made));

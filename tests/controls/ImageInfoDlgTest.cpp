@@ -8,6 +8,7 @@
 #include "common/WindowText.h"
 #include "controls/ImageInfoDlg.h"
 #include "imaging/ImageBuffer.h"
+#include "imaging/MetadataLabel.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/ControlsList.h"
 #include "platform/window/Monitors.h"
@@ -51,6 +52,35 @@ std::string WriteJpegWithExif(const std::string& path, const std::string& model,
                   data + static_cast<unsigned>(modelText.size())) +
             U32(0);
     tiff += modelText + takenText;
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const unsigned length = static_cast<unsigned>(body.size() + 2);
+    jpeg.insert(2, std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
+                       static_cast<char>(length & 0xFF) + body);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, jpeg));
+    return path;
+}
+
+// A JPEG whose EXIF block has every kind of directory (the EXIF, GPS and interoperability ones and the
+// thumbnail's) and so the pointers and offsets that tie them together, each directory with one plain tag.
+std::string WriteJpegWithDirectories(const std::string& path) {
+    CImageBuffer picture(8, 8);
+    picture.Fill(0xFF336699u);
+    EXPECT_TRUE(picture.SaveToFile(path, 0, 90, nullptr));
+    std::string jpeg;
+    EXPECT_TRUE(platform::ReadWholeFile(path, &jpeg, 1 << 20));
+    auto size = [](unsigned entries) { return 2 + 12 * entries + 4; };
+    const unsigned ifd0 = 8, exif = ifd0 + size(4), interop = exif + size(2), gps = interop + size(1);
+    const unsigned ifd1 = gps + size(1), data = ifd1 + size(2);
+    const std::string model("Test Camera\0", 12);
+    const unsigned thumbnail = data + static_cast<unsigned>(model.size());
+    std::string tiff("II*\0\x08\0\0\0", 8);
+    tiff += U16(4) + Entry(0x0110, 2, static_cast<unsigned>(model.size()), data) +
+            Entry(0x0111, 4, 1, thumbnail) + Entry(0x8769, 4, 1, exif) + Entry(0x8825, 4, 1, gps) + U32(ifd1);
+    tiff += U16(2) + Entry(0xA002, 4, 1, 8) + Entry(0xA005, 4, 1, interop) + U32(0);
+    tiff += U16(1) + U16(0x0001) + U16(2) + U32(4) + std::string("R98\0", 4) + U32(0);
+    tiff += U16(1) + U16(0x0000) + U16(1) + U32(4) + std::string("\x02\x02\0\0", 4) + U32(0);
+    tiff += U16(2) + Entry(0x0201, 4, 1, thumbnail) + Entry(0x0202, 4, 1, 4) + U32(0);
+    tiff += model + std::string("\xFF\xD8\xFF\xD9", 4);
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const unsigned length = static_cast<unsigned>(body.size() + 2);
     jpeg.insert(2, std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
@@ -169,6 +199,21 @@ TEST_F(ImageInfoDlgTest, ListsTheFileAndItsMetadataUnderReadableLabels) {
     for (const auto& [name, value] : rows)
         EXPECT_NE(name.rfind("Exif.", 0), 0u) << name;
     wintest::GrabToPng(&panel, ShotPath("image-info-large"));
+}
+
+TEST_F(ImageInfoDlgTest, LeavesOutTheTagsThatOnlyTieTheFileTogether) {
+    OpenOwner(700, 500);
+    panel.ShowFileInfo(WriteJpegWithDirectories(home.Path("photo.jpg")));
+    const std::map<std::string, std::string> rows = Rows();
+    for (const char* key : {"Exif.Image.ExifTag", "Exif.Image.GPSTag", "Exif.Photo.InteroperabilityTag",
+                            "Exif.Image.StripOffsets", "Exif.Thumbnail.JPEGInterchangeFormat",
+                            "Exif.Thumbnail.JPEGInterchangeFormatLength"})
+        EXPECT_EQ(rows.count(imaging::MetadataLabel(key)), 0u) << key;
+    // The tags of every directory are still listed.
+    EXPECT_EQ(rows.count("Model"), 1u);
+    for (const char* key :
+         {"Exif.Photo.PixelXDimension", "Exif.Iop.InteroperabilityIndex", "Exif.GPSInfo.GPSVersionID"})
+        EXPECT_EQ(rows.count(imaging::MetadataLabel(key)), 1u) << key;
 }
 
 TEST_F(ImageInfoDlgTest, UnreadableFilesEmptyThePanelAndForgetThePath) {

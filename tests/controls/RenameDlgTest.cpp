@@ -11,6 +11,8 @@
 #include "platform/window/ControlsList.h"
 #include "services/SingletonRegistry.h"
 
+#include <functional>
+
 namespace {
 
 class RenameDlgTest : public ControlTest {
@@ -37,7 +39,9 @@ struct RenameRun {
     std::string newPath;
 };
 
-RenameRun RunRename(const std::string& path, const std::string& typed) {
+// `beforeOk` runs while the dialog is open, just before OK.
+RenameRun RunRename(const std::string& path, const std::string& typed,
+                    const std::function<void()>& beforeOk = {}) {
     RenameRun run;
     CRenameDlg dlg(path, nullptr);
     ScopedModalHook hook([&](const ModalRequest& r) {
@@ -51,6 +55,8 @@ RenameRun RunRename(const std::string& path, const std::string& typed) {
             CWnd* edit = dlg.GetDlgItem(CRenameDlg::kNameEditId);
             edit->SetWindowText("");
             wintest::TypeText(edit, typed);
+            if (beforeOk)
+                beforeOk();
             wintest::PressKey(VK_RETURN);
             run.openAfterOk = !dlg.HasEnded();
             if (run.openAfterOk)
@@ -92,6 +98,15 @@ TEST_F(RenameDlgTest, RefusedNamesSayWhyAndKeepTheDialogOpen) {
         EXPECT_EQ(Read(b), "picture b") << "the other photo is untouched";
         EXPECT_FALSE(platform::PathExists(home.Path("pics/sub/a.jpg")));
     }
+}
+
+TEST_F(RenameDlgTest, ARenameThatFailsSaysWhyInWordsNotInTheSystemsReason) {
+    const std::string a = home.Write("pics/a.jpg", "picture a");
+    // The file goes away while the dialog is open.
+    const RenameRun run = RunRename(a, "b", [&] { platform::RemovePath(a); });
+    EXPECT_TRUE(run.openAfterOk);
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0], "The file could not be renamed.\n\na.jpg was not found.");
 }
 
 TEST_F(RenameDlgTest, ANewNameKeepsTheFolderAndTheExtension) {

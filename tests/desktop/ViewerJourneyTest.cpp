@@ -1,5 +1,5 @@
 // The viewer page with real input: the full-screen buttons, the menus of its skin buttons, the thumbnails'
-// right click, Ctrl+A and clicks on a selected group.
+// right click, Ctrl+A (also before any click) and clicks on a selected group.
 #include <filesystem>
 
 #include "tests/desktop/Journeys.h"
@@ -114,6 +114,12 @@ TEST_F(ViewerJourney, RightClickOnAThumbnailOpensItsMenu) {
     EXPECT_TRUE(WaitForSelection({1}));
     Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return !IsMapped(menu); }));
+}
+
+TEST_F(ViewerJourney, CtrlARightAfterTheTabSelectsAll) {
+    // No click on a thumbnail first: the viewer gives its thumbnails the keys when it shows.
+    Key("ctrl+a");
+    EXPECT_TRUE(WaitForSelection({0, 1, 2})) << SaveScreenshot("ctrl-a");
 }
 
 TEST_F(ViewerJourney, CtrlASelectsAllAndAClickOnTheGroupKeepsIt) {

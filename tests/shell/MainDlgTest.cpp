@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/AppSettings.h"
+#include "common/Paths.h"
 #include "common/PageNames.h"
 #include "common/Text.h"
 #include "common/TranslationTable.h"
@@ -26,9 +27,9 @@ namespace {
 
 using namespace testpages;
 
-const std::vector<std::string> kAllPages = {HomePageName,      ViewerPageName,  EditorPageName,
+const std::vector<std::string> kAllPages = {HomePageName,        ViewerPageName,     EditorPageName,
                                             BatchEditorPageName, PageLayoutPageName, CombinePageName,
-                                            GifMakerPageName,  PrintPageName};
+                                            GifMakerPageName,    PrintPageName};
 
 class MainDlgTest : public ::testing::Test {
 protected:
@@ -369,7 +370,10 @@ TEST_F(MainDlgTest, AFailedSettingsSaveIsSaidWithTheFileAndTheCause) {
         FormatString(CTranslationTable::GetInstance(true)->GetText("Shell.Settings.SaveFailed"),
                      CAppSettings::GetSettingsFilePath(), "");
     EXPECT_EQ(messages[0].substr(0, expected.size()), expected);
-    EXPECT_NE(messages[0].find("Not a directory"), std::string::npos) << messages[0];
+    // The cause in words, not the system's reason.
+    EXPECT_EQ(messages[0].substr(expected.size()),
+              GetFileNamePart(CAppSettings::GetSettingsFilePath()) +
+                  " cannot be reached because a file stands where its folder should be.");
 }
 
 TEST_F(MainDlgTest, PagesFoldersReachTheFavouritesMenuAndTheFavouritesAreSavedAtTheEnd) {
@@ -406,7 +410,8 @@ TEST_F(MainDlgTest, TheMarkerBringsTheWindowToTheFrontAtTheFirstPaintOnly) {
         EXPECT_EQ(GetForegroundWindow(), &dlg);
         // Later paints leave another window in front.
         CWnd other;
-        ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+        ASSERT_TRUE(
+            other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
         other.SetForegroundWindow();
         wintest::RunUntilIdle();
         ASSERT_EQ(GetForegroundWindow(), &other);

@@ -3,8 +3,10 @@
 #include "shell/ScreenCaptureDlg.h"
 
 #include "common/AppSettings.h"
+#include "common/PageNames.h"
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/Icons.h"
 #include "platform/window/Input.h"
@@ -13,6 +15,7 @@
 #include "shell/InputHooks.h"
 #include "shell/MainDlg.h"
 #include "shell/ScreenCaptureText.h"
+#include "shell/WebPages.h"
 #include "tests/shell/ScreenCaptureTestFixture.h"
 
 namespace {
@@ -494,6 +497,44 @@ TEST_F(ScreenCaptureTest, BothToolWindowsCarryTheProgramIcon) {
         EXPECT_EQ(GetWindowIcon(window, ICON_BIG), icon);
         EXPECT_FALSE(window->GetWidget()->windowIcon().isNull());
     }
+    DestroyColorPickerWindow();
+}
+
+TEST_F(ScreenCaptureTest, HelpButtonsOpenTheirPageOrSayThereIsNone) {
+    std::vector<std::string> launched;
+    platform::SetProcessLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv.back());
+        return true;
+    });
+    ShowColorPickerWindow();
+    const struct {
+        CWnd* window;
+        int button;
+        const char* page;
+    } tools[] = {
+        {GetScreenCaptureWindow(), CScreenCaptureDlg::kHelpButton, ScreenCaptureName},
+        {GetColorPickerWindow(), CColorPickerDlg::kHelpButton, ColorPickerName},
+    };
+    const std::string noPages = CTranslationTable::GetInstance(true)->GetText("Shell.Web.NoPages");
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.page);
+        ASSERT_TRUE(IsWindow(tool.window));
+        // The program's address is a placeholder: the user is told so.
+        messages.clear();
+        launched.clear();
+        tool.window->SendMessage(WM_COMMAND, MAKEWPARAM(tool.button, BN_CLICKED), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{noPages});
+        EXPECT_TRUE(launched.empty());
+        // With a real address the browser opens the tool's page.
+        AcceptPlaceholderAddressForTesting(true);
+        messages.clear();
+        tool.window->SendMessage(WM_COMMAND, MAKEWPARAM(tool.button, BN_CLICKED), 0);
+        AcceptPlaceholderAddressForTesting(false);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(launched.size(), 1u);
+        EXPECT_NE(launched[0].find(tool.page), std::string::npos) << launched[0];
+    }
+    platform::SetProcessLauncher({});
     DestroyColorPickerWindow();
 }
 

@@ -119,8 +119,8 @@ TEST_F(ViewerPageTest, LayoutFollowsTheTreeWidthAndThePreviewHeight) {
     };
     const Case cases[] = {
         {900, 600, true, 252, 200, {0, 0, 250, 395}, {264, 22, 900, 578}},
-        {200, 600, true, 252, 200, {0, 0, 188, 395}, {}},  // narrower than the tree: W - 10
-        {900, 600, true, 252, 10, {0, 0, 250, 573}, {264, 22, 900, 578}},   // a preview below 22 counts as 22
+        {200, 600, true, 252, 200, {0, 0, 188, 395}, {}},                  // narrower than the tree: W - 10
+        {900, 600, true, 252, 10, {0, 0, 250, 573}, {264, 22, 900, 578}},  // a preview below 22 counts as 22
         {900, 600, false, 252, 200, {0, 0, -2, 395}, {12, 22, 900, 578}},
     };
     CMainDlg dlg(nullptr, Slots());
@@ -136,10 +136,12 @@ TEST_F(ViewerPageTest, LayoutFollowsTheTreeWidthAndThePreviewHeight) {
             const RECT tree = At(page->folderTree);
             const RECT view = At(page->thumbnailView);
             if (c.treeShown) {
-                EXPECT_TRUE(EqualRect(&tree, &c.tree)) << tree.left << "," << tree.top << "," << tree.right << "," << tree.bottom;
+                EXPECT_TRUE(EqualRect(&tree, &c.tree))
+                    << tree.left << "," << tree.top << "," << tree.right << "," << tree.bottom;
             }
             if (!IsRectEmpty(&c.view)) {
-                EXPECT_TRUE(EqualRect(&view, &c.view)) << view.left << "," << view.top << "," << view.right << "," << view.bottom;
+                EXPECT_TRUE(EqualRect(&view, &c.view))
+                    << view.left << "," << view.top << "," << view.right << "," << view.bottom;
             }
             EXPECT_EQ(At(page->fullScreenButton).top, c.height - 20);
         }
@@ -278,10 +280,8 @@ TEST_F(ViewerPageTest, KeysRunTheirOpenActions) {
                 size_t editor;
             };
             const Case cases[] = {
-                {VK_RETURN, wintest::kNone, 1, 0},
-                {VK_RETURN, wintest::kCtrl, 1, 0},
-                {VK_RETURN, wintest::kShift, 0, 1},
-                {VK_RETURN, wintest::kAlt, 1, 0},
+                {VK_RETURN, wintest::kNone, 1, 0},  {VK_RETURN, wintest::kCtrl, 1, 0},
+                {VK_RETURN, wintest::kShift, 0, 1}, {VK_RETURN, wintest::kAlt, 1, 0},
                 {'Q', wintest::kCtrl, 1, 0},
             };
             for (const Case& c : cases) {
@@ -301,6 +301,29 @@ TEST_F(ViewerPageTest, KeysRunTheirOpenActions) {
                 fullScreens.push_back(r.caption);
             return ModalAnswer::Answer(IDCANCEL);
         });
+}
+
+TEST_F(ViewerPageTest, CtrlASelectsAllAsSoonAsTheViewerShows) {
+    CMainDlg dlg(nullptr, Slots());
+    RunMainWindow(dlg, [&] {
+        // Shown first, and shown again after another tab.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round > 0) {
+                dlg.SelectPage(HomePageName);
+                wintest::RunUntilIdle();
+                page->thumbnailView.SelectOnly(0);
+                dlg.SelectPage(ViewerPageName);
+                wintest::RunUntilIdle();
+            } else {
+                OpenViewer(dlg);
+            }
+            EXPECT_EQ(CWnd::GetFocus(), &page->thumbnailView);
+            wintest::PressKey('A', wintest::kCtrl);
+            wintest::RunUntilIdle();
+            EXPECT_EQ(page->thumbnailView.GetSelectedCount(), 4);
+        }
+    });
 }
 
 TEST_F(ViewerPageTest, SplittersAndTheSliderAreStored) {
