@@ -43,6 +43,19 @@ Exiv2::URational Rational(double value) {
     return {static_cast<std::int32_t>(std::lround(value * 1000)), 1000};
 }
 
+// Writes the image's metadata into its bytes in memory and hands the whole file back.
+bool WriteBack(Exiv2::Image& image, const std::string& name, std::string* bytes) {
+    image.writeMetadata();
+    Exiv2::BasicIo& io = image.io();
+    io.seek(0, Exiv2::BasicIo::beg);
+    const long size = io.size();
+    Exiv2::DataBuf written = io.read(size);
+    if (written.size_ != size)
+        return Fail("metadata", "cannot write metadata", name);
+    bytes->assign(reinterpret_cast<const char*>(written.pData_), static_cast<std::size_t>(written.size_));
+    return true;
+}
+
 }  // namespace
 
 bool ReadMetadata(const void* data, std::size_t size, const std::string& name,
@@ -117,15 +130,7 @@ bool EmbedMetadata(std::string* bytes, ImageFileFormat format, const MetadataBlo
         if (format != ImageFileFormat::Png || !block->iptc.empty())
             image->setIptcData(block->iptc);
         image->setXmpData(xmp);
-        image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        io.seek(0, Exiv2::BasicIo::beg);
-        const long size = io.size();
-        Exiv2::DataBuf written = io.read(size);
-        if (written.size_ != size)
-            return Fail("metadata", "cannot write metadata", name);
-        bytes->assign(reinterpret_cast<const char*>(written.pData_), static_cast<std::size_t>(written.size_));
-        return true;
+        return WriteBack(*image, name, bytes);
     } catch (const std::exception& e) {
         return Fail("metadata", std::string("cannot write metadata (") + e.what() + ")", name);
     }
@@ -211,15 +216,7 @@ bool AdjustTurnedJpegMetadata(std::string* bytes, int width, int height, bool sw
         Replace<Exiv2::XmpData, Exiv2::XmpKey>(xmp, "Xmp.exif.PixelYDimension", std::to_string(height));
         image->setExifData(exif);
         image->setXmpData(xmp);
-        image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        io.seek(0, Exiv2::BasicIo::beg);
-        const long size = io.size();
-        Exiv2::DataBuf written = io.read(size);
-        if (written.size_ != size)
-            return Fail("metadata", "cannot write metadata", name);
-        bytes->assign(reinterpret_cast<const char*>(written.pData_), static_cast<std::size_t>(written.size_));
-        return true;
+        return WriteBack(*image, name, bytes);
     } catch (const std::exception& e) {
         return Fail("metadata", std::string("cannot write metadata (") + e.what() + ")", name);
     }
