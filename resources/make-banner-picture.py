@@ -7,7 +7,7 @@ after a change and commit its output.
 import math
 import os
 
-from pictures import render, write_png
+from pictures import in_round_rect, render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "bitmaps", "home")
@@ -21,14 +21,6 @@ ORANGE = (235, 140, 40, 255)
 SKY = (120, 180, 235, 255)
 YELLOW = (245, 200, 60, 255)
 SHADOW = (28, 72, 150, 40)
-
-
-def in_round_rect(u, v, l, t, r, b, rad):
-    if u < l or u > r or v < t or v > b:
-        return False
-    cx = min(max(u, l + rad), r - rad)
-    cy = min(max(v, t + rad), b - rad)
-    return (u - cx) ** 2 + (v - cy) ** 2 <= rad * rad
 
 
 def landscape(x, y):

@@ -7,7 +7,7 @@ Standard library only; run it again after a change and commit its outputs.
 import math
 import os
 
-from pictures import render, write_png
+from pictures import in_round_rect, render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "bitmaps", "home")
@@ -18,14 +18,6 @@ OUT = os.path.join(HERE, "bitmaps", "home")
 
 
 # ---- Geometry ----------------------------------------------------------------------------------------------
-
-def in_round_rect(u, v, l, t, r, b, rad):
-    if u < l or u > r or v < t or v > b:
-        return False
-    cx = min(max(u, l + rad), r - rad)
-    cy = min(max(v, t + rad), b - rad)
-    return (u - cx) ** 2 + (v - cy) ** 2 <= rad * rad
-
 
 def dist(u, v, x, y):
     return math.hypot(u - x, v - y)

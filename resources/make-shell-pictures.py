@@ -7,21 +7,13 @@ after a change and commit its outputs.
 import math
 import os
 
-from pictures import keyed, render, write_png
+from pictures import in_round_rect, keyed, render, write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 
 
-
-
-def in_round_rect(u, v, l, t, r, b, rad):
-    if u < l or u > r or v < t or v > b:
-        return False
-    cx = min(max(u, l + rad), r - rad)
-    cy = min(max(v, t + rad), b - rad)
-    return (u - cx) ** 2 + (v - cy) ** 2 <= rad * rad
 
 
 def dist(u, v, x, y):

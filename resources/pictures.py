@@ -82,3 +82,12 @@ def keyed(width, height, shape, samples=4):
                 row.append(tuple(int(acc[i] / cover * t + FACE[i] * (1 - t) + 0.5) for i in range(3)))
         rows.append(row)
     return rows
+
+
+# True where (u, v) lies in the rectangle l, t, r, b with corners of radius rad.
+def in_round_rect(u, v, l, t, r, b, rad):
+    if u < l or u > r or v < t or v > b:
+        return False
+    cx = min(max(u, l + rad), r - rad)
+    cy = min(max(v, t + rad), b - rad)
+    return (u - cx) ** 2 + (v - cy) ** 2 <= rad * rad
