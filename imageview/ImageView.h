@@ -1,0 +1,295 @@
+// CImageView: the editor's zoomable window over one document: a picture with a layer of objects over it, a zoom
+// and scroll position, an interaction mode (drawing tools, the selection frame, object tools), an undo history of
+// whole steps and three outgoing channels (change, status, named events) plus a progress message.
+//
+// Every operation the pages call is virtual, so tests can record the calls with a subclass.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imageview/ViewDocument.h"
+#include "imageview/ViewHistory.h"
+#include "imageview/ViewHost.h"
+#include "imageview/ViewObjects.h"
+#include "imageview/ViewTools.h"
+#include "imageview/ViewZoom.h"
+#include "imaging/ImageBuffer.h"
+#include "platform/window/Wnd.h"
+
+class CImageCodec;
+class IEventListener;
+
+// The page's interfaces that the view reports to.
+class IViewChangeListener {
+public:
+    virtual ~IViewChangeListener() = default;
+    // After every change of the document, the zoom or the mode.
+    virtual void OnViewChanged() = 0;
+    // Files dropped on the view.
+    virtual void AddFiles(CWnd* sender, const std::vector<std::string>& files) = 0;
+};
+
+class IViewStatusListener {
+public:
+    virtual ~IViewStatusListener() = default;
+    // The pointer position or the selection size changed.
+    virtual void OnViewStatus() = 0;
+};
+
+// Names of the view's events (IEventListener) and the separator of their argument fields.
+namespace ViewEvents {
+inline constexpr char kDeleteObject[] = "ViewDeleteObject";
+inline constexpr char kObjectCommand3[] = "ViewObjectCommand3";
+inline constexpr char kObjectCommand4[] = "ViewObjectCommand4";
+inline constexpr char kObjectProperties[] = "ViewObjectProperties";
+// "ViewZoom" then two fields: the zoom in percent (text) and the zoom factor.
+inline constexpr char kZoom[] = "ViewZoom";
+inline constexpr char kViewState[] = "ViewState";
+// The crop request carries the crop tab's caption key as its name.
+inline constexpr char kCrop[] = "Editor.Tab.crop";
+inline constexpr char kPickPoint[] = "ViewPickPoint";
+inline constexpr char kRefresh[] = "ViewRefresh";
+// Four fields: alpha, red, green, blue.
+inline constexpr char kColorPicked[] = "ViewColorPicked";
+inline constexpr char kFieldSeparator[] = "|";
+}  // namespace ViewEvents
+
+// The registered message that long operations send to the progress target: (total, done); (-1, 0) starts,
+// (-1, 1) ends, other pairs report progress.
+UINT GetViewProgressMessage();
+
+class CImageView : public CWnd, public IViewHost {
+public:
+    CImageView();
+    ~CImageView() override;
+
+    // The window: a child of the page, created by the dialog template's custom control or by Create.
+    BOOL Create(CWnd* parent, const RECT& rect, UINT id);
+    void Prepare();
+
+    // ---- Document
+    // Opens the file at `path`, or takes `image` (moved in: the caller's buffer is left empty), or makes a blank
+    // width x height picture of `colour` (COLORREF); an empty path, no image and 0 x 0 clears the view.
+    virtual bool OpenDocument(const std::string& path, int reserved1, int reserved2, CImageBuffer* image, int width,
+                              int height, COLORREF colour);
+    virtual bool HasImage() const;
+    virtual bool IsModified() const;
+    virtual bool CanSave() const;
+    virtual bool IsJpegDocument() const;
+    virtual std::int64_t GetFileSize() const;
+    virtual int GetResolution() const;
+    virtual void SetResolution(int dpi);
+    // Takes ownership.
+    virtual void SetCodec(std::unique_ptr<CImageCodec> codec);
+    // The document's file; empty for an untitled document. The page writes it for a named image.
+    std::string documentPath;
+    // True only when documentPath names the file the picture was loaded from (or last saved to).
+    bool canSaveInPlace = false;
+
+    // ---- Picture
+    // The current picture, which tool dialogs copy.
+    virtual const CImageBuffer& GetImage() const;
+    // Shows a copy of `picture` in place of the current one (previews, and the restore when a dialog closes);
+    // no undo step.
+    virtual void SetImage(const CImageBuffer& picture);
+    // Replaces the picture by `picture` as one undo step (filters and commands commit through this).
+    virtual bool CommitImage(CImageBuffer&& picture);
+    virtual bool GetImageSize(CSize& out) const;
+    virtual bool GetSourceSize(CSize& out) const;
+    // The picture with its enabled objects drawn in. False without a picture.
+    virtual bool RenderToImage(CImageBuffer& out, int extend, int colour) const;
+    // The part of the rendered picture inside the selection frame. False without a frame.
+    virtual bool RenderSelection(CImageBuffer& out) const;
+    virtual bool GetColorAt(int x, int y, COLORREF& out) const;
+    virtual void FlipA();
+    virtual void FlipB();
+    virtual void TurnA();
+    virtual void TurnB();
+
+    // ---- History (whole steps within a memory budget; the oldest steps go first)
+    virtual bool CanUndo() const;
+    virtual bool CanRedo() const;
+    virtual void Undo(int reserved);
+    virtual void Redo();
+    virtual void UndoAll();
+    virtual void SetUndoBudget(std::int64_t bytes);
+
+    // ---- Zoom and scrolling
+    float zoomFactor = 1.0f;
+    virtual void SetZoom(float factor);
+    virtual void ApplyViewEvent(const std::string& argument);
+    virtual bool GetZoomLevels(std::vector<std::string>& names, std::vector<float>& levels) const;
+    virtual void SetZoomLevel(float level);
+    virtual bool CanZoomIn() const;
+    virtual bool CanZoomOut() const;
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    // Preset 1: fit the window; preset 2: actual pixels.
+    virtual void SetZoomPreset1();
+    virtual void SetZoomPreset2();
+    virtual bool IsZoomPreset1() const;
+    virtual bool IsZoomPreset2() const;
+    virtual void SetFitToWindow(bool fit);
+    // Background swatch behind and around the picture: a texture index, -1 for the default.
+    virtual void SetBackground(int index);
+    virtual int GetBackground() const;
+    virtual void SetHintText(const std::string& text);
+
+    // ---- Pointer and selection frame
+    virtual bool GetPointerPosition(CPoint& out) const;
+    virtual bool GetSelectionSize(CSize& out) const;
+    virtual bool HasSelectionFrame() const;
+    virtual bool GetCropRect(CRect& out) const;
+    virtual void Crop();
+    virtual void SelectionCommand2();
+    virtual void ClearSelection(bool all);
+    virtual void ObjectSelectCommand();
+    virtual void SetCropColor(COLORREF colour);
+    virtual void SetCropPresetFlag(bool on);
+    virtual void SetCropSize(int width, int height, bool pixelMode, int value3, int value4);
+    virtual void SetCropOption(bool on);
+
+    // ---- Objects (records: one text line per object, Part of the object model in ViewObjects.h)
+    virtual bool HasSelectedObject() const;
+    virtual int GetSelectedObjectKind() const;
+    virtual bool GetSelectedObject(std::string& out, int kind) const;
+    virtual void UpdateSelectedObject(int kind, const std::string& record);
+    virtual void SetSelectedObjectRecord(const std::string& record);
+    virtual bool CanDeleteSelection() const;
+    virtual void DeleteObject();
+    virtual bool CanRunObjectCommand2() const;
+    virtual bool CanRunObjectCommand3() const;
+    virtual bool CanRunObjectCommand4() const;
+    virtual bool CanRunObjectCommand9() const;
+    virtual void ObjectCommand2();
+    virtual void ObjectCommand3();
+    virtual void ObjectCommand4();
+    virtual bool AddPictureObject(const CImageBuffer& picture, int reserved);
+    virtual void BeginNewTextObject(const std::string& record);
+    virtual void CommitNewObject(const std::string& record);
+    virtual void CancelNewObject();
+    virtual void GetDefaultStyleText(std::string& out, int reserved) const;
+    virtual void MergeObjects(bool grow, std::uint32_t argb);
+    virtual void GetObjectOverhang(int out[4]) const;
+    virtual void GetOverhangAllowance(int out[4]) const;
+
+    // ---- Tools and their values
+    virtual void SetDrawTool0();
+    virtual void SetDrawTool1(int n);
+    virtual void SetDrawTool2(int kind);
+    virtual void SetDrawTool3(int n);
+    virtual void SetDrawTool4(int n);
+    // number 1..15
+    virtual void SetShapeTool(int number, int n);
+    virtual void EndDrawTool();
+    virtual void DrawCommandA();
+    virtual void DrawCommandB();
+    virtual void DrawCommandC();
+    virtual void SetDrawStyle(int style);
+    virtual int GetDrawTool2Kind() const;
+    virtual void SetCountMode(int kind);
+    virtual void SetCountValue(bool variant);
+    virtual void SetCornerCount(int count);
+    virtual void SetDrawColor(std::uint32_t argb);
+    virtual void SetObjectColor(COLORREF colour);
+    virtual void SetObjectSecondColor(COLORREF colour);
+    virtual void SetSecondColorOn(bool on);
+    virtual void SetToolOpacity(int opacity);
+    virtual void SetToolFlag(bool on);
+    virtual void SetToolValue1(int value);
+    virtual void SetToolValue2(int value);
+    virtual void SetLineStyle(int index);
+    virtual void SetPatternStyle(int index);
+    virtual void StartColorPick();
+    virtual bool ToolUsesColor() const;
+    virtual bool ToolUsesLineOptions() const;
+    virtual bool ToolUsesSecondColor() const;
+    virtual bool ToolUsesPattern() const;
+    virtual bool ToolUsesSecondValue() const;
+    virtual bool CanUseModeZeroWithoutImage() const;
+    virtual bool CanUseFrameCommand() const;
+
+    // State the page reads (Part of the enabling rules): the interaction mode and its kinds.
+    //  0 pan (hand), 1 pencil, 2 brush (kind 0..3), 3 eraser back to the opened picture, 4 selection frame,
+    //  5 object selection (the default), 6 new text object by a click, 7 new picture object from the clipboard,
+    //  8 shape objects (mode8Kind 0..4, mode8Flag = filled), 10 flood fill, 11 shapes drawn into the picture
+    //  (modeKind 0..12, modeVariant 0 or 2), 12 colour dropper.
+    int mode = 5;
+    int modeKind = 0;
+    int modeVariant = 0;
+    int mode8Kind = 0;
+    bool mode8Flag = true;
+    int drawStyle = 0;
+    int cornerCount = 5;
+    int lineStyle = 0;
+    int patternStyle = 0;
+    int frameSize = 100;
+
+    // ---- Listeners and the progress target
+    void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
+    void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }
+    void SetEventListener(IEventListener* listener) { eventListener = listener; }
+    void SetProgressTarget(CWnd* target) { progressTarget = target; }
+    CWnd* GetProgressTarget() const { return progressTarget; }
+
+    // ---- IViewHost (what the tools and the object layer use)
+    const CImageBuffer& Picture() const override;
+    CImageBuffer& PictureForPreview() override;
+    void CommitPicture(CImageBuffer&& picture) override;
+    void RecordObjectStep() override;
+    void DropLastStep() override;
+    CViewObjectLayer& Objects() override;
+    const ViewTransform& Transform() const override;
+    void RepaintPicture() override;
+    void RepaintOverlay() override;
+    void ScrollByScreen(int dx, int dy) override;
+    void SendViewEvent(const std::string& name, const std::string& argument) override;
+    void ReportStatus() override;
+    void ReportChange() override;
+    void SetPointerCursor(int cursor) override;
+    CWnd* HostWindow() override { return this; }
+    const CViewToolValues& ToolValues() const override { return toolValues; }
+    const CImageBuffer& OpenedPicture() const override;
+
+    // ---- Window handlers
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnMButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+    void OnMouseHWheel(UINT flags, short delta, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnDropFiles(HDROP drop) override;
+    UINT OnGetDlgCode() override;
+    void OnCaptureChanged(CWnd* window) override;
+
+protected:
+    IViewChangeListener* changeListener = nullptr;
+    IViewStatusListener* statusListener = nullptr;
+    IEventListener* eventListener = nullptr;
+    CWnd* progressTarget = nullptr;
+
+    // ---- Core state (document, history, zoom, screen cache)
+    CViewDocument document;
+    CViewHistory history;
+    CViewZoom zoom;
+    int background = -1;
+    std::string hintText;
+
+    // ---- Object layer and tools
+    CViewObjectLayer objects;
+    CViewTools tools;
+    CViewToolValues toolValues;
+};
