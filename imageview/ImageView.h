@@ -19,6 +19,8 @@
 #include "imaging/ImageBuffer.h"
 #include "platform/window/Wnd.h"
 
+#include <QImage>
+
 class CImageCodec;
 class IEventListener;
 
@@ -136,6 +138,9 @@ public:
     // Background swatch behind and around the picture: a texture index, -1 for the default.
     virtual void SetBackground(int index);
     virtual int GetBackground() const;
+    // The tiles that background indices 0.. name (the page hands the program's textures); -1 or an index
+    // without a tile draws the default plain background.
+    virtual void SetBackgroundTiles(const std::vector<QImage>& tiles);
     virtual void SetHintText(const std::string& text);
 
     // ---- Pointer and selection frame

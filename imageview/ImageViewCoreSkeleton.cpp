@@ -85,3 +85,4 @@ void CImageView::OnCaptureChanged(CWnd* window) {  }
 CImageView::CImageView() = default;
 CImageView::~CImageView() = default;
 UINT GetViewProgressMessage() { static UINT message = RegisterWindowMessage("OrvenlyViewProgress"); return message; }
+void CImageView::SetBackgroundTiles(const std::vector<QImage>&) {}
