@@ -14,15 +14,18 @@
 #include "imageview/ViewHistory.h"
 #include "imageview/ViewHost.h"
 #include "imageview/ViewObjects.h"
+#include "imageview/ViewScreenCache.h"
 #include "imageview/ViewTools.h"
 #include "imageview/ViewZoom.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/window/Wnd.h"
 
 #include <QImage>
+#include <QPointF>
 
 class CImageCodec;
 class IEventListener;
+class QPainter;
 
 // The page's interfaces that the view reports to.
 class IViewChangeListener {
@@ -68,7 +71,10 @@ public:
     CImageView();
     ~CImageView() override;
 
-    // The window: a child of the page, created by the dialog template's custom control or by Create.
+    // The window: a child of the page, created by the dialog template's custom control (class kClassName,
+    // bound with DDX_Control) or by Create.
+    static constexpr char kClassName[] = "OrvenlyImageView";
+    static bool RegisterWindowClass();
     BOOL Create(CWnd* parent, const RECT& rect, UINT id);
     void Prepare();
 
@@ -279,6 +285,10 @@ public:
     void OnDropFiles(HDROP drop) override;
     UINT OnGetDlgCode() override;
     void OnCaptureChanged(CWnd* window) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void PreSubclassWindow() override;
 
 protected:
     IViewChangeListener* changeListener = nullptr;
@@ -292,9 +302,48 @@ protected:
     CViewZoom zoom;
     int background = -1;
     std::string hintText;
+    CViewScreenCache screen;
+    std::vector<QImage> backgroundTiles;
+    // The pointer over the picture (GetPointerPosition reports it): the picture pixel under it, and whether
+    // it is on the picture at all.
+    CPoint pointerPicture{0, 0};
+    bool pointerOnPicture = false;
 
     // ---- Object layer and tools
     CViewObjectLayer objects;
     CViewTools tools;
     CViewToolValues toolValues;
+
+private:
+    void SetUpWindow();
+    void NewDocument();
+    void UpdateLayout();
+    void UpdateScrollBars();
+    void RequestZoom(double factor, QPointF anchor);
+    void ApplyZoom(double factor, QPointF anchor);
+    void AfterPictureChange();
+    void CommitState(std::shared_ptr<CImageBuffer> picture);
+    void RecordStep(bool droppable);
+    bool StepHistory(bool back);
+    void TurnPicture(int op);
+    void SendProgress(int total, int done);
+    void ScrollView(int dx, int dy);
+    void TrackPointer(CPoint point);
+    void EndPan();
+    void PaintHint(QPainter& painter, const RECT& client);
+    void Redraw();
+
+    int scrollBarDepth = 0;
+    int wheelRemainder = 0;
+    bool panning = false;
+    CPoint panLast{0, 0};
+    bool leftDown = false;
+    CPoint lastPoint{0, 0};
+    bool trackingLeave = false;
+    int pointerCursor = -1;
+    // The zoom the view asked its listener for, and where the wheel was; SetZoom with that factor keeps the
+    // point under the anchor.
+    bool zoomPending = false;
+    double pendingFactor = 1.0;
+    QPointF pendingAnchor;
 };
