@@ -59,7 +59,7 @@ double CViewZoom::LevelBelow(double value) {
 std::string CViewZoom::PercentText(double value) {
     const double percent = value * 100;
     char text[32];
-    if (percent >= 9.95)
+    if (percent >= 9.95 || std::abs(percent - std::round(percent)) < 0.05)
         std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(percent)));
     else
         std::snprintf(text, sizeof text, "%.1f%%", percent);
