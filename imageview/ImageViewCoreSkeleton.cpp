@@ -13,6 +13,7 @@ std::int64_t CImageView::GetFileSize() const { return 0; }
 int CImageView::GetResolution() const { return 0; }
 void CImageView::SetResolution(int dpi) {  }
 void CImageView::SetCodec(std::unique_ptr<CImageCodec> codec) {  }
+bool CImageView::GetPointerPosition(CPoint& out) const { return false; }
 const CImageBuffer& CImageView::GetImage() const { return *document.picture; }
 void CImageView::SetImage(const CImageBuffer& picture) {  }
 bool CImageView::CommitImage(CImageBuffer&& picture) { return false; }

@@ -1,7 +1,6 @@
 // Placeholder bodies until the real ones land.
 #include "imageview/ImageView.h"
 
-bool CImageView::GetPointerPosition(CPoint& out) const { return false; }
 bool CImageView::GetSelectionSize(CSize& out) const { return false; }
 bool CImageView::HasSelectionFrame() const { return false; }
 bool CImageView::GetCropRect(CRect& out) const { return false; }
