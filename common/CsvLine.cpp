@@ -1,52 +1,9 @@
-// Comma-separated property lines over the escaped-list tokenizer, and quoted texts.
+// Quoted texts.
 #include "common/CsvLine.h"
-
-#include <boost/token_functions.hpp>
-#include <boost/tokenizer.hpp>
 
 #include "common/Text.h"
 
 const QuotePair kQuotePairs[3] = {{"\n", "\\n"}, {"\r", "\\r"}, {"\t", "\\t"}};
-
-std::string JoinCsvLine(const std::vector<std::string>& fields) {
-    // A line with nothing in it reads back as no field at all, so a lone empty field is written as an empty
-    // quoted text.
-    if (fields.size() == 1 && fields[0].empty()) {
-        return "\"\"";
-    }
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            line += ',';
-        }
-        const std::string& field = fields[i];
-        if (field.find_first_of(",\"\\") == std::string::npos) {
-            line += field;
-            continue;
-        }
-        // Backslashes first, so the ones the later passes insert are not doubled.
-        std::string escaped = ReplaceAll(field, "\\", "\\\\");
-        escaped = ReplaceAll(escaped, "\"", "\\\"");
-        escaped = ReplaceAll(escaped, ",", "\\,");
-        line += escaped;
-    }
-    return line;
-}
-
-bool SplitCsvLine(const std::string& line, std::vector<std::string>& fields) {
-    using Separator = boost::escaped_list_separator<char>;
-    std::vector<std::string> parsed;
-    try {
-        boost::tokenizer<Separator> tokens(line, Separator('\\', ',', '"'));
-        for (const std::string& token : tokens) {
-            parsed.push_back(token);
-        }
-    } catch (const boost::escaped_list_error&) {
-        return false;
-    }
-    fields.insert(fields.end(), parsed.begin(), parsed.end());
-    return true;
-}
 
 namespace {
 

@@ -1,12 +1,9 @@
-// Comma-separated property lines (backslash escapes, double quotes) and quoted texts.
+// Quoted texts, and the comma-separated property lines of services/ (the image view reads them too).
 #pragma once
 
 #include <string>
-#include <vector>
 
-std::string JoinCsvLine(const std::vector<std::string>& fields);
-// Appends the fields of the line; false, with `fields` unchanged, when the line is malformed.
-bool SplitCsvLine(const std::string& line, std::vector<std::string>& fields);
+#include "services/CsvLine.h"
 
 std::string QuoteText(const std::string& text);
 std::string UnquoteText(const std::string& text);

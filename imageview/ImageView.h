@@ -264,6 +264,9 @@ public:
     CWnd* HostWindow() override { return this; }
     const CViewToolValues& ToolValues() const override { return toolValues; }
     const CImageBuffer& OpenedPicture() const override;
+    // The object layer for painting and reading (the tools' overlay, the page's tests).
+    const CViewObjectLayer& ObjectLayer() const { return objects; }
+    const CViewTools& Tools() const { return tools; }
 
     // ---- Window handlers
     void OnPaint() override;
@@ -346,4 +349,9 @@ private:
     bool zoomPending = false;
     double pendingFactor = 1.0;
     QPointF pendingAnchor;
+    // Ends what the tools were doing and puts the view into the mode.
+    void EnterMode(int newMode);
+    // The selected object, or the object being edited while there is one.
+    CViewObject* RecordTarget();
+    const CViewObject* RecordTarget() const;
 };

@@ -32,7 +32,7 @@ struct CViewToolValues {
     bool secondColorOn = true;
     COLORREF cropColor = 0xFFFFFF;
     int opacity = 255;  // 64..255
-    bool toolFlag = true;
+    bool toolFlag = true;  // antialiased drawing into the picture
     int value1 = 2;   // line width 1..16
     int value2 = 32;  // second value 0..40 (corner rounding, brush softness)
     int lineStyle = 0;

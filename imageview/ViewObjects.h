@@ -1,19 +1,60 @@
 // The object layer over the picture: text, shape and picture objects, each with a kind, an enabled flag, a
-// rectangle in picture pixels and a one-line property record; the selected object.
+// rectangle in picture pixels and a one-line property record; the selected object, and the object being
+// edited (a new object shown while its dialog is open, not yet part of the layer).
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <QRectF>
+
+#include "imageview/ObjectRecords.h"
 #include "imageview/ViewHost.h"
 
 class CImageBuffer;
 class QPainter;
 
-class CViewObject;
+class CViewObject {
+public:
+    int kind = ObjectKind::kText;
+    bool enabled = true;
+    QRectF rect;  // picture pixels
 
-// Value semantics: a copy is a deep copy (the history keeps copies).
+    // A text object with the record at its natural size, its top left corner at `topLeft`.
+    static std::unique_ptr<CViewObject> MakeText(const TextRecord& record, QPointF topLeft);
+    static std::unique_ptr<CViewObject> MakeShape(const ShapeRecord& record, const QRectF& rect);
+    static std::unique_ptr<CViewObject> MakePicture(const CImageBuffer& picture, const QRectF& rect);
+
+    std::string Record() const;
+    // Takes a record of the object's own kind; false, with nothing changed, for a record it cannot read. A
+    // text record keeps the object's top left corner and gives the box of the new text.
+    bool SetRecord(const std::string& record);
+    // The rectangle changed by a handle drag or a turn: the record follows (a text box keeps its size).
+    void SetRect(const QRectF& rect);
+
+    const TextRecord& Text() const { return text; }
+    const ShapeRecord& Shape() const { return shape; }
+
+    void Paint(QPainter& painter) const;
+    std::size_t ByteSize() const;
+
+private:
+    void FitTextBox();
+
+    TextRecord text;
+    ShapeRecord shape;
+    int pictureOpacity = 255;
+    // Picture objects never change their pixels, so copies of the layer share them.
+    std::shared_ptr<const CImageBuffer> picture;
+};
+
+// The size of a text's box at its record's font size: every line, the outline and the shadow included.
+QSizeF MeasureText(const TextRecord& record);
+
+// Value semantics: a copy is a deep copy of the objects and the selection (the history keeps copies); the
+// object being edited is not part of a copy.
 class CViewObjectLayer {
 public:
     CViewObjectLayer();
@@ -27,17 +68,45 @@ public:
     void Clear();
     // Memory the layer holds (picture objects), for the history's budget.
     std::size_t ByteSize() const;
-    // Draws the enabled objects over the window's picture.
+    // Draws the enabled objects, and the object being edited, over the window's picture.
     void Paint(QPainter& painter, const ViewTransform& transform) const;
-    // Draws the enabled objects into the picture at its own scale.
+    // Draws the enabled objects into the picture at its own scale (the object being edited is left out).
     void RenderInto(CImageBuffer& picture) const;
     // The picture was turned, flipped or cropped: objects follow. op: 0 flip A, 1 flip B, 2 turn A, 3 turn B;
     // width and height are the picture's size before the change.
     void FollowPicture(int op, int width, int height);
     void Offset(double dx, double dy);
 
+    int Count() const { return int(items.size()); }
+    CViewObject& At(int index) { return *items[index]; }
+    const CViewObject& At(int index) const { return *items[index]; }
+    // Adds on top and selects it; its index.
+    int Add(std::unique_ptr<CViewObject> object);
+    void Remove(int index);
+    // Exchanges the object with the one above (+1) or below (-1); the selection follows it.
+    bool MoveInOrder(int index, int step);
+    // The topmost enabled object whose rectangle, grown by `tolerance` picture pixels, holds the point; -1 if
+    // none.
+    int HitTest(QPointF picturePoint, double tolerance) const;
+
+    int Selected() const { return selected; }
+    void Select(int index) { selected = (index >= 0 && index < Count()) ? index : -1; }
+    CViewObject* SelectedObject() { return selected >= 0 ? items[selected].get() : nullptr; }
+    const CViewObject* SelectedObject() const { return selected >= 0 ? items[selected].get() : nullptr; }
+
+    // The object being edited: shown over the others, never selected, not in copies.
+    void SetEditing(std::unique_ptr<CViewObject> object) { editing = std::move(object); }
+    CViewObject* Editing() { return editing.get(); }
+    const CViewObject* Editing() const { return editing.get(); }
+    std::unique_ptr<CViewObject> TakeEditing() { return std::move(editing); }
+
+    // How far the enabled objects reach beyond the edges of a width x height picture: left, top, right,
+    // bottom, each 0 or more.
+    void Overhang(int width, int height, int out[4]) const;
+
 private:
     std::vector<std::unique_ptr<CViewObject>> items;
     int selected = -1;
+    std::unique_ptr<CViewObject> editing;
     friend class CViewTools;
 };
