@@ -1,6 +1,6 @@
 // Image view benchmark: a 24-megapixel JPEG in a 1600 x 1000 view (offscreen), from the open until it is on
-// screen, a paint at fit and at 100%, a pan step at 100%, a zoom step from fit, and one undo and one redo after
-// 20 full-picture changes, with the resident memory they leave.
+// screen, a paint at fit and at 100%, a pan step at 100%, a zoom step from fit, and one undo and one redo
+// after 20 full-picture changes, with the resident memory they leave.
 //
 //   imageview_bench [Google Benchmark options]
 //

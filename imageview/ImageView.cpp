@@ -318,10 +318,18 @@ void CImageView::TurnPicture(int op) {
     }
     SendProgress(2, 1);
     switch (op) {
-        case 0: turned->FlipA(); break;
-        case 1: turned->FlipB(); break;
-        case 2: turned->Rotate90(); break;
-        default: turned->Rotate270(); break;
+        case 0:
+            turned->FlipA();
+            break;
+        case 1:
+            turned->FlipB();
+            break;
+        case 2:
+            turned->Rotate90();
+            break;
+        default:
+            turned->Rotate270();
+            break;
     }
     history.Record(document.Committed(), objects, turned.get());
     objects.FollowPicture(op, width, height);

@@ -72,7 +72,8 @@ void CViewScreenCache::Prepare(const CImageBuffer& picture, std::uint64_t serial
 
 bool CViewScreenCache::IsPending(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth,
                                  int zoomedHeight) const {
-    return picture.IsValid() && zoomedWidth < picture.GetWidth() && !IsMadeFor(serial, zoomedWidth, zoomedHeight);
+    return picture.IsValid() && zoomedWidth < picture.GetWidth() &&
+           !IsMadeFor(serial, zoomedWidth, zoomedHeight);
 }
 
 bool CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial,
@@ -86,7 +87,8 @@ bool CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std:
     if (shown.isEmpty())
         return true;
     if (zoomedWidth < picture.GetWidth()) {
-        if (allowStandIn && copyMade && copySerial == serial && !IsMadeFor(serial, zoomedWidth, zoomedHeight)) {
+        if (allowStandIn && copyMade && copySerial == serial &&
+            !IsMadeFor(serial, zoomedWidth, zoomedHeight)) {
             painter.save();
             painter.setClipRect(shown, Qt::IntersectClip);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -112,8 +114,8 @@ bool CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std:
     const int top = std::max(0, static_cast<int>(std::floor((shown.top() - transform.originY) / scale)));
     const int right = std::min(picture.GetWidth(),
                                static_cast<int>(std::ceil((shown.right() + 1 - transform.originX) / scale)));
-    const int bottom = std::min(picture.GetHeight(),
-                                static_cast<int>(std::ceil((shown.bottom() + 1 - transform.originY) / scale)));
+    const int bottom = std::min(
+        picture.GetHeight(), static_cast<int>(std::ceil((shown.bottom() + 1 - transform.originY) / scale)));
     if (right <= left || bottom <= top)
         return true;
     const QRectF from(left, top, right - left, bottom - top);

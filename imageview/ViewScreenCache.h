@@ -23,15 +23,17 @@ public:
     void Prepare(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth, int zoomedHeight);
     // Draws the picture at the transform, inside `visible` (window coordinates). With `allowStandIn` a copy
     // of this picture at another zoom stands in for the one not made yet; false when it did.
-    bool Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial, const ViewTransform& transform,
-              int zoomedWidth, int zoomedHeight, const QRect& visible, bool allowStandIn);
+    bool Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial,
+              const ViewTransform& transform, int zoomedWidth, int zoomedHeight, const QRect& visible,
+              bool allowStandIn);
     void Clear();
     // The picture of this state has no transparent pixel (a decoded JPEG), so it need not be looked at.
     void KnowOpaque(std::uint64_t serial);
     // Whether a screen copy is held for this state.
     bool IsMadeFor(std::uint64_t serial, int zoomedWidth, int zoomedHeight) const;
     // Whether painting this state needs a copy that is not made yet.
-    bool IsPending(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth, int zoomedHeight) const;
+    bool IsPending(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth,
+                   int zoomedHeight) const;
     const QImage& Copy() const { return copy; }
 
 private:
