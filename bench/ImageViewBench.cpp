@@ -1,6 +1,6 @@
 // Image view benchmark: a 24-megapixel JPEG in a 1600 x 1000 view (offscreen), from the open until it is on
-// screen, a paint at fit and at 100%, a pan step at 100%, a zoom step from fit, and one undo and one redo after
-// 20 full-picture changes, with the resident memory they leave.
+// screen, a paint at fit and at 100%, a pan step at 100%, a zoom step from fit, and one undo and one redo
+// after 20 full-picture changes, with the resident memory they leave.
 //
 //   imageview_bench [Google Benchmark options]
 //
@@ -108,6 +108,18 @@ void OpenAndShow(benchmark::State& state) {
 }
 BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
+// The full decode alone, for comparison: the rest of the open is the screen copy and the paint.
+void DecodeOnly(benchmark::State& state) {
+    Stage& stage = TheStage();
+    for (auto _ : state) {
+        CImageBuffer picture;
+        if (!picture.LoadFromFile(stage.photo, nullptr, 1))
+            std::abort();
+        benchmark::DoNotOptimize(picture.GetBits());
+    }
+}
+BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
 void PaintAtFit(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
@@ -143,8 +155,8 @@ void PanStepAt100(benchmark::State& state) {
 }
 BENCHMARK(PanStepAt100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One zoom step from fit and back, each shown: the screen copy is made again each time.
-void ZoomStepFromFit(benchmark::State& state) {
+// One zoom step from fit and back, until it is on screen: the last screen copy stands in, scaled.
+void ZoomStepShown(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
     bool in = true;
@@ -155,9 +167,30 @@ void ZoomStepFromFit(benchmark::State& state) {
             stage.view.SetZoomPreset1();
         in = !in;
         stage.view.UpdateWindow();
+        state.PauseTiming();
+        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(ZoomStepFromFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZoomStepShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The same step until the sharp copy is painted; this includes the view's pause before it makes the copy.
+void ZoomStepSettled(benchmark::State& state) {
+    Stage& stage = TheStage();
+    stage.Open();
+    bool in = true;
+    for (auto _ : state) {
+        if (in)
+            stage.view.ZoomIn();
+        else
+            stage.view.SetZoomPreset1();
+        in = !in;
+        stage.view.UpdateWindow();
+        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
+        stage.view.UpdateWindow();
+    }
+}
+BENCHMARK(ZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // 20 full-picture changes (flips: each a new picture), then undo (or redo) with its repaint.
 void AfterTwentyChanges(benchmark::State& state, bool undo) {

@@ -21,6 +21,9 @@ namespace {
 // The plain background where no tile is chosen: a neutral grey that neither brightens nor darkens a photo.
 const QColor kPlainBackground(128, 128, 128);
 const QColor kHintColour(235, 235, 235);
+// The sharp screen copy follows a zoom step after this pause, so a turn of the wheel makes it once.
+constexpr UINT_PTR kScreenCopyTimer = 0x5C01;
+constexpr UINT kScreenCopyDelayMs = 120;
 
 std::string FactorText(double factor) {
     char text[32];
@@ -146,6 +149,8 @@ void CImageView::NewDocument() {
     objects.Clear();
     tools.Reset(*this);
     screen.Clear();
+    if (document.jpeg)
+        screen.KnowOpaque(document.Serial());
     zoomPending = false;
     wheelRemainder = 0;
     pointerOnPicture = false;
@@ -313,10 +318,18 @@ void CImageView::TurnPicture(int op) {
     }
     SendProgress(2, 1);
     switch (op) {
-        case 0: turned->FlipA(); break;
-        case 1: turned->FlipB(); break;
-        case 2: turned->Rotate90(); break;
-        default: turned->Rotate270(); break;
+        case 0:
+            turned->FlipA();
+            break;
+        case 1:
+            turned->FlipB();
+            break;
+        case 2:
+            turned->Rotate90();
+            break;
+        default:
+            turned->Rotate270();
+            break;
     }
     history.Record(document.Committed(), objects, turned.get());
     objects.FollowPicture(op, width, height);
@@ -634,13 +647,28 @@ void CImageView::OnPaint() {
     else
         painter.fillRect(area, kPlainBackground);
     if (HasImage()) {
-        screen.Draw(painter, GetImage(), document.Serial(), zoom.transform, zoom.ZoomedWidth(),
-                    zoom.ZoomedHeight(), area);
+        if (!screen.Draw(painter, GetImage(), document.Serial(), zoom.transform, zoom.ZoomedWidth(),
+                         zoom.ZoomedHeight(), area, true))
+            SetTimer(kScreenCopyTimer, kScreenCopyDelayMs);
         objects.Paint(painter, Transform());
         tools.PaintOverlay(*this, painter);
     } else if (!hintText.empty()) {
         PaintHint(painter, client);
     }
+}
+
+void CImageView::OnTimer(UINT_PTR id) {
+    if (id != kScreenCopyTimer) {
+        CWnd::OnTimer(id);
+        return;
+    }
+    KillTimer(kScreenCopyTimer);
+    screen.Prepare(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    Redraw();
+}
+
+bool CImageView::IsScreenCopyPending() const {
+    return screen.IsPending(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
 }
 
 void CImageView::PaintHint(QPainter& painter, const RECT& client) {

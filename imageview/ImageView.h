@@ -148,6 +148,8 @@ public:
     // without a tile draws the default plain background.
     virtual void SetBackgroundTiles(const std::vector<QImage>& tiles);
     virtual void SetHintText(const std::string& text);
+    // True while a zoom step below 100% shows a stand-in and the sharp screen copy is still to be made.
+    bool IsScreenCopyPending() const;
 
     // ---- Pointer and selection frame
     virtual bool GetPointerPosition(CPoint& out) const;
@@ -289,6 +291,7 @@ public:
     UINT OnGetDlgCode() override;
     void OnCaptureChanged(CWnd* window) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    void OnTimer(UINT_PTR id) override;
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void PreSubclassWindow() override;

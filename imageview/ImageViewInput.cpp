@@ -1,5 +1,6 @@
 // CImageView's pointer and keys: the tools get the left button and the keys first; the middle button pans in
-// every mode; the wheel scrolls a picture larger than the window and zooms one that fits (Ctrl: always zooms).
+// every mode; the wheel scrolls a picture larger than the window and zooms one that fits (Ctrl: always
+// zooms).
 #include "imageview/ImageView.h"
 
 #include <algorithm>
@@ -178,17 +179,32 @@ void CImageView::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
     const int stepY = LineStep(zoom.ClientHeight());
     const int pageY = std::max(stepY, zoom.ClientHeight() * 9 / 10);
     switch (vk) {
-        case VK_LEFT: ScrollView(stepX, 0); return;
-        case VK_RIGHT: ScrollView(-stepX, 0); return;
-        case VK_UP: ScrollView(0, stepY); return;
-        case VK_DOWN: ScrollView(0, -stepY); return;
-        case VK_PRIOR: ScrollView(0, pageY); return;
-        case VK_NEXT: ScrollView(0, -pageY); return;
-        case VK_HOME: ScrollView(zoom.ScrollX(), zoom.ScrollY()); return;
+        case VK_LEFT:
+            ScrollView(stepX, 0);
+            return;
+        case VK_RIGHT:
+            ScrollView(-stepX, 0);
+            return;
+        case VK_UP:
+            ScrollView(0, stepY);
+            return;
+        case VK_DOWN:
+            ScrollView(0, -stepY);
+            return;
+        case VK_PRIOR:
+            ScrollView(0, pageY);
+            return;
+        case VK_NEXT:
+            ScrollView(0, -pageY);
+            return;
+        case VK_HOME:
+            ScrollView(zoom.ScrollX(), zoom.ScrollY());
+            return;
         case VK_END:
             ScrollView(zoom.ScrollX() - zoom.MaxScrollX(), zoom.ScrollY() - zoom.MaxScrollY());
             return;
-        default: break;
+        default:
+            break;
     }
     CWnd::OnKeyDown(vk, repeat, flags);
 }
@@ -201,11 +217,20 @@ void CImageView::OnChar(UINT ch, UINT repeat, UINT flags) {
     }
     switch (ch) {
         case '+':
-        case '=': RequestZoom(CViewZoom::LevelAbove(zoom.Factor()), zoom.ClientCentre()); return;
-        case '-': RequestZoom(CViewZoom::LevelBelow(zoom.Factor()), zoom.ClientCentre()); return;
-        case '0': SetZoomPreset1(); return;
-        case '1': SetZoomPreset2(); return;
-        default: break;
+        case '=':
+            RequestZoom(CViewZoom::LevelAbove(zoom.Factor()), zoom.ClientCentre());
+            return;
+        case '-':
+            RequestZoom(CViewZoom::LevelBelow(zoom.Factor()), zoom.ClientCentre());
+            return;
+        case '0':
+            SetZoomPreset1();
+            return;
+        case '1':
+            SetZoomPreset2();
+            return;
+        default:
+            break;
     }
     CWnd::OnChar(ch, repeat, flags);
 }
@@ -217,15 +242,30 @@ void CImageView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     const int step = LineStep(zoom.ClientWidth());
     const int page = std::max(step, zoom.ClientWidth() * 9 / 10);
     switch (code) {
-        case SB_LINELEFT: ScrollView(step, 0); break;
-        case SB_LINERIGHT: ScrollView(-step, 0); break;
-        case SB_PAGELEFT: ScrollView(page, 0); break;
-        case SB_PAGERIGHT: ScrollView(-page, 0); break;
+        case SB_LINELEFT:
+            ScrollView(step, 0);
+            break;
+        case SB_LINERIGHT:
+            ScrollView(-step, 0);
+            break;
+        case SB_PAGELEFT:
+            ScrollView(page, 0);
+            break;
+        case SB_PAGERIGHT:
+            ScrollView(-page, 0);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollView(x - track, 0); break;
-        case SB_LEFT: ScrollView(x, 0); break;
-        case SB_RIGHT: ScrollView(x - zoom.MaxScrollX(), 0); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            ScrollView(x - track, 0);
+            break;
+        case SB_LEFT:
+            ScrollView(x, 0);
+            break;
+        case SB_RIGHT:
+            ScrollView(x - zoom.MaxScrollX(), 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -236,14 +276,29 @@ void CImageView::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     const int step = LineStep(zoom.ClientHeight());
     const int page = std::max(step, zoom.ClientHeight() * 9 / 10);
     switch (code) {
-        case SB_LINEUP: ScrollView(0, step); break;
-        case SB_LINEDOWN: ScrollView(0, -step); break;
-        case SB_PAGEUP: ScrollView(0, page); break;
-        case SB_PAGEDOWN: ScrollView(0, -page); break;
+        case SB_LINEUP:
+            ScrollView(0, step);
+            break;
+        case SB_LINEDOWN:
+            ScrollView(0, -step);
+            break;
+        case SB_PAGEUP:
+            ScrollView(0, page);
+            break;
+        case SB_PAGEDOWN:
+            ScrollView(0, -page);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollView(0, y - track); break;
-        case SB_TOP: ScrollView(0, y); break;
-        case SB_BOTTOM: ScrollView(0, y - zoom.MaxScrollY()); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            ScrollView(0, y - track);
+            break;
+        case SB_TOP:
+            ScrollView(0, y);
+            break;
+        case SB_BOTTOM:
+            ScrollView(0, y - zoom.MaxScrollY());
+            break;
+        default:
+            break;
     }
 }

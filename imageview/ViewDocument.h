@@ -1,5 +1,5 @@
-// The view's document: the picture (shared with the history), its source size, file, size on disk, resolution,
-// metadata and codec.
+// The view's document: the picture (shared with the history), its source size, file, size on disk,
+// resolution, metadata and codec.
 //
 // The shown picture is shared with the history and never written while shared. A preview (SetImage, or a
 // tool writing through Writable) shows its own copy and keeps the committed picture in `committedBase` until

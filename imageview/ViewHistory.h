@@ -35,8 +35,8 @@ public:
     // Keeps `before` (the state before a change) as the newest step and forgets the redo steps. `current` is
     // the picture after the change, which the budget does not count. A droppable step keeps the redo steps
     // aside until the next call, for DropLast.
-    void Record(std::shared_ptr<CImageBuffer> before, const CViewObjectLayer& objects, const CImageBuffer* current,
-                bool droppable = false);
+    void Record(std::shared_ptr<CImageBuffer> before, const CViewObjectLayer& objects,
+                const CImageBuffer* current, bool droppable = false);
     // Forgets the droppable step just recorded (the change did not happen): the redo steps it cleared come
     // back.
     bool DropLast();
@@ -58,8 +58,8 @@ public:
 private:
     void Trim(const CImageBuffer* current);
 
-    std::deque<ViewState> undo;  // oldest first
-    std::vector<ViewState> redo;  // the next redo last
+    std::deque<ViewState> undo;          // oldest first
+    std::vector<ViewState> redo;         // the next redo last
     std::vector<ViewState> clearedRedo;  // what the last Record cleared, for DropLast
     bool lastWasRecord = false;
     std::uint64_t nextId = 1;

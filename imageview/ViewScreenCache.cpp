@@ -40,6 +40,12 @@ void CViewScreenCache::Clear() {
     opaqueKnown = false;
 }
 
+void CViewScreenCache::KnowOpaque(std::uint64_t serial) {
+    opaque = true;
+    opaqueKnown = true;
+    opaqueSerial = serial;
+}
+
 void CViewScreenCache::Prepare(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth,
                                int zoomedHeight) {
     if (!picture.IsValid() || zoomedWidth >= picture.GetWidth() || zoomedWidth <= 0 || zoomedHeight <= 0) {
@@ -64,27 +70,42 @@ void CViewScreenCache::Prepare(const CImageBuffer& picture, std::uint64_t serial
     copyMade = !copy.isNull();
 }
 
-void CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial,
+bool CViewScreenCache::IsPending(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth,
+                                 int zoomedHeight) const {
+    return picture.IsValid() && zoomedWidth < picture.GetWidth() &&
+           !IsMadeFor(serial, zoomedWidth, zoomedHeight);
+}
+
+bool CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial,
                             const ViewTransform& transform, int zoomedWidth, int zoomedHeight,
-                            const QRect& visible) {
+                            const QRect& visible, bool allowStandIn) {
     if (!picture.IsValid())
-        return;
+        return true;
     const QRect target(static_cast<int>(std::lround(transform.originX)),
                        static_cast<int>(std::lround(transform.originY)), zoomedWidth, zoomedHeight);
     const QRect shown = target.intersected(visible);
     if (shown.isEmpty())
-        return;
+        return true;
     if (zoomedWidth < picture.GetWidth()) {
+        if (allowStandIn && copyMade && copySerial == serial &&
+            !IsMadeFor(serial, zoomedWidth, zoomedHeight)) {
+            painter.save();
+            painter.setClipRect(shown, Qt::IntersectClip);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(target, copy);
+            painter.restore();
+            return false;
+        }
         Prepare(picture, serial, zoomedWidth, zoomedHeight);
         if (copyMade) {
             painter.drawImage(shown.topLeft(), copy, shown.translated(-target.topLeft()));
-            return;
+            return true;
         }
     }
     const QImage source = Wrap(picture, IsOpaque(picture, serial));
     if (zoomedWidth == picture.GetWidth() && zoomedHeight == picture.GetHeight()) {
         painter.drawImage(shown.topLeft(), source, shown.translated(-target.topLeft()));
-        return;
+        return true;
     }
     // Zoomed in (or a copy that could not be made): only the picture pixels under the visible part, widened
     // to whole pixels so they land where the transform puts them.
@@ -93,10 +114,10 @@ void CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std:
     const int top = std::max(0, static_cast<int>(std::floor((shown.top() - transform.originY) / scale)));
     const int right = std::min(picture.GetWidth(),
                                static_cast<int>(std::ceil((shown.right() + 1 - transform.originX) / scale)));
-    const int bottom = std::min(picture.GetHeight(),
-                                static_cast<int>(std::ceil((shown.bottom() + 1 - transform.originY) / scale)));
+    const int bottom = std::min(
+        picture.GetHeight(), static_cast<int>(std::ceil((shown.bottom() + 1 - transform.originY) / scale)));
     if (right <= left || bottom <= top)
-        return;
+        return true;
     const QRectF from(left, top, right - left, bottom - top);
     const QRectF to(transform.originX + left * scale, transform.originY + top * scale, (right - left) * scale,
                     (bottom - top) * scale);
@@ -105,4 +126,5 @@ void CViewScreenCache::Draw(QPainter& painter, const CImageBuffer& picture, std:
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scale <= 2.0);
     painter.drawImage(to, source, from);
     painter.restore();
+    return true;
 }

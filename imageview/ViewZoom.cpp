@@ -7,11 +7,10 @@
 
 const std::vector<ZoomLevel>& CViewZoom::Levels() {
     static const std::vector<ZoomLevel> levels = {
-        {"1%", 0.01},     {"2%", 0.02},    {"3%", 0.03},    {"5%", 0.05},     {"8%", 0.08},
-        {"10%", 0.10},    {"15%", 0.15},   {"20%", 0.20},   {"25%", 0.25},    {"33%", 1.0 / 3},
-        {"50%", 0.50},    {"67%", 2.0 / 3}, {"75%", 0.75},  {"100%", 1.0},    {"150%", 1.5},
-        {"200%", 2.0},    {"300%", 3.0},   {"400%", 4.0},   {"600%", 6.0},    {"800%", 8.0},
-        {"1200%", 12.0},  {"1600%", 16.0},
+        {"1%", 0.01},  {"2%", 0.02},  {"3%", 0.03},    {"5%", 0.05},     {"8%", 0.08},  {"10%", 0.10},
+        {"15%", 0.15}, {"20%", 0.20}, {"25%", 0.25},   {"33%", 1.0 / 3}, {"50%", 0.50}, {"67%", 2.0 / 3},
+        {"75%", 0.75}, {"100%", 1.0}, {"150%", 1.5},   {"200%", 2.0},    {"300%", 3.0}, {"400%", 4.0},
+        {"600%", 6.0}, {"800%", 8.0}, {"1200%", 12.0}, {"1600%", 16.0},
     };
     return levels;
 }
@@ -126,7 +125,8 @@ void CViewZoom::Update() {
     scrollX = std::clamp(scrollX, 0, MaxScrollX());
     scrollY = std::clamp(scrollY, 0, MaxScrollY());
     transform.scale = factor;
-    // A picture smaller than the window is centred on whole pixels; a larger one starts at the scroll position.
+    // A picture smaller than the window is centred on whole pixels; a larger one starts at the scroll
+    // position.
     const int zoomedWidth = ZoomedWidth();
     const int zoomedHeight = ZoomedHeight();
     transform.originX = zoomedWidth <= clientWidth ? (clientWidth - zoomedWidth) / 2 : -scrollX;

@@ -1,6 +1,6 @@
 // Opening the view's document: real small files made here (JPEG, PNG, an upright-turned JPEG, a corrupt and a
-// missing file), a taken picture (the caller's buffer left empty), a blank picture and the clearing call, with
-// what each leaves in the document's state.
+// missing file), a taken picture (the caller's buffer left empty), a blank picture and the clearing call,
+// with what each leaves in the document's state.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,7 +50,8 @@ protected:
 TEST_F(ViewDocumentTest, FilesOpenWithTheirStateAndBadFilesLeaveTheViewEmpty) {
     const std::string jpeg = Write("photo.jpg", 64, 48);
     const std::string png = Write("drawing.png", 30, 20);
-    const std::string corrupt = WriteBytes("broken.jpg", std::string("\xFF\xD8\xFF\xE0 not a picture at all", 26));
+    const std::string corrupt =
+        WriteBytes("broken.jpg", std::string("\xFF\xD8\xFF\xE0 not a picture at all", 26));
     const std::string missing = folder + "/missing.png";
     const struct {
         std::string path;

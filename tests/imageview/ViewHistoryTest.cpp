@@ -48,27 +48,41 @@ TEST_F(ViewHistoryTest, SequencesOfStepsLeaveTheRightStateAndModifiedFlag) {
         {'u', 0, 1, false, true, false},  // back at the opened state
         {'u', 0, 1, false, true, false},  // nothing more to undo
         {'r', 0, 5, true, true, true},
-        {'c', 9, 9, true, false, true},   // a new change forgets the redo steps
+        {'c', 9, 9, true, false, true},  // a new change forgets the redo steps
         {'a', 0, 1, false, true, false},
         {'o', 0, 1, true, false, true},   // an object step marks the document too
         {'d', 0, 1, false, true, false},  // dropped: the redo steps it cleared come back
         {'r', 0, 5, true, true, true},
-        {'f', 0, 6, true, false, true},   // a flip is one step
+        {'f', 0, 6, true, false, true},  // a flip is one step
         {'u', 0, 5, true, true, true},
         {'r', 0, 6, true, false, true},
-        {'r', 0, 6, true, false, true},   // nothing more to redo
+        {'r', 0, 6, true, false, true},  // nothing more to redo
     };
     int index = 0;
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(index++) + ": " + s.op);
         switch (s.op) {
-            case 'c': EXPECT_TRUE(view.CommitImage(Named(s.arg))); break;
-            case 'o': view.RecordObjectStep(); break;
-            case 'd': view.DropLastStep(); break;
-            case 'f': view.FlipA(); break;
-            case 'u': view.Undo(0); break;
-            case 'r': view.Redo(); break;
-            case 'a': view.UndoAll(); break;
+            case 'c':
+                EXPECT_TRUE(view.CommitImage(Named(s.arg)));
+                break;
+            case 'o':
+                view.RecordObjectStep();
+                break;
+            case 'd':
+                view.DropLastStep();
+                break;
+            case 'f':
+                view.FlipA();
+                break;
+            case 'u':
+                view.Undo(0);
+                break;
+            case 'r':
+                view.Redo();
+                break;
+            case 'a':
+                view.UndoAll();
+                break;
         }
         EXPECT_EQ(NameOf(view), s.name);
         EXPECT_EQ(view.CanUndo(), s.canUndo);

@@ -224,6 +224,19 @@ TEST_F(ViewWindowTest, TheWheelZoomsAFittingPictureThroughThePagesAnswer) {
     EXPECT_TRUE(view.CanZoomOut());
 }
 
+TEST_F(ViewWindowTest, AZoomStepShowsAStandInUntilTheSharpCopyIsMade) {
+    Show(Solid(800, 400, 0xFFFF0000));
+    EXPECT_FALSE(view.IsScreenCopyPending()) << "an opened picture is shown from its own copy at once";
+    view.ZoomIn();
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_TRUE(view.IsScreenCopyPending());
+    EXPECT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 3000));
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    ASSERT_TRUE(view.CommitImage(Solid(800, 400, 0xFF0000FF)));
+    EXPECT_TRUE(Near(At(200, 150), QColor(0, 0, 255))) << "a new picture never shows the old one's copy";
+    EXPECT_FALSE(view.IsScreenCopyPending());
+}
+
 TEST_F(ViewWindowTest, ThePlainWheelScrollsALargerPictureAndCtrlAlwaysZooms) {
     Show(Solid(1000, 800, 0xFFFF0000));
     view.SetZoomPreset2();

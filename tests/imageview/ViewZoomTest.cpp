@@ -45,12 +45,10 @@ TEST(ViewZoomTest, StepsGoToTheNextLevelAndStopAtTheEnds) {
         double from;
         double above, below;
     } cases[] = {
-        {0.25, 1.0 / 3, 0.20},
-        {0.2667, 1.0 / 3, 0.25},              // a fit factor between two steps
-        {0.33333334f, 0.5, 0.25},             // a step that came back through a float
-        {1.0, 1.5, 0.75},
-        {16.0, 16.0, 12.0},                   // the top end stays
-        {0.01, 0.02, 0.01},                   // the bottom end stays
+        {0.25, 1.0 / 3, 0.20},    {0.2667, 1.0 / 3, 0.25},  // a fit factor between two steps
+        {0.33333334f, 0.5, 0.25},                           // a step that came back through a float
+        {1.0, 1.5, 0.75},         {16.0, 16.0, 12.0},       // the top end stays
+        {0.01, 0.02, 0.01},                                 // the bottom end stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
@@ -107,10 +105,10 @@ TEST(ViewZoomTest, TheScrollPositionLeavesNoGapBesideALargerPicture) {
         int x, y;
         int wantX, wantY;
     } cases[] = {
-        {1000, 800, 1.0, -50, 99999, 0, 500},     // 1000 x 800 in 400 x 300
+        {1000, 800, 1.0, -50, 99999, 0, 500},  // 1000 x 800 in 400 x 300
         {1000, 800, 1.0, 99999, -3, 600, 0},
-        {1000, 800, 0.35, 40, 40, 0, 0},          // 350 x 280 fits: centred, no scrolling
-        {1000, 100, 1.0, 99999, 99999, 600, 0},   // wider only
+        {1000, 800, 0.35, 40, 40, 0, 0},         // 350 x 280 fits: centred, no scrolling
+        {1000, 100, 1.0, 99999, 99999, 600, 0},  // wider only
         {1000, 800, 4.0, 3700, 2950, 3600, 2900},
     };
     for (const auto& c : cases) {
