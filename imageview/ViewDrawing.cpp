@@ -32,14 +32,24 @@ QPainterPath StrokePath(const std::vector<QPointF>& points) {
     return path;
 }
 
-// The coverage of a stroke (0..255 per pixel) over the whole picture, as an 8-bit alpha image.
-QImage StrokeMask(int width, int height, const std::vector<QPointF>& points, double strokeWidth) {
-    QImage mask(width, height, QImage::Format_Alpha8);
+// The coverage of a stroke (0..255 per pixel) as an 8-bit alpha image over the part of the picture the stroke
+// reaches, grown by `margin`; `area` receives that part (empty when the stroke misses the picture).
+QImage StrokeMask(int width, int height, const std::vector<QPointF>& points, double strokeWidth, int margin,
+                  QRect& area) {
+    const QPainterPath path = StrokePath(points);
+    const double reach = strokeWidth / 2 + margin + 2;
+    area = path.boundingRect().adjusted(-reach, -reach, reach, reach).toAlignedRect() &
+           QRect(0, 0, width, height);
+    if (area.isEmpty()) {
+        return {};
+    }
+    QImage mask(area.size(), QImage::Format_Alpha8);
     mask.fill(0);
     QPainter painter(&mask);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area.topLeft());
     painter.setPen(QPen(Qt::black, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(StrokePath(points));
+    painter.drawPath(path);
     return mask;
 }
 
@@ -273,19 +283,24 @@ void DrawBrushStroke(CImageBuffer& picture, const std::vector<QPointF>& points, 
     // The soft edge takes part of the width: at softness 40 the blur reaches half the brush's radius.
     const int radius =
         highlighter ? 0 : int(std::lround(style.width / 4 * std::clamp(softness, 0, 40) / 40.0));
-    QImage mask = StrokeMask(picture.GetWidth(), picture.GetHeight(), points, style.width);
+    QRect area;
+    QImage mask = StrokeMask(picture.GetWidth(), picture.GetHeight(), points, style.width, 3 * radius, area);
+    if (area.isEmpty()) {
+        return;
+    }
     BlurMask(mask, radius);
     static constexpr int kStrength[3] = {90, 170, 255};
     const int scale = highlighter ? 255 : kStrength[std::clamp(strength, 0, 2)];
     const int alpha = style.argb >> 24;
-    for (int y = 0; y < picture.GetHeight(); ++y) {
-        const std::uint8_t* m = mask.constScanLine(y);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint8_t* m = mask.constScanLine(y - area.top());
         std::uint32_t* row = picture.GetRow(y);
-        for (int x = 0; x < picture.GetWidth(); ++x) {
-            if (m[x] == 0) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int cover = m[x - area.left()];
+            if (cover == 0) {
                 continue;
             }
-            const int coverage = m[x] * scale / 255;
+            const int coverage = cover * scale / 255;
             if (highlighter) {
                 std::uint32_t multiplied = row[x] & 0xFF000000;
                 for (int shift = 0; shift <= 16; shift += 8) {
@@ -305,16 +320,16 @@ void EraseStroke(CImageBuffer& picture, const CImageBuffer& source, const std::v
     if (!picture.IsValid() || !source.IsValid() || points.empty()) {
         return;
     }
-    QImage mask = StrokeMask(picture.GetWidth(), picture.GetHeight(), points, width);
-    const int h = std::min(picture.GetHeight(), source.GetHeight());
-    const int w = std::min(picture.GetWidth(), source.GetWidth());
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* m = mask.constScanLine(y);
+    QRect area;
+    QImage mask = StrokeMask(picture.GetWidth(), picture.GetHeight(), points, width, 0, area);
+    area &= QRect(0, 0, source.GetWidth(), source.GetHeight());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint8_t* m = mask.constScanLine(y - area.top());
         std::uint32_t* row = picture.GetRow(y);
         const std::uint32_t* back = source.GetRow(y);
-        for (int x = 0; x < w; ++x) {
-            if (m[x] != 0) {
-                row[x] = MixPixel(row[x], back[x], m[x]);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (const int cover = m[x - area.left()]; cover != 0) {
+                row[x] = MixPixel(row[x], back[x], cover);
             }
         }
     }

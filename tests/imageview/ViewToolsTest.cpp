@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include "imageview/ViewDrawing.h"
 #include "platform/window/Input.h"
@@ -572,6 +574,82 @@ TEST(ViewToolsTest, TheToolQueriesFollowTheMode) {
         EXPECT_FALSE(view.CanUseModeZeroWithoutImage());
         EXPECT_FALSE(view.CanUseFrameCommand());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay drawn over a white window of the given size.
+QImage Overlay(const FakeView& view, QSize size) {
+    QImage window(size, QImage::Format_ARGB32);
+    window.fill(Qt::white);
+    QPainter painter(&window);
+    view.Tools().PaintOverlay(view, painter);
+    return window;
+}
+
+// The width of the run of non-white pixels that starts at (x, y) going right.
+int RunWidth(const QImage& image, int x, int y) {
+    int width = 0;
+    while (x + width < image.width() && image.pixel(x + width, y) != qRgb(255, 255, 255)) {
+        ++width;
+    }
+    return width;
+}
+
+TEST(ViewToolsOverlayTest, HandlesKeepTheirWindowSizeAtEveryZoom) {
+    for (double scale : {0.5, 1.0, 4.0}) {
+        FakeView view(100, 100);
+        view.transform = {scale, 20, 20};
+        view.Layer().Add(Box({20, 20, 40, 40}));
+        view.EndDrawTool();
+        const QImage overlay = Overlay(view, QSize(500, 500));
+        // The top left handle is centred on the object's corner.
+        const QPointF corner = view.transform.ToWindow({20, 20});
+        const int top = int(corner.y() - CViewTools::kHandleSize / 2);
+        const int left = int(corner.x() - CViewTools::kHandleSize / 2);
+        EXPECT_NEAR(RunWidth(overlay, left, top), CViewTools::kHandleSize + 1, 1) << scale;
+        // Far from the handles the picture shows through.
+        EXPECT_EQ(overlay.pixel(int(view.transform.ToWindow({40, 40}).x()),
+                                int(view.transform.ToWindow({40, 40}).y())),
+                  qRgb(255, 255, 255));
+    }
+    // No handles outside the object mode, and none without a selection.
+    FakeView view(100, 100);
+    view.Layer().Add(Box({20, 20, 40, 40}));
+    view.SetDrawTool1(0);
+    EXPECT_EQ(RunWidth(Overlay(view, QSize(200, 200)), 16, 16), 0);
+}
+
+TEST(ViewToolsOverlayTest, AStrokeInProgressShowsOverThePictureAndTouchesNoPixel) {
+    FakeView view(60, 40);
+    view.transform = {2, 0, 0};
+    view.SetDrawColor(kRed);
+    view.SetToolValue1(4);
+    view.SetDrawTool1(0);
+    view.Press({10, 20});
+    view.MoveTo({50, 20});
+    EXPECT_EQ(view.picture.GetPixel(30, 20), kWhite);
+    const QImage overlay = Overlay(view, QSize(120, 80));
+    EXPECT_EQ(overlay.pixel(60, 40), qRgb(255, 0, 0));
+    EXPECT_EQ(overlay.pixel(60, 10), qRgb(255, 255, 255));
+    view.Release({50, 20});
+    EXPECT_EQ(view.picture.GetPixel(30, 20), kRed);
+    EXPECT_EQ(Overlay(view, QSize(120, 80)).pixel(60, 40), qRgb(255, 255, 255));
+}
+
+TEST(ViewToolsOverlayTest, TheCropOptionShadesOutsideTheFrame) {
+    FakeView view(100, 100);
+    view.SetCropColor(0x0000FF);
+    view.mode = 4;
+    view.Drag({20, 20}, {60, 60});
+    EXPECT_EQ(Overlay(view, QSize(100, 100)).pixel(5, 5), qRgb(255, 255, 255));
+    view.SetCropOption(true);
+    const QImage shaded = Overlay(view, QSize(100, 100));
+    EXPECT_NE(shaded.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_GT(qRed(shaded.pixel(5, 5)), qBlue(shaded.pixel(5, 5)));
+    EXPECT_EQ(shaded.pixel(40, 40), qRgb(255, 255, 255));
 }
 
 }  // namespace
