@@ -10,8 +10,8 @@
 namespace {
 
 // The swatch's distance from the button's edges, inside the raised frame and the focus mark.
-constexpr int kSwatchInset = 4;
-constexpr int kFocusInset = 2;
+constexpr int kSwatchInset = 5;
+constexpr int kFocusInset = 3;
 
 // The dialog's custom colours, kept for the session and shared by every colour button.
 COLORREF customColours[16] = {

@@ -88,6 +88,9 @@ TEST_F(MenuButtonTest, TheDropDownStateLastsUntilResetOrTheNextPressOnTheMainPar
     ASSERT_EQ(owner.commands.size(), 3u);
     EXPECT_TRUE(owner.commands[1].dropDown);
     EXPECT_FALSE(owner.commands[2].dropDown);
+    wintest::MouseMove(&button, POINT{20, kHeight / 2});
+    wintest::RunUntilIdle();
+    wintest::GrabToPng(&owner, ShotPath("menu-button"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,9 +143,10 @@ TEST_F(ColorButtonTest, SetColorShowsTheColourInAFrameAndReportsNothing) {
     const QImage shot = wintest::Grab(&button);
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0xC0, 0x80, 0x30));
     // A thin dark frame round the swatch, then the button's face.
-    EXPECT_EQ(shot.pixelColor(4, shot.height() / 2), Colour(GetSysColor(COLOR_BTNTEXT)));
-    EXPECT_EQ(shot.pixelColor(5, shot.height() / 2), QColor(0xC0, 0x80, 0x30));
-    EXPECT_EQ(shot.pixelColor(3, shot.height() / 2), Colour(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(shot.pixelColor(5, shot.height() / 2), Colour(GetSysColor(COLOR_BTNTEXT)));
+    EXPECT_EQ(shot.pixelColor(6, shot.height() / 2), QColor(0xC0, 0x80, 0x30));
+    EXPECT_EQ(shot.pixelColor(4, shot.height() / 2), Colour(GetSysColor(COLOR_BTNFACE)));
+    wintest::GrabToPng(&dialog, std::string(ORVENLY_BIN_DIR) + "/../tests/colour-button.png");
 }
 
 TEST_F(ColorButtonTest, ADisabledButtonShowsAGreySwatchAndOpensNothing) {
@@ -159,7 +161,7 @@ TEST_F(ColorButtonTest, ADisabledButtonShowsAGreySwatchAndOpensNothing) {
     EXPECT_EQ(centre.red(), centre.green());
     EXPECT_EQ(centre.green(), centre.blue());
     const QImage shot = wintest::Grab(&button);
-    EXPECT_EQ(shot.pixelColor(4, shot.height() / 2), Colour(GetSysColor(COLOR_GRAYTEXT)));
+    EXPECT_EQ(shot.pixelColor(5, shot.height() / 2), Colour(GetSysColor(COLOR_GRAYTEXT)));
 }
 
 TEST_F(ColorButtonTest, ATemplateControlThatNoMemberBindsIsAColourButtonToo) {
