@@ -185,10 +185,11 @@ void CEditorPage::LayoutControls() {
         for (int i = 0; i < 5; ++i)
             Place(commands[i], cell.left + i * 26, cell.top, 24, 24);
         Place(&objectWideButton, flow.PlaceNext(128, 24));
-        if (value1Spin.GetSafeHwnd()) {
+        // Once: a new buddy takes the spin's position as its text.
+        if (value1Spin.GetSafeHwnd() && value1Spin.GetBuddy() != &value1Edit)
             value1Spin.SetBuddy(&value1Edit);
+        if (value2Spin.GetSafeHwnd() && value2Spin.GetBuddy() != &value2Edit)
             value2Spin.SetBuddy(&value2Edit);
-        }
     }
 
     // Drawing tab: columns of four cells.

@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
+#include "controls/EditorBitmaps.h"
 #include "controls/PopupMenuBuilder.h"
 #include "imaging/ImageCodec.h"
 #include "platform/window/Input.h"
@@ -183,6 +184,7 @@ CEditorPage::CEditorPage(CWnd* parent, std::function<std::unique_ptr<CImageView>
     if (!IsWindowClassRegistered(kViewClassName))
         RegisterWindowClass(kViewClassName, nullptr, CS_DBLCLKS);
     CPhotoBrowserPanel::RegisterBitmaps();
+    RegisterEditorBitmaps();
 }
 
 CEditorPage::~CEditorPage() {

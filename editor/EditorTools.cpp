@@ -279,8 +279,10 @@ void CEditorPage::LoadToolValues() {
     opacitySlider.SetPos(settings->EditorToolLevel);
     SetWindowInt(&value1Edit, settings->EditorToolSize);
     value1Spin.SetRange32(1, 16);
+    value1Spin.SetPos32(settings->EditorToolSize);
     SetWindowInt(&value2Edit, settings->MarginLineWidth);
     value2Spin.SetRange32(0, 40);
+    value2Spin.SetPos32(settings->MarginLineWidth);
 
     view.SetCropColor(cropColorButton.GetColor());
     view.SetObjectColor(objectColorButton.GetColor());

@@ -189,12 +189,15 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
         page->SelectToolPanel(-1);
         page->Refresh();
         for (const Expect& e : c.expects) {
-            if (e.enabled != kAny)
+            if (e.enabled != kAny) {
                 EXPECT_EQ(Enabled(e.id), e.enabled == 1) << "enabled " << e.id;
-            if (e.checked != kAny)
+            }
+            if (e.checked != kAny) {
                 EXPECT_EQ(Checked(e.id), e.checked == 1) << "checked " << e.id;
-            if (e.shown != kAny)
+            }
+            if (e.shown != kAny) {
                 EXPECT_EQ(Shown(e.id), e.shown == 1) << "shown " << e.id;
+            }
         }
     }
 }
@@ -222,8 +225,9 @@ TEST_F(EditorPageTest, ProgressReportsShowTheBarInPlaceOfTheDocumentButton) {
         EXPECT_EQ(page->busy, s.busy);
         EXPECT_EQ(Shown(P::kProgressId), s.busy);
         EXPECT_EQ(Shown(P::kDocumentMenuId), !s.busy);
-        if (s.busy)
+        if (s.busy) {
             EXPECT_EQ(page->progressBar.GetPos(), s.position);
+        }
     }
 }
 
@@ -405,8 +409,11 @@ TEST_F(EditorPageTest, StartUpHandsTheRememberedToolValuesToTheView) {
 
 TEST_F(EditorPageTest, ToolValueEditsStoreClampedValuesWhileFocused) {
     Open();
+    view->usesLineOptions = true;
+    view->usesSecondValue = true;
     page->toolTabs.SetCurSel(1);
     page->SelectToolPanel(-1);
+    page->Refresh();
     CAppSettings* settings = CAppSettings::GetInstance(true);
     struct Case {
         CEdit* edit;

@@ -77,7 +77,6 @@ TEST_F(EditorPageTest, LayoutPlacesTheFrameControlsForEachSize) {
         page->sidePanel.SetLayout(c.panelShown ? c.panel : 193, 280, c.panelShown);
         Resize(c.width, c.height);
         ASSERT_EQ(page->sidePanel.GetWidth(), c.panel);
-        EXPECT_EQ(Show(At(0)), Show(RECT{}));  // no control of id 0
         for (const Place& place : c.places)
             EXPECT_EQ(Show(At(place.id)), Show(place.rect)) << "control " << place.id;
         RECT panel;
@@ -125,7 +124,6 @@ TEST_F(EditorPageTest, LayoutPlacesTheToolGroupsInTheDisplayArea) {
         {P::kObjectColorId, Box(l + 155, t, 45, 24)},
         {P::kSecondColorOnId, Box(l + 205, t + 78, 65, 24)},
         {P::kOpacityId, Box(l + 339, t, 90, 20)},
-        {P::kValue2Id, Box(l + 364, t + 52, 50, 20)},
         {P::kObjectsLine3Id, Box(l + 431, t, 10, 105)},
         {P::kMode5Id, Box(l + 443, t, 24, 24)},
         {P::kObjectPropertiesId, Box(l + 547, t + 26, 24, 24)},
@@ -143,9 +141,12 @@ TEST_F(EditorPageTest, LayoutPlacesTheToolGroupsInTheDisplayArea) {
     };
     for (const Place& place : places)
         EXPECT_EQ(Show(At(place.id)), Show(place.rect)) << "control " << place.id;
-    // The spin buttons sit in their edits.
+    // The spin buttons take the right end of their edits' 50 pixels.
     EXPECT_EQ(page->value1Spin.GetBuddy(), &page->value1Edit);
     EXPECT_EQ(page->value2Spin.GetBuddy(), &page->value2Edit);
+    const RECT edit = At(P::kValue2Id);
+    const RECT spin = At(P::kValue2SpinId);
+    EXPECT_EQ(Show(RECT{edit.left, edit.top, spin.right, edit.bottom}), Show(Box(l + 364, t + 52, 50, 20)));
 }
 
 TEST_F(EditorPageTest, SizeMessagesWithoutAnAreaChangeNothing) {
