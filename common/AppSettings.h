@@ -272,6 +272,8 @@ public:
     bool EditorToolFlag2 = false;
     COLORREF EditorToolColor4 = 0;
     int EditorToolCount = 0;
+    // The picture editor's undo history, in megabytes.
+    int EditorUndoMemory = 0;
 
     // Editor dialog 302.
     COLORREF Dialog302Color = 0;

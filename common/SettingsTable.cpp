@@ -317,6 +317,7 @@ const std::vector<SettingDescriptor>& Descriptors() {
         Row(SETTING(EditorToolFlag2), true),
         Row(SETTING(EditorToolColor4), RGB(255, 255, 255)),
         Row(SETTING(EditorToolCount), 5),
+        Within(Row(SETTING(EditorUndoMemory), 1024), 64, 16384),
 
         // Editor dialog 302.
         Row(SETTING(Dialog302Color), RGB(139, 0, 0)),

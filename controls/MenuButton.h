@@ -8,9 +8,11 @@
 class CMenuButton : public CToolTipButton {
 public:
     CMenuButton();
-    // The command ids of the main part and of the drop-down part.
+    // The command ids of the main part and of the drop-down part; 0 stands for the button's own id.
     void SetIds(UINT mainId, UINT dropDownId);
     void ResetState();
+    // Set by each mouse press: true on the drop-down part (the last kArrowHitWidth pixels), false on the
+    // rest. A click from the keyboard leaves it as it is.
     bool dropDownPressed = false;
 
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -19,4 +21,5 @@ public:
 private:
     UINT mainId = 0;
     UINT dropDownId = 0;
+    bool forwarding = false;  // the command this button sends to its parent is not taken for its own click
 };

@@ -4,13 +4,18 @@
 
 #include "platform/window/Controls.h"
 
-// The registered message a colour button sends its parent after the user chose a new colour.
+// The registered message a colour button sends its parent after the user chose a new colour; lParam is the
+// colour.
 UINT GetColorButtonChangedMessage();
 
 class CColorButton : public CButton {
 public:
+    // The class name for dialog templates: a push button whose object is a CColorButton.
+    static constexpr char kClassName[] = "OrvenlyColorButton";
+
     CColorButton();
     ~CColorButton() override;
+    static bool RegisterWindowClass();
 
     // Plain colour values (0x00BBGGRR). SetColor repaints and sends no message.
     void SetColor(COLORREF colour);

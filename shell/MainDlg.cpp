@@ -256,7 +256,7 @@ void CMainDlg::CreatePages() {
         PostMessage(kNamedFileMissingMessage);
         SelectPage(HomePageName);
     } else if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
-        // A folder opens in the viewer; so does a photo while this build has no editor.
+        // A folder opens in the viewer, a photo in the editor (in the viewer when a build has none).
         const bool toEditor = FindPage(EditorPageName) && !FolderExists(named);
         const char* opener = toEditor ? EditorPageName : ViewerPageName;
         SelectPage(opener);

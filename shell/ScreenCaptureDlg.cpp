@@ -419,7 +419,7 @@ bool CScreenCaptureDlg::CaptureRect() {
         if (IsWindow(this))
             ShowWindow(SW_SHOW);
         ShowAndRaiseMainWindow();
-        // Without an editor the picture has nowhere to go and is dropped.
+        // The editor publishes its sink while its window exists.
         if (IDocumentSink* sink = GetEditorDocumentSink())
             sink->OpenImage(&image, MakeCaptureName(LocalNow()));
     }

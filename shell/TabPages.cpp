@@ -2,8 +2,25 @@
 #include "shell/MainDlg.h"
 
 #include "common/PageNames.h"
+#include "editor/EditorPage.h"
+#include "shell/FullScreenDlg.h"
 #include "shell/HomePage.h"
 #include "shell/ViewerPage.h"
+
+namespace {
+
+std::unique_ptr<CDialog> MakeEditorPage() {
+    EditorShellFunctions functions;
+    functions.selectPage = [](CWnd* mainWindow, const std::string& pageName) {
+        if (auto* main = dynamic_cast<CMainDlg*>(mainWindow); main && main->GetCurrentPage() != pageName)
+            main->SelectPage(pageName);
+    };
+    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    SetEditorShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CEditorPage(nullptr));
+}
+
+}  // namespace
 
 std::vector<TabPageSlot> ProgramTabPages() {
     std::vector<TabPageSlot> tabSlots;
@@ -11,5 +28,6 @@ std::vector<TabPageSlot> ProgramTabPages() {
                         [] { return std::unique_ptr<CDialog>(new CHomePage(nullptr)); }});
     tabSlots.push_back({ViewerPageName, "Shell.Tab.viewer", "tab-viewer.png", IDD_VIEWER, 2,
                         [] { return std::unique_ptr<CDialog>(new CViewerPage(nullptr)); }});
+    tabSlots.push_back({EditorPageName, "Shell.Tab.editor", "tab-editor.png", IDD_EDITOR, 1, MakeEditorPage});
     return tabSlots;
 }

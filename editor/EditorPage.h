@@ -1,0 +1,397 @@
+// CEditorPage: the photo editor tab. The picture view over a row of status texts and zoom buttons, four tool
+// tabs below it with their groups of controls, the undo and save column at the right and the side panel of
+// photos at the left. The picture, its objects, tools and history live in the view (CImageView); the page
+// turns buttons, keys and the view's events into view calls and brings its controls into line afterwards.
+//
+// The page's files: EditorPage.cpp (template, set-up, pages and sinks, loading, events), EditorLayout.cpp
+// (placement, enabling, texts, progress), EditorTools.cpp (tool tabs, button set-up, tool values and their
+// handlers), EditorCommands.cpp (commands, keys and the handler table).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/DocumentSinks.h"
+#include "controls/EventListener.h"
+#include "controls/ImageCombo.h"
+#include "controls/ImageInfoDlg.h"
+#include "controls/MenuButton.h"
+#include "controls/PhotoBrowserPanel.h"
+#include "controls/SeparatorStatic.h"
+#include "controls/SkinButton.h"
+#include "controls/TabPage.h"
+#include "controls/ToolTipButton.h"
+#include "editor/EditorInfoBar.h"
+#include "imageview/ImageView.h"
+#include "platform/window/ControlsCombo.h"
+#include "platform/window/ControlsRange.h"
+#include "platform/window/ControlsTab.h"
+#include "platform/window/Dialog.h"
+#include "services/ColorButton.h"
+
+inline constexpr UINT IDD_EDITOR = 291;
+
+// What the page needs of the program around it: selecting a page of the main window by name, and the
+// full-screen viewer for one picture. The shell sets them when it makes the page; unset, a page stays as it
+// is and nothing is shown full screen.
+struct EditorShellFunctions {
+    std::function<void(CWnd* mainWindow, const std::string& pageName)> selectPage;
+    std::function<void(const CImageBuffer& picture)> showFullScreen;
+};
+void SetEditorShellFunctions(EditorShellFunctions functions);
+const EditorShellFunctions& GetEditorShellFunctions();
+
+class CEditorPage : public CDialog,
+                    public ITabPage,
+                    public IViewStatusListener,
+                    public IViewChangeListener,
+                    public IEventListener,
+                    public IDocumentSink {
+public:
+    // The view's window class (a custom control of the template).
+    static constexpr char kViewClassName[] = "OrvenlyImageView";
+
+    enum : int {
+        kViewId = 1001,
+        kToolTabsId = 1015,
+        kBackdropId = 1297,
+        kImageSizeId = 1461,
+        kSourceSizeId = 1462,
+        kFileNameId = 2071,
+        kFileSizeId = 2075,
+        kPointerId = 1470,
+        kSelectionSizeId = 2073,
+        kZoomTextId = 2066,
+        kBackgroundId = 1127,
+        kFullScreenId = 1701,
+        kImageInfoId = 1700,
+        kZoomActualId = 1114,
+        kZoomFitId = 1116,
+        kZoomInId = 1185,
+        kZoomOutId = 1188,
+        kUndoId = 1027,
+        kRedoId = 1028,
+        kUndoAllId = 1030,
+        kSaveId = 1313,
+        kDocumentMenuId = 1703,
+        kProgressId = 1674,
+        kFrameListId = 1002,
+        kFavouriteFramesId = 1849,
+        kFrameAreaId = 1065,
+        kFrameSizeId = 1296,
+        kFrameSizeTextId = 1018,
+        kHomeButton1Id = 1505,
+        kHomeButton2Id = 1510,
+        kHomeButton3Id = 1513,
+        kCopyId = 1013,
+        kPicture1Id = 1011,
+        kPicture2Id = 1145,
+        kPicture3Id = 1010,
+        kPicture4Id = 1049,
+        kTurnLeftId = 1006,
+        kTurnRightId = 1007,
+        kFlipLeftRightId = 1008,
+        kFlipTopBottomId = 1009,
+        kResizeId = 1066,
+        kEffect1Id = 1044,
+        kEffect2Id = 1034,
+        kLevelBId = 1208,
+        kLevelAId = 1166,
+        kEffect336Id = 1035,
+        kEffect338Id = 1230,
+        kAmountId = 1032,
+        kHomeLine1Id = 1351,
+        kHomeLine2Id = 1354,
+        kHomeLine3Id = 1357,
+        kCropSizeListId = 1019,
+        kCropOptionId = 1626,
+        kCropColorId = 1113,
+        kCropId = 1062,
+        kSelectAllId = 1063,
+        kCropTextId = 1064,
+        kNewTextId = 1074,
+        kObject2Id = 1075,
+        kObject3Id = 1257,
+        kObject4Id = 1077,
+        kObject5Id = 1086,
+        kObject6Id = 1281,
+        kMode6Id = 1109,
+        kMode7Id = 1204,
+        kMode5Id = 1120,
+        kCount0Id = 1171,
+        kCount1Id = 1198,
+        kCount2Id = 1182,
+        kCount3Id = 1200,
+        kCount4Id = 1202,
+        kCount0FlagId = 2053,
+        kCount1FlagId = 2055,
+        kCount2FlagId = 2054,
+        kCount3FlagId = 2056,
+        kCount4FlagId = 2057,
+        kObjectColorId = 1111,
+        kObjectDropperId = 2050,
+        kLineStyleId = 1022,
+        kPatternId = 1023,
+        kSecondColorId = 1217,
+        kSecondColorOnId = 1613,
+        kOpacityTextId = 1293,
+        kOpacityId = 1294,
+        kValue1TextId = 1295,
+        kValue1Id = 1850,
+        kValue1SpinId = 1851,
+        kValue2TextId = 1303,
+        kValue2Id = 1852,
+        kValue2SpinId = 1853,
+        kDeleteId = 1078,
+        kObjectCommand2Id = 1088,
+        kObjectCommand3Id = 1079,
+        kObjectCommand4Id = 1080,
+        kObjectPropertiesId = 1082,
+        kObjectWideId = 1102,
+        kObjectsLine1Id = 1287,
+        kObjectsLine2Id = 1290,
+        kObjectsLine3Id = 1301,
+        kDrawingLine1Id = 2048,
+        kDrawingLine2Id = 1302,
+        kDrawTool0Id = 1117,
+        kDrawTool1Id = 1106,
+        kDrawTool3Id = 1108,
+        kDrawTool2Id = 1128,
+        kDrawStyle0Id = 2045,
+        kDrawStyle1Id = 2046,
+        kDrawStyle2Id = 2047,
+        kDrawDropperId = 2051,
+        kDrawColorId = 2044,
+        kShapeNoKindId = 2043,
+        kFillId = 1131,
+        kShapeMenuId = 2052,
+        kToolNameId = 1051,
+        kDrawCommandBId = 2049,
+    };
+    // The tool tabs, and the tab-less mode that shows the info bar.
+    enum ToolTab { HomeTab = 0, ObjectsTab = 1, CropTab = 2, DrawingTab = 3, InfoMode = 4 };
+    // The zoom percentage shown is the view's factor times this.
+    static constexpr double kZoomScale = 100.0;
+
+    // `makeView` gives the view object (tests pass a recording one); null makes a plain CImageView.
+    explicit CEditorPage(CWnd* parent = nullptr, std::function<std::unique_ptr<CImageView>()> makeView = {});
+    ~CEditorPage() override;
+
+    // ITabPage
+    void AddFiles(CWnd* sender, const std::vector<std::string>& files) override;
+    void GetName(std::string& out) override;
+    CWnd* GetWindow() override { return this; }
+    void OnActivate() override;
+    void OnDeactivate() override;
+    bool CanClose() override;
+    void OnExit() override {}
+
+    // IViewStatusListener, IViewChangeListener
+    void OnViewStatus() override { UpdateStatusTexts(); }
+    void OnViewChanged() override { Refresh(); }
+
+    // IEventListener
+    void OnEvent(CWnd* sender, const std::string& eventName, const std::string& argument) override;
+
+    // IDocumentSink
+    bool OpenImage(CImageBuffer* image, const std::string& name) override;
+    bool OpenFile(const std::string& path) override;
+    bool HasImage() override;
+    bool RenderImage(CImageBuffer& out) override;
+
+    // Loading.
+    void LoadDocument(const std::string& path, CImageBuffer* image, int width, int height, COLORREF colour);
+    void LoadFile(const std::string& path);
+    void LoadImage(CImageBuffer* image);
+    void NewBlankImage(int width, int height, COLORREF colour);
+    bool OpenFileAfterSaveCheck(const std::string& path);
+    void OpenImageAfterSaveCheck(CImageBuffer* image);
+    void NewImageAfterSaveCheck(int width, int height, COLORREF colour);
+    void PasteAsNewImage();
+    // True when nothing is modified; otherwise asks whether the changes may be discarded (the saving
+    // answers come with the save paths): Yes goes on, No and Cancel keep the document as it is.
+    bool AskSaveChanges(bool continueAfter);
+
+    // Tool tabs.
+    void SelectToolPanel(int tab);
+    void ShowControls(const std::vector<CWnd*>& group, std::size_t first, std::size_t last, bool show);
+
+    // Layout, enabling, texts.
+    void LayoutControls();
+    void UpdateControls();
+    void Refresh();
+    void UpdateStatusTexts();
+    LRESULT OnViewProgress(WPARAM total, LPARAM done);
+    void FillFrameList();
+    bool IsImageInfoShown() const;
+    static COLORREF ColorRefSwapRB(COLORREF value);
+
+    // Commands.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomPreset1();
+    void OnZoomPreset2();
+    void OnUndo();
+    void OnRedo();
+    void OnUndoAll();
+    void OnFullScreen();
+    void OnImageInfo();
+    void OnTurnA();
+    void OnTurnB();
+    void OnFlipA();
+    void OnFlipB();
+    void OnCopy();
+    void OnCrop();
+    void OnSelectionCommand2();
+    void OnNewTextObject();
+    void OnObjectSelectMode();
+    void OnMode6();
+    void OnMode7();
+    void OnObjectSelect();
+    void OnDeleteObject();
+    void OnObjectCommand2();
+    void OnObjectCommand3();
+    void OnObjectCommand4();
+    void OnColorDropper();
+    void SetDrawTool0();
+    void OnDrawTool1();
+    void OnDrawTool2Menu();
+    void OnDrawTool3();
+    void OnDrawTool4();
+    void OnShapeToolMenu();
+    void OnDrawTool20();
+    void OnDrawCommandB();
+    void SetDrawStyle(int style);
+    void OnCountModeA(bool variant);
+    void OnCountModeB(bool variant);
+    void OnCountModeC(bool variant);
+    void OnCountMenuA(bool variant, CWnd* anchor);
+    void OnCountMenuB(bool variant, CWnd* anchor);
+    void ApplyCropSizePreset();
+    void OnCropSizeSelected();
+    void OnApplyCropSize();
+    void OnSecondColorOnClicked();
+    void OnLineStyleSelected();
+    void OnPatternSelected();
+
+    // Option controls.
+    void OnOpacityChanged();
+    void OnFrameSizeTracking();
+    LRESULT OnToolColorChanged(WPARAM id, LPARAM);
+    void OnToolValue1Changed();
+    void OnToolValue2Changed();
+
+    // Whether a command of the page is built; the buttons of the others stay disabled.
+    static bool IsCommandBuilt(int id);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    const MessageMap* GetMessageMap() const override;
+
+    // Members, in the order of construction.
+    CPhotoBrowserPanel sidePanel;
+    std::unique_ptr<CImageView> viewObject;
+    CImageView& view;
+
+    CTabCtrl toolTabs;
+    CStatic backdrop;
+    CStatic imageSizeText, sourceSizeText, fileNameText, fileSizeText, pointerText, selectionSizeText,
+        zoomText;
+    CSkinButton backgroundButton, fullScreenButton, imageInfoButton, zoomActualButton, zoomFitButton,
+        zoomInButton, zoomOutButton;
+    CToolTipButton undoButton, redoButton, undoAllButton, saveButton, documentMenuButton;
+    CProgressCtrl progressBar;
+    CImageCombo frameList;
+    CSkinButton favouriteFramesButton;
+    CToolTipButton frameAreaButton;
+    CSliderCtrl frameSizeSlider;
+    CStatic frameSizeText;
+    CToolTipButton homeButton1, homeButton2, homeButton3;
+    CSkinButton copyButton, picture1Button, picture2Button, picture3Button, picture4Button, turnLeftButton,
+        turnRightButton, flipLeftRightButton, flipTopBottomButton;
+    CMenuButton resizeButton, effect1Button, effect2Button, levelBButton, levelAButton, effect336Button,
+        effect338Button, amountButton;
+    CSeparatorStatic homeLine1, homeLine2, homeLine3;
+    CComboBox cropSizeList;
+    CButton cropOptionCheck;
+    CColorButton cropColorButton;
+    CToolTipButton cropButton, selectAllButton;
+    CStatic cropText;
+    CSkinButton newTextButton, object2Button, object3Button, object4Button, object5Button, object6Button;
+    CSkinButton mode6Button, mode7Button, mode5Button;
+    CSkinButton countButtons[5], countFlagButtons[5];
+    CColorButton objectColorButton;
+    CSkinButton objectDropperButton;
+    CImageCombo lineStyleList, patternList;
+    CColorButton secondColorButton;
+    CButton secondColorOnCheck;
+    CStatic opacityText;
+    CSliderCtrl opacitySlider;
+    CStatic value1Text;
+    CEdit value1Edit;
+    CSpinButtonCtrl value1Spin;
+    CStatic value2Text;
+    CEdit value2Edit;
+    CSpinButtonCtrl value2Spin;
+    CSkinButton deleteButton, objectCommand2Button, objectCommand3Button, objectCommand4Button,
+        objectPropertiesButton;
+    CToolTipButton objectWideButton;
+    CSeparatorStatic objectsLine1, objectsLine2, objectsLine3, drawingLine1, drawingLine2;
+    CSkinButton drawTool0Button, drawTool1Button, drawTool3Button, drawTool2Button;
+    CSkinButton drawStyleButtons[3];
+    CSkinButton drawDropperButton;
+    CColorButton drawColorButton;
+    CSkinButton shapeNoKindButton, fillButton, shapeMenuButton;
+    CStatic toolNameText;
+    CSkinButton drawCommandBButton;
+
+    std::vector<CWnd*> toolGroups[4];
+    CEditorInfoBar infoBar;
+    CImageInfoDlg imageInfoWindow;
+
+    int drawTool = 21;
+    bool infoModeActive = false;
+    bool openingFromPanel = false;
+    int sizePresetIndex = 0;
+    struct CustomCropSize {
+        bool pixelMode = true;
+        int width = 100;
+        int height = 100;
+        int value3 = 0;
+        int value4 = 0;
+        int percentWidth = 0;
+        int percentHeight = 0;
+    } customCropSize;
+    int pendingSaveResolution = -1;
+    bool busy = false;
+    // The selection size shown last.
+    int shownSelectionWidth = 0;
+    int shownSelectionHeight = 0;
+
+private:
+    void InitPage();
+    void SetUpButtons();
+    void BuildToolGroups();
+    void LoadToolValues();
+    void StorePanelLayout();
+    void OnPanelEvent(const std::string& eventName);
+    void OnViewEvent(const std::string& eventName, const std::string& argument);
+    void OnColorPicked(const std::string& argument);
+    void OnOpenFolderRequest();
+    void OnToolTabChanged(NMHDR* header, LRESULT* result);
+    void SetToolName(const std::string& key);
+    void EndCommand();
+    void SelectPageInMainWindow();
+    // The count-shape buttons: kinds 0 .. 4 in their two variants.
+    void OnCountButton(UINT id);
+    void OnDrawStyleButton(UINT id);
+    bool FocusInTextEntry() const;
+};
