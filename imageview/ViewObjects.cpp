@@ -371,7 +371,7 @@ void CViewObjectLayer::Clear() {
 }
 
 std::size_t CViewObjectLayer::ByteSize() const {
-    std::size_t bytes = sizeof(*this);
+    std::size_t bytes = 0;
     for (const auto& item : items) {
         bytes += item->ByteSize();
     }

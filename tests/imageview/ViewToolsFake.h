@@ -13,10 +13,14 @@
 #include "imageview/ImageView.h"
 #include "platform/window/Testing.h"
 
-class FakeView : public CImageView {
+// The application must exist before the view's own constructor runs.
+struct ApplicationFirst {
+    ApplicationFirst() { wintest::EnsureApplication(); }
+};
+
+class FakeView : private ApplicationFirst, public CImageView {
 public:
     explicit FakeView(int width = 40, int height = 30, std::uint32_t argb = 0xFFFFFFFF) {
-        wintest::EnsureApplication();
         picture.Create(width, height);
         picture.Fill(argb);
         opened = picture;
