@@ -478,6 +478,18 @@ void DesktopTest::Key(const std::string& chord) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+void DesktopTest::KeyDown(const std::string& keysym) {
+    Display* d = X(display);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), True, CurrentTime);
+    Sync();
+}
+
+void DesktopTest::KeyUp(const std::string& keysym) {
+    Display* d = X(display);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XStringToKeysym(keysym.c_str())), False, CurrentTime);
+    Sync();
+}
+
 void DesktopTest::Type(const std::string& text) {
     for (char c : text) {
         const bool upper = c >= 'A' && c <= 'Z';

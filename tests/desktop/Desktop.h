@@ -88,6 +88,9 @@ protected:
     // One key, optionally with modifiers: "Escape", "Return", "Right", "ctrl+a", "alt+F4", "shift+Tab".
     void Key(const std::string& chord);
     void Type(const std::string& text);
+    // Holds a key (an X key name such as "Control_L") down until KeyUp, for clicks and wheel turns with it.
+    void KeyDown(const std::string& keysym);
+    void KeyUp(const std::string& keysym);
     // Asks the window manager to resize the client area, or to maximise or restore the window.
     void Resize(WindowId window, int width, int height);
     // Moves the window's frame to a screen point.
