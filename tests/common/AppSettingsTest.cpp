@@ -217,6 +217,7 @@ std::vector<ExpectedRow> ExpectedDefaults(const std::string& pictures, const std
         {"EditorToolFlag2", Is(true)},
         {"EditorToolColor4", Is(RGB(255, 255, 255))},
         {"EditorToolCount", Is(5)},
+        {"EditorUndoMemory", Is(1024)},
         {"Dialog302Color", Is(RGB(139, 0, 0))},
         {"Dialog302Flag", Is(true)},
         {"Dialog302Value1", Is(10)},
