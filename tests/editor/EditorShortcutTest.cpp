@@ -210,3 +210,35 @@ TEST_F(EditorPageTest, KeysTypedIntoAnEditReachTheEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorPageTest, TheInfoBarsCancelButtonReturnsToTheTab) {
+    Open();
+    page->toolTabs.SetCurSel(2);
+    wintest::PressKey('W', wintest::kCtrl, page->viewObject.get());
+    ASSERT_TRUE(page->infoModeActive);
+    EXPECT_FALSE(Shown(CEditorPage::kCropId));
+    view->calls.clear();
+    wintest::Click(&page->infoBar.button);
+    EXPECT_FALSE(page->infoModeActive);
+    EXPECT_TRUE(view->Has("SetCropPresetFlag(1)"));
+    EXPECT_TRUE(Shown(CEditorPage::kCropId));
+    EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
+}
+
+TEST_F(EditorPageTest, CtrlEShowsAndClosesThePictureInformation) {
+    Open();
+    wintest::PressKey('E', wintest::kCtrl, page->viewObject.get());
+    ASSERT_TRUE(page->IsImageInfoShown());
+    EXPECT_TRUE(page->imageInfoWindow.IsWindowVisible());
+    page->OnDeactivate();
+    EXPECT_FALSE(page->imageInfoWindow.IsWindowVisible());
+    page->OnActivate();
+    EXPECT_TRUE(page->imageInfoWindow.IsWindowVisible());
+    page->viewObject->SetFocus();
+    wintest::PressKey('E', wintest::kCtrl, page->viewObject.get());
+    EXPECT_FALSE(page->IsImageInfoShown());
+}
+
+}  // namespace
