@@ -53,8 +53,9 @@ void CEditorInfoBar::OnButton() {
 }
 
 const MessageMap* CEditorInfoBar::GetMessageMap() const {
-    static const MessageMap map(CDialog::GetMessageMap(), {
-                                                              on::BnClicked(kButtonId, &CEditorInfoBar::OnButton),
-                                                          });
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    on::BnClicked(kButtonId, &CEditorInfoBar::OnButton),
+                                });
     return &map;
 }

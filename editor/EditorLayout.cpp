@@ -63,7 +63,7 @@ void CEditorPage::LayoutControls() {
         int width;
     };
     static constexpr StatusItem kStatusRow[] = {
-        {kPointerId, 0, 108},    {kSelectionSizeId, 110, 110}, {kFileNameId, 0, 220},
+        {kPointerId, 0, 108},     {kSelectionSizeId, 110, 110}, {kFileNameId, 0, 220},
         {kImageSizeId, 222, 120}, {kSourceSizeId, 344, 120},    {kFileSizeId, 466, 55},
         {kBackgroundId, 523, 20}, {kFullScreenId, 545, 20},     {kZoomActualId, 569, 25},
         {kZoomFitId, 596, 25},    {kZoomTextId, 623, 43},       {kZoomInId, 668, 22},
@@ -236,9 +236,9 @@ namespace {
 
 // Controls that only show something: they follow the rules alone. Every other control runs a command and
 // is enabled only once its command is built.
-constexpr int kDisplayOnlyIds[] = {1297, 1461, 1462, 2071, 2075, 1470, 2073, 2066, 1674, 1018, 1351, 1354,
-                                   1357, 1064, 1293, 1295, 1303, 1287, 1290, 1301, 2048, 1302, 1051, 1001,
-                                   1015};
+constexpr int kDisplayOnlyIds[] = {1297, 1461, 1462, 2071, 2075, 1470, 2073, 2066, 1674,
+                                   1018, 1351, 1354, 1357, 1064, 1293, 1295, 1303, 1287,
+                                   1290, 1301, 2048, 1302, 1051, 1001, 1015};
 
 bool IsDisplayOnly(int id) {
     return std::find(std::begin(kDisplayOnlyIds), std::end(kDisplayOnlyIds), id) != std::end(kDisplayOnlyIds);
@@ -308,8 +308,8 @@ void CEditorPage::UpdateControls() {
     // The view keeps no frame yet, so the frame size has nothing to act on.
     enable(kFrameSizeId, false);
     enable(kFrameSizeTextId, false);
-    for (int id : {1010, 1013, 1011, 1145, 1849, 1002, 1505, 1510, 1513, 1044, 1066, 1166, 1208, 1034, 1230, 1035,
-                   1032})
+    for (int id : {1010, 1013, 1011, 1145, 1849, 1002, 1505, 1510, 1513, 1044, 1066, 1166, 1208, 1034, 1230,
+                   1035, 1032})
         enable(id, hasImage);
 
     enable(kDrawTool0Id, hasImage || view.CanUseModeZeroWithoutImage());
@@ -374,7 +374,8 @@ void CEditorPage::UpdateControls() {
         check(kDrawStyle0Id + i, styled && v.drawStyle == i);
     }
     show(kDrawCommandBId, v.mode == 10 && shownTab == DrawingTab);
-    enable(kToolNameId, v.mode == 1 || v.mode == 2 || v.mode == 3 || v.mode == 10 || shapeNoKind || shapeWithKind);
+    enable(kToolNameId,
+           v.mode == 1 || v.mode == 2 || v.mode == 3 || v.mode == 10 || shapeNoKind || shapeWithKind);
     check(kDrawTool1Id, v.mode == 1);
     check(kDrawTool2Id, v.mode == 2);
     check(kDrawTool3Id, v.mode == 3);
@@ -398,8 +399,8 @@ void CEditorPage::Refresh() {
     CSize size;
     if (!view.GetImageSize(size))
         size = CSize(0, 0);
-    SetWindowTextStr(&imageSizeText, Text("Editor.Status.Size") + " " + FormatString(Text("Editor.Status.SizeFormat"),
-                                                                                size.cx, size.cy));
+    SetWindowTextStr(&imageSizeText, Text("Editor.Status.Size") + " " +
+                                         FormatString(Text("Editor.Status.SizeFormat"), size.cx, size.cy));
     // The source size differs from the shown one only around a frame, which the view does not keep yet.
     SetWindowTextStr(&sourceSizeText, "");
     SetWindowTextStr(&fileNameText, GetFileNamePart(view.documentPath));

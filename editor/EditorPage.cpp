@@ -323,7 +323,8 @@ void CEditorPage::InitPage() {
     sidePanel.pageName = EditorPageName;
     sidePanel.listener = this;
     sidePanel.openFolderByEvent = true;
-    sidePanel.SetLayout(settings->EditorPanelWidth, settings->EditorPanelTreeHeight, settings->EditorPanelShown);
+    sidePanel.SetLayout(settings->EditorPanelWidth, settings->EditorPanelTreeHeight,
+                        settings->EditorPanelShown);
     sidePanel.Create(IDD_PHOTO_BROWSER_PANEL, this);
     sidePanel.ShowWindow(SW_SHOW);
     sidePanel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -517,7 +518,8 @@ void CEditorPage::OnEvent(CWnd* sender, const std::string& eventName, const std:
 
 void CEditorPage::StorePanelLayout() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
-    sidePanel.GetLayout(settings->EditorPanelWidth, settings->EditorPanelTreeHeight, settings->EditorPanelShown);
+    sidePanel.GetLayout(settings->EditorPanelWidth, settings->EditorPanelTreeHeight,
+                        settings->EditorPanelShown);
 }
 
 void CEditorPage::OnPanelEvent(const std::string& eventName) {
@@ -530,7 +532,8 @@ void CEditorPage::OnPanelEvent(const std::string& eventName) {
         StorePanelLayout();
     } else if (eventName == CPhotoBrowserPanel::kTreeHeightChanged) {
         StorePanelLayout();
-    } else if (eventName == CThumbnailView::kOpenRequested || eventName == CThumbnailView::kSelectionChanged ||
+    } else if (eventName == CThumbnailView::kOpenRequested ||
+               eventName == CThumbnailView::kSelectionChanged ||
                eventName == CThumbnailView::kItemDoubleClicked) {
         std::string file;
         sidePanel.GetSelectedFile(file);

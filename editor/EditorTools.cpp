@@ -185,7 +185,8 @@ void CEditorPage::SetUpButtons() {
 
 // ---- Switching ----------------------------------------------------------------------------------------
 
-void CEditorPage::ShowControls(const std::vector<CWnd*>& group, std::size_t first, std::size_t last, bool show) {
+void CEditorPage::ShowControls(const std::vector<CWnd*>& group, std::size_t first, std::size_t last,
+                               bool show) {
     for (std::size_t i = first; i <= last && i < group.size(); ++i)
         if (group[i] && group[i]->GetSafeHwnd())
             group[i]->ShowWindow(show ? SW_SHOW : SW_HIDE);

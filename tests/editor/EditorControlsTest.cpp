@@ -212,9 +212,9 @@ TEST_F(EditorPageTest, ProgressReportsShowTheBarInPlaceOfTheDocumentButton) {
     const Step steps[] = {
         {-1, 0, true, 0},
         {200, 50, true, 25},
-        {0, 5, true, 0},       // no total: 0
-        {10, -3, true, 0},     // negative: 0
-        {10, 30, true, 100},   // at most 100
+        {0, 5, true, 0},                         // no total: 0
+        {10, -3, true, 0},                       // negative: 0
+        {10, 30, true, 100},                     // at most 100
         {3000000000LL, 1500000000LL, true, 50},  // beyond 32 bits
         {-1, 7, true, 0},
         {-1, 1, false, 0},
@@ -282,7 +282,9 @@ TEST_F(EditorPageTest, SelectToolPanelSetsTheViewModeOfTheTab) {
     const Case cases[] = {
         {"home ends the tool", 21, 0, {"EndDrawTool"}},
         {"objects end the tool and clear the selection", 2, 1, {"EndDrawTool", "ClearSelection(1)"}},
-        {"crop applies the size preset", 21, 2,
+        {"crop applies the size preset",
+         21,
+         2,
          {"SetCropPresetFlag(1)", "SetCropSize(0,0,0,0,0)", "SetCropOption(0)"}},
         {"drawing without a tool", 21, 3, {"EndDrawTool"}},
         {"drawing with the fill command's tool", 20, 3, {"EndDrawTool"}},
@@ -336,7 +338,11 @@ TEST_F(EditorPageTest, ColourPickedGoesToTheObjectOrTheDrawingColour) {
     const COLORREF object = RGB(1, 2, 3);
     const COLORREF draw = RGB(4, 5, 6);
     const Case cases[] = {
-        {1, "255|10|20|30", {"SetObjectColor(" + std::to_string(RGB(10, 20, 30)) + ")"}, RGB(10, 20, 30), draw},
+        {1,
+         "255|10|20|30",
+         {"SetObjectColor(" + std::to_string(RGB(10, 20, 30)) + ")"},
+         RGB(10, 20, 30),
+         draw},
         {3, "128|10|20|30", {"SetDrawColor(FF0A141E)"}, object, RGB(10, 20, 30)},
         {0, "255|10|20|30", {}, object, draw},
         {2, "255|10|20|30", {}, object, draw},

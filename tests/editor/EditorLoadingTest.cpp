@@ -43,7 +43,8 @@ TEST_F(EditorPageTest, AddFilesOpensOnlyTheFirstFile) {
     const Case cases[] = {
         {"empty list", {}, {}},
         {"empty first entry", {"", "/photos/b.jpg"}, {}},
-        {"three files", {"/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg"},
+        {"three files",
+         {"/photos/a.jpg", "/photos/b.jpg", "/photos/c.jpg"},
          {"OpenDocument()", "OpenDocument(/photos/a.jpg)"}},
     };
     Open();

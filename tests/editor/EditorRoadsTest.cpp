@@ -40,28 +40,28 @@ protected:
     std::vector<TabPageSlot> Slots() {
         std::vector<TabPageSlot> tabSlots;
         tabSlots.push_back({HomePageName, "Shell.Tab.home", "tab-home.png", IDD_HOME, 0,
-                         [] { return std::unique_ptr<CDialog>(new CHomePage(nullptr)); }});
+                            [] { return std::unique_ptr<CDialog>(new CHomePage(nullptr)); }});
         tabSlots.push_back({ViewerPageName, "Shell.Tab.viewer", "tab-viewer.png", IDD_VIEWER, 2, [this] {
-                             auto made = std::make_unique<CViewerPage>(nullptr);
-                             viewer = made.get();
-                             return std::unique_ptr<CDialog>(std::move(made));
-                         }});
+                                auto made = std::make_unique<CViewerPage>(nullptr);
+                                viewer = made.get();
+                                return std::unique_ptr<CDialog>(std::move(made));
+                            }});
         tabSlots.push_back({EditorPageName, "Shell.Tab.editor", "tab-editor.png", IDD_EDITOR, 1, [this] {
-                             EditorShellFunctions functions;
-                             functions.selectPage = [](CWnd* main, const std::string& name) {
-                                 if (auto* dlg = dynamic_cast<CMainDlg*>(main))
-                                     dlg->SelectPage(name);
-                             };
-                             SetEditorShellFunctions(std::move(functions));
-                             auto made = std::make_unique<CEditorPage>(nullptr, [this] {
-                                 auto recording = std::make_unique<RecordingView>();
-                                 view = recording.get();
-                                 view->loadable.insert(files.begin(), files.end());
-                                 return std::unique_ptr<CImageView>(std::move(recording));
-                             });
-                             editor = made.get();
-                             return std::unique_ptr<CDialog>(std::move(made));
-                         }});
+                                EditorShellFunctions functions;
+                                functions.selectPage = [](CWnd* main, const std::string& name) {
+                                    if (auto* dlg = dynamic_cast<CMainDlg*>(main))
+                                        dlg->SelectPage(name);
+                                };
+                                SetEditorShellFunctions(std::move(functions));
+                                auto made = std::make_unique<CEditorPage>(nullptr, [this] {
+                                    auto recording = std::make_unique<RecordingView>();
+                                    view = recording.get();
+                                    view->loadable.insert(files.begin(), files.end());
+                                    return std::unique_ptr<CImageView>(std::move(recording));
+                                });
+                                editor = made.get();
+                                return std::unique_ptr<CDialog>(std::move(made));
+                            }});
         return tabSlots;
     }
     void Run(CMainDlg& dlg, const std::function<void()>& drive) {

@@ -30,50 +30,118 @@ TEST_F(EditorPageTest, ShortcutsRunTheirCommandsOrPassTheKeyOn) {
     const Case cases[] = {
         {"Ctrl+0 fits", '0', kCtrl, 0, none, {"SetZoomPreset1"}, {"Key(48)"}},
         {"Ctrl+keypad 0 fits", VK_NUMPAD0, kCtrl, 0, none, {"SetZoomPreset1"}, {}},
-        {"Ctrl+Alt+0 shows actual pixels", '0', kCtrl | kAlt, 0, none, {"SetZoomPreset2"}, {"SetZoomPreset1"}},
+        {"Ctrl+Alt+0 shows actual pixels",
+         '0',
+         kCtrl | kAlt,
+         0,
+         none,
+         {"SetZoomPreset2"},
+         {"SetZoomPreset1"}},
         {"0 alone is passed on", '0', kNone, 0, none, {"Key(48)"}, {"SetZoomPreset1"}},
-        {"Ctrl+plus zooms in", VK_OEM_PLUS, kCtrl, 0, [](RecordingView& v) { v.canZoomIn = true; }, {"ZoomIn"}, {}},
-        {"Ctrl+keypad plus zooms in", VK_ADD, kCtrl, 0, [](RecordingView& v) { v.canZoomIn = true; }, {"ZoomIn"}, {}},
-        {"Ctrl+minus zooms out", VK_OEM_MINUS, kCtrl, 0, [](RecordingView& v) { v.canZoomOut = true; }, {"ZoomOut"},
+        {"Ctrl+plus zooms in",
+         VK_OEM_PLUS,
+         kCtrl,
+         0,
+         [](RecordingView& v) { v.canZoomIn = true; },
+         {"ZoomIn"},
+         {}},
+        {"Ctrl+keypad plus zooms in",
+         VK_ADD,
+         kCtrl,
+         0,
+         [](RecordingView& v) { v.canZoomIn = true; },
+         {"ZoomIn"},
+         {}},
+        {"Ctrl+minus zooms out",
+         VK_OEM_MINUS,
+         kCtrl,
+         0,
+         [](RecordingView& v) { v.canZoomOut = true; },
+         {"ZoomOut"},
          {}},
         {"no zoom past the last level", VK_SUBTRACT, kCtrl, 0, none, {}, {"ZoomOut", "Key(109)"}},
         {"Ctrl+Z undoes", 'Z', kCtrl, 0, [](RecordingView& v) { v.canUndo = true; }, {"Undo(0)"}, {"Redo"}},
-        {"Ctrl+Shift+Z redoes", 'Z', kCtrl | kShift, 0, [](RecordingView& v) { v.canRedo = true; }, {"Redo"},
+        {"Ctrl+Shift+Z redoes",
+         'Z',
+         kCtrl | kShift,
+         0,
+         [](RecordingView& v) { v.canRedo = true; },
+         {"Redo"},
          {"Undo(0)"}},
-        {"Ctrl+Alt+Z undoes everything", 'Z', kCtrl | kAlt, 0, [](RecordingView& v) { v.canUndo = true; },
-         {"UndoAll"}, {"Undo(0)"}},
+        {"Ctrl+Alt+Z undoes everything",
+         'Z',
+         kCtrl | kAlt,
+         0,
+         [](RecordingView& v) { v.canUndo = true; },
+         {"UndoAll"},
+         {"Undo(0)"}},
         {"Ctrl+Y redoes", 'Y', kCtrl, 0, [](RecordingView& v) { v.canRedo = true; }, {"Redo"}, {}},
         {"Ctrl+C copies the rendered picture", 'C', kCtrl, 0, picture, {"RenderToImage(0,-1)"}, {}},
-        {"Ctrl+C copies the frame in selection mode", 'C', kCtrl, 2,
+        {"Ctrl+C copies the frame in selection mode",
+         'C',
+         kCtrl,
+         2,
          [](RecordingView& v) {
              v.hasImage = true;
              v.mode = 4;
              v.selectionFrame = true;
          },
-         {"RenderSelection"}, {"RenderToImage(0,-1)"}},
+         {"RenderSelection"},
+         {"RenderToImage(0,-1)"}},
         {"Ctrl+Q shows full screen", 'Q', kCtrl, 0, picture, {"RenderToImage(0,-1)"}, {}},
         {"Alt+Enter shows full screen", VK_RETURN, kAlt, 0, picture, {"RenderToImage(0,-1)"}, {}},
         {"Ctrl+W starts the colour pick", 'W', kCtrl, 0, picture, {"StartColorPick"}, {}},
-        {"Enter crops a frame in selection mode", VK_RETURN, kNone, 2,
+        {"Enter crops a frame in selection mode",
+         VK_RETURN,
+         kNone,
+         2,
          [](RecordingView& v) {
              v.hasImage = true;
              v.mode = 4;
              v.selectionFrame = true;
          },
-         {"Crop"}, {"Key(13)"}},
-        {"Enter without a frame is eaten", VK_RETURN, kNone, 2, [](RecordingView& v) { v.mode = 4; }, {},
+         {"Crop"},
+         {"Key(13)"}},
+        {"Enter without a frame is eaten",
+         VK_RETURN,
+         kNone,
+         2,
+         [](RecordingView& v) { v.mode = 4; },
+         {},
          {"Crop", "Key(13)"}},
-        {"S selects objects on the objects tab", 'S', kNone, 1, picture,
-         {"ClearSelection(1)", "ObjectSelectCommand"}, {"Key(83)"}},
+        {"S selects objects on the objects tab",
+         'S',
+         kNone,
+         1,
+         picture,
+         {"ClearSelection(1)", "ObjectSelectCommand"},
+         {"Key(83)"}},
         {"S elsewhere is eaten", 'S', kNone, 0, picture, {}, {"ObjectSelectCommand", "Key(83)"}},
         {"S without a picture is eaten", 'S', kNone, 1, none, {}, {"ObjectSelectCommand", "Key(83)"}},
         {"A is passed on", 'A', kNone, 1, [](RecordingView& v) { v.selectedObject = true; }, {"Key(65)"}, {}},
-        {"Delete deletes the selection", VK_DELETE, kNone, 1, [](RecordingView& v) { v.canDelete = true; },
-         {"DeleteObject"}, {"Key(46)"}},
-        {"Delete with nothing to delete is eaten", VK_DELETE, kNone, 1, none, {}, {"DeleteObject", "Key(46)"}},
+        {"Delete deletes the selection",
+         VK_DELETE,
+         kNone,
+         1,
+         [](RecordingView& v) { v.canDelete = true; },
+         {"DeleteObject"},
+         {"Key(46)"}},
+        {"Delete with nothing to delete is eaten",
+         VK_DELETE,
+         kNone,
+         1,
+         none,
+         {},
+         {"DeleteObject", "Key(46)"}},
         {"Esc reaches the view", VK_ESCAPE, kNone, 0, none, {"Key(27)"}, {}},
         {"Page Down is passed on", VK_NEXT, kNone, 0, none, {"Key(34)"}, {}},
-        {"Ctrl+S is not built yet", 'S', kCtrl, 0, [](RecordingView& v) { v.canSave = true; }, {"Key(83)"}, {}},
+        {"Ctrl+S is not built yet",
+         'S',
+         kCtrl,
+         0,
+         [](RecordingView& v) { v.canSave = true; },
+         {"Key(83)"},
+         {}},
         {"Ctrl+F is not built yet", 'F', kCtrl, 0, picture, {"Key(70)"}, {}},
     };
     Open();
@@ -139,6 +207,38 @@ TEST_F(EditorPageTest, KeysTypedIntoAnEditReachTheEdit) {
     view->canZoomIn = true;
     wintest::PressKey(VK_OEM_PLUS, kCtrl, &edit);
     EXPECT_TRUE(view->Has("ZoomIn"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorPageTest, TheInfoBarsCancelButtonReturnsToTheTab) {
+    Open();
+    page->toolTabs.SetCurSel(2);
+    wintest::PressKey('W', wintest::kCtrl, page->viewObject.get());
+    ASSERT_TRUE(page->infoModeActive);
+    EXPECT_FALSE(Shown(CEditorPage::kCropId));
+    view->calls.clear();
+    wintest::Click(&page->infoBar.button);
+    EXPECT_FALSE(page->infoModeActive);
+    EXPECT_TRUE(view->Has("SetCropPresetFlag(1)"));
+    EXPECT_TRUE(Shown(CEditorPage::kCropId));
+    EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
+}
+
+TEST_F(EditorPageTest, CtrlEShowsAndClosesThePictureInformation) {
+    Open();
+    wintest::PressKey('E', wintest::kCtrl, page->viewObject.get());
+    ASSERT_TRUE(page->IsImageInfoShown());
+    EXPECT_TRUE(page->imageInfoWindow.IsWindowVisible());
+    page->OnDeactivate();
+    EXPECT_FALSE(page->imageInfoWindow.IsWindowVisible());
+    page->OnActivate();
+    EXPECT_TRUE(page->imageInfoWindow.IsWindowVisible());
+    page->viewObject->SetFocus();
+    wintest::PressKey('E', wintest::kCtrl, page->viewObject.get());
+    EXPECT_FALSE(page->IsImageInfoShown());
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ TEST_F(EditorPageTest, ScreenshotsOfThePageWithAPhotoAndAText) {
     photo.Create(640, 420);
     for (int y = 0; y < 420; ++y)
         for (int x = 0; x < 640; ++x)
-            photo.SetPixel(x, y, 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 639) << 16) |
-                                     (static_cast<std::uint32_t>(y * 255 / 419) << 8) | 0x60u);
+            photo.SetPixel(x, y,
+                           0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 639) << 16) |
+                               (static_cast<std::uint32_t>(y * 255 / 419) << 8) | 0x60u);
     page->OpenImage(&photo, "");
     page->OnNewTextObject();
 

@@ -71,7 +71,9 @@ public:
     std::set<std::string> loadable;
     bool renders = true;
 
-    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Has(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
@@ -129,12 +131,16 @@ public:
     void Undo(int reserved) override { calls.push_back("Undo(" + std::to_string(reserved) + ")"); }
     void Redo() override { calls.push_back("Redo"); }
     void UndoAll() override { calls.push_back("UndoAll"); }
-    void SetUndoBudget(std::int64_t bytes) override { calls.push_back("SetUndoBudget(" + std::to_string(bytes) + ")"); }
+    void SetUndoBudget(std::int64_t bytes) override {
+        calls.push_back("SetUndoBudget(" + std::to_string(bytes) + ")");
+    }
     void SetZoom(float factor) override {
         zoomFactor = factor;
         calls.push_back("SetZoom");
     }
-    void ApplyViewEvent(const std::string& argument) override { calls.push_back("ApplyViewEvent(" + argument + ")"); }
+    void ApplyViewEvent(const std::string& argument) override {
+        calls.push_back("ApplyViewEvent(" + argument + ")");
+    }
     bool CanZoomIn() const override { return canZoomIn; }
     bool CanZoomOut() const override { return canZoomOut; }
     void ZoomIn() override { calls.push_back("ZoomIn"); }
@@ -143,7 +149,9 @@ public:
     void SetZoomPreset2() override { calls.push_back("SetZoomPreset2"); }
     bool IsZoomPreset1() const override { return preset1; }
     bool IsZoomPreset2() const override { return preset2; }
-    void SetBackground(int index) override { calls.push_back("SetBackground(" + std::to_string(index) + ")"); }
+    void SetBackground(int index) override {
+        calls.push_back("SetBackground(" + std::to_string(index) + ")");
+    }
     bool GetPointerPosition(CPoint& out) const override {
         out = pointer;
         return hasPointer;
@@ -155,15 +163,23 @@ public:
     bool HasSelectionFrame() const override { return selectionFrame; }
     void Crop() override { calls.push_back("Crop"); }
     void SelectionCommand2() override { calls.push_back("SelectionCommand2"); }
-    void ClearSelection(bool all) override { calls.push_back(std::string("ClearSelection(") + (all ? "1" : "0") + ")"); }
-    void ObjectSelectCommand() override { calls.push_back("ObjectSelectCommand"); }
-    void SetCropColor(COLORREF colour) override { calls.push_back("SetCropColor(" + std::to_string(colour) + ")"); }
-    void SetCropPresetFlag(bool on) override { calls.push_back(std::string("SetCropPresetFlag(") + (on ? "1" : "0") + ")"); }
-    void SetCropSize(int w, int h, bool pixel, int v3, int v4) override {
-        calls.push_back("SetCropSize(" + std::to_string(w) + "," + std::to_string(h) + "," + (pixel ? "1" : "0") +
-                        "," + std::to_string(v3) + "," + std::to_string(v4) + ")");
+    void ClearSelection(bool all) override {
+        calls.push_back(std::string("ClearSelection(") + (all ? "1" : "0") + ")");
     }
-    void SetCropOption(bool on) override { calls.push_back(std::string("SetCropOption(") + (on ? "1" : "0") + ")"); }
+    void ObjectSelectCommand() override { calls.push_back("ObjectSelectCommand"); }
+    void SetCropColor(COLORREF colour) override {
+        calls.push_back("SetCropColor(" + std::to_string(colour) + ")");
+    }
+    void SetCropPresetFlag(bool on) override {
+        calls.push_back(std::string("SetCropPresetFlag(") + (on ? "1" : "0") + ")");
+    }
+    void SetCropSize(int w, int h, bool pixel, int v3, int v4) override {
+        calls.push_back("SetCropSize(" + std::to_string(w) + "," + std::to_string(h) + "," +
+                        (pixel ? "1" : "0") + "," + std::to_string(v3) + "," + std::to_string(v4) + ")");
+    }
+    void SetCropOption(bool on) override {
+        calls.push_back(std::string("SetCropOption(") + (on ? "1" : "0") + ")");
+    }
     bool HasSelectedObject() const override { return selectedObject; }
     bool CanDeleteSelection() const override { return canDelete; }
     void DeleteObject() override { calls.push_back("DeleteObject"); }
@@ -174,8 +190,12 @@ public:
     void ObjectCommand2() override { calls.push_back("ObjectCommand2"); }
     void ObjectCommand3() override { calls.push_back("ObjectCommand3"); }
     void ObjectCommand4() override { calls.push_back("ObjectCommand4"); }
-    void BeginNewTextObject(const std::string& record) override { calls.push_back("BeginNewTextObject(" + record + ")"); }
-    void CommitNewObject(const std::string& record) override { calls.push_back("CommitNewObject(" + record + ")"); }
+    void BeginNewTextObject(const std::string& record) override {
+        calls.push_back("BeginNewTextObject(" + record + ")");
+    }
+    void CommitNewObject(const std::string& record) override {
+        calls.push_back("CommitNewObject(" + record + ")");
+    }
     void GetDefaultStyleText(std::string& out, int) const override { out = "2,Text"; }
     void SetDrawTool0() override { calls.push_back("SetDrawTool0"); }
     void SetDrawTool1(int n) override { calls.push_back("SetDrawTool1(" + std::to_string(n) + ")"); }
@@ -191,24 +211,42 @@ public:
     void SetDrawStyle(int style) override { calls.push_back("SetDrawStyle(" + std::to_string(style) + ")"); }
     int GetDrawTool2Kind() const override { return drawTool2Kind; }
     void SetCountMode(int kind) override { calls.push_back("SetCountMode(" + std::to_string(kind) + ")"); }
-    void SetCountValue(bool variant) override { calls.push_back(std::string("SetCountValue(") + (variant ? "1" : "0") + ")"); }
-    void SetCornerCount(int count) override { calls.push_back("SetCornerCount(" + std::to_string(count) + ")"); }
+    void SetCountValue(bool variant) override {
+        calls.push_back(std::string("SetCountValue(") + (variant ? "1" : "0") + ")");
+    }
+    void SetCornerCount(int count) override {
+        calls.push_back("SetCornerCount(" + std::to_string(count) + ")");
+    }
     void SetDrawColor(std::uint32_t argb) override {
         char text[32];
         std::snprintf(text, sizeof text, "SetDrawColor(%08X)", static_cast<unsigned>(argb));
         calls.push_back(text);
     }
-    void SetObjectColor(COLORREF colour) override { calls.push_back("SetObjectColor(" + std::to_string(colour) + ")"); }
+    void SetObjectColor(COLORREF colour) override {
+        calls.push_back("SetObjectColor(" + std::to_string(colour) + ")");
+    }
     void SetObjectSecondColor(COLORREF colour) override {
         calls.push_back("SetObjectSecondColor(" + std::to_string(colour) + ")");
     }
-    void SetSecondColorOn(bool on) override { calls.push_back(std::string("SetSecondColorOn(") + (on ? "1" : "0") + ")"); }
-    void SetToolOpacity(int opacity) override { calls.push_back("SetToolOpacity(" + std::to_string(opacity) + ")"); }
-    void SetToolFlag(bool on) override { calls.push_back(std::string("SetToolFlag(") + (on ? "1" : "0") + ")"); }
-    void SetToolValue1(int value) override { calls.push_back("SetToolValue1(" + std::to_string(value) + ")"); }
-    void SetToolValue2(int value) override { calls.push_back("SetToolValue2(" + std::to_string(value) + ")"); }
+    void SetSecondColorOn(bool on) override {
+        calls.push_back(std::string("SetSecondColorOn(") + (on ? "1" : "0") + ")");
+    }
+    void SetToolOpacity(int opacity) override {
+        calls.push_back("SetToolOpacity(" + std::to_string(opacity) + ")");
+    }
+    void SetToolFlag(bool on) override {
+        calls.push_back(std::string("SetToolFlag(") + (on ? "1" : "0") + ")");
+    }
+    void SetToolValue1(int value) override {
+        calls.push_back("SetToolValue1(" + std::to_string(value) + ")");
+    }
+    void SetToolValue2(int value) override {
+        calls.push_back("SetToolValue2(" + std::to_string(value) + ")");
+    }
     void SetLineStyle(int index) override { calls.push_back("SetLineStyle(" + std::to_string(index) + ")"); }
-    void SetPatternStyle(int index) override { calls.push_back("SetPatternStyle(" + std::to_string(index) + ")"); }
+    void SetPatternStyle(int index) override {
+        calls.push_back("SetPatternStyle(" + std::to_string(index) + ")");
+    }
     void StartColorPick() override { calls.push_back("StartColorPick"); }
     bool ToolUsesColor() const override { return usesColor; }
     bool ToolUsesLineOptions() const override { return usesLineOptions; }
@@ -230,8 +268,8 @@ protected:
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
         CAppSettings::GetInstance(true);
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 1220, 820},
-                                  nullptr, 0));
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
     }
     void TearDown() override {
         ClearModalHook();
