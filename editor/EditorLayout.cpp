@@ -482,3 +482,9 @@ void CEditorPage::OnDestroy() {
     if (GetEditorDocumentSink() == this)
         SetEditorDocumentSink(nullptr);
 }
+
+void CEditorPage::OnSetFocus(CWnd* oldWindow) {
+    CDialog::OnSetFocus(oldWindow);
+    if (view.GetSafeHwnd() && view.IsWindowVisible())
+        view.SetFocus();
+}

@@ -289,6 +289,9 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The page passes the focus it is given to the view, so the view's and the page's keys work as soon as
+    // it shows.
+    void OnSetFocus(CWnd* oldWindow) override;
     void OnDestroy() override;
     void OnHScroll(UINT code, UINT position, CScrollBar* bar) override;
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -220,6 +220,12 @@ BOOL CMainDlg::OnInitDialog() {
     const int height = std::max<int>(settings->MainWindowHeight, window.bottom - window.top);
     RestoreWindowRect(this, settings->MainWindowX, settings->MainWindowY, width, height,
                       settings->MainWindowMaximized);
+    // The start page keeps the focus it was given, so its keys work before the first click.
+    if (ITabPage* page = FindPage(currentPage))
+        if (CWnd* window = page->GetWindow(); window && window->GetSafeHwnd()) {
+            window->SetFocus();
+            return FALSE;
+        }
     return TRUE;
 }
 

@@ -66,8 +66,30 @@ protected:
             << SaveScreenshot("no-objects-tab");
     }
 
+    // Where the photo shows: the box around its red and blue pixels.
+    QRect PhotoBox() {
+        const QImage shot = Shot();
+        auto near = [](QRgb p, const QColor& c) {
+            return std::abs(qRed(p) - c.red()) < 20 && std::abs(qGreen(p) - c.green()) < 20 &&
+                   std::abs(qBlue(p) - c.blue()) < 20;
+        };
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (near(shot.pixel(x, y), kLeft) || near(shot.pixel(x, y), kRight))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
     // The centre of the black text pixels over the photo.
-    std::optional<QPoint> TextCentre() { return FindColour(Shot(), QColor(0, 0, 0), 150, 30); }
+    std::optional<QPoint> TextCentre() {
+        const std::optional<QPoint> p = FindColour(Shot().copy(photoBox), QColor(0, 0, 0), 150, 40);
+        if (!p)
+            return p;
+        return *p + photoBox.topLeft();
+    }
+
+    QRect photoBox;
 };
 
 TEST_F(EditorJourney, ShiftEnterInTheViewerOpensThePhotoInTheEditor) {
@@ -77,8 +99,9 @@ TEST_F(EditorJourney, ShiftEnterInTheViewerOpensThePhotoInTheEditor) {
     ClickThumbnail(1);
     ASSERT_TRUE(WaitForSelection({1}));
     Key("shift+Return");
-    // Shown whole at its own size: 320 x 240 pixels of its colour, more than the thumbnail had.
-    EXPECT_TRUE(WaitFor([&] { return Pixels(PhotoColour(2)) > 60000; })) << SaveScreenshot("not-in-editor");
+    // Shown whole at its own size (its frame of colour is 57600 of its 320 x 240 pixels), far more than the
+    // thumbnail had.
+    EXPECT_TRUE(WaitFor([&] { return Pixels(PhotoColour(2)) > 50000; })) << SaveScreenshot("not-in-editor");
     EXPECT_TRUE(FindBitmap(Shot(), "editor/button-174.png").has_value()) << SaveScreenshot("not-the-editor");
 }
 
@@ -131,6 +154,8 @@ TEST_F(EditorJourney, ATextObjectIsAddedDraggedAndItsStepsUndoneAndRedone) {
     ASSERT_TRUE(StartAndPaint({photo}));
     PhotoCentre();
     ASSERT_FALSE(HasFatalFailure());
+    photoBox = PhotoBox();
+    ASSERT_GT(photoBox.width(), 300) << SaveScreenshot("no-photo-box");
     ASSERT_FALSE(TextCentre().has_value()) << SaveScreenshot("black-before");
     OpenObjectsTab();
     ASSERT_FALSE(HasFatalFailure());
