@@ -185,10 +185,10 @@ void CEditorPage::LayoutControls() {
         for (int i = 0; i < 5; ++i)
             Place(commands[i], cell.left + i * 26, cell.top, 24, 24);
         Place(&objectWideButton, flow.PlaceNext(128, 24));
-        // Once: a new buddy takes the spin's position as its text.
-        if (value1Spin.GetSafeHwnd() && value1Spin.GetBuddy() != &value1Edit)
+        // The set-buddy places each spin inside its edit's right edge, wherever the edit has moved to.
+        if (value1Spin.GetSafeHwnd())
             value1Spin.SetBuddy(&value1Edit);
-        if (value2Spin.GetSafeHwnd() && value2Spin.GetBuddy() != &value2Edit)
+        if (value2Spin.GetSafeHwnd())
             value2Spin.SetBuddy(&value2Edit);
     }
 

@@ -35,7 +35,15 @@ public:
         setExpanding(false);
     }
 
+    // Compact tabs as the platform draws them: the text's height and a small margin.
+    static int RowHeight(const QFontMetrics& metrics) { return metrics.height() + 6; }
+
 protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setHeight(RowHeight(fontMetrics()));
+        return size;
+    }
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
@@ -58,7 +66,7 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         // The row's height does not depend on the tabs present, as AdjustRect must work on an empty control.
         bar_->addTab("X");
-        rowHeight_ = std::max(bar_->sizeHint().height(), fontMetrics().height() + 6);
+        rowHeight_ = std::max(bar_->sizeHint().height(), TabBar::RowHeight(fontMetrics()));
         bar_->removeTab(0);
         Layout();
     }
