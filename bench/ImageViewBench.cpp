@@ -155,42 +155,38 @@ void PanStepAt100(benchmark::State& state) {
 }
 BENCHMARK(PanStepAt100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One zoom step from fit and back, until it is on screen: the last screen copy stands in, scaled.
+// One zoom step from fit, until it is on screen: a copy of the picture at the fit stands in, scaled.
 void ZoomStepShown(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
-    bool in = true;
     for (auto _ : state) {
-        if (in)
-            stage.view.ZoomIn();
-        else
-            stage.view.SetZoomPreset1();
-        in = !in;
-        stage.view.UpdateWindow();
         state.PauseTiming();
-        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
+        stage.view.SetZoomPreset1();
+        stage.view.RepaintPicture();  // only the fit's copy is left
+        stage.view.UpdateWindow();
         state.ResumeTiming();
+        stage.view.ZoomIn();
+        stage.view.UpdateWindow();
     }
 }
 BENCHMARK(ZoomStepShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// The same step until the sharp copy is painted; this includes the view's pause before it makes the copy.
-void ZoomStepSettled(benchmark::State& state) {
+// The same step with no copy of the picture at all: the paint makes the sharp copy, as the view does after
+// its pause behind a stand-in.
+void ZoomStepSharp(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
-    bool in = true;
     for (auto _ : state) {
-        if (in)
-            stage.view.ZoomIn();
-        else
-            stage.view.SetZoomPreset1();
-        in = !in;
+        state.PauseTiming();
+        stage.view.SetZoomPreset1();
         stage.view.UpdateWindow();
-        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
+        stage.view.RepaintPicture();  // forgets every copy; no paint yet
+        state.ResumeTiming();
+        stage.view.ZoomIn();
         stage.view.UpdateWindow();
     }
 }
-BENCHMARK(ZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(ZoomStepSharp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // 20 full-picture changes (flips: each a new picture), then undo (or redo) with its repaint.
 void AfterTwentyChanges(benchmark::State& state, bool undo) {
@@ -224,8 +220,30 @@ void UndoAfterTwentyChanges(benchmark::State& state) {
 void RedoAfterTwentyChanges(benchmark::State& state) {
     AfterTwentyChanges(state, false);
 }
+// Two steps back and two forward per round: the copies of those pictures are long gone.
+void UndoTwiceAfterTwentyChanges(benchmark::State& state) {
+    Stage& stage = TheStage();
+    stage.Open();
+    for (int i = 0; i < 20; ++i) {
+        stage.view.FlipA();
+        stage.view.UpdateWindow();
+    }
+    for (auto _ : state) {
+        stage.view.Undo(0);
+        stage.view.Undo(0);
+        stage.view.UpdateWindow();
+        state.PauseTiming();
+        stage.view.RepaintPicture();  // this picture's copy goes, so the next round makes it again
+        stage.view.Redo();
+        stage.view.Redo();
+        stage.view.UpdateWindow();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(UndoAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(RedoAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(UndoTwiceAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 

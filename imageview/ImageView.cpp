@@ -150,7 +150,7 @@ void CImageView::NewDocument() {
     tools.Reset(*this);
     screen.Clear();
     if (document.jpeg)
-        screen.KnowOpaque(document.Serial());
+        screen.KnowOpaque(document.picture);
     zoomPending = false;
     wheelRemainder = 0;
     pointerOnPicture = false;
@@ -205,7 +205,9 @@ const CImageBuffer& CImageView::Picture() const {
 }
 
 CImageBuffer& CImageView::PictureForPreview() {
-    return document.Writable();
+    CImageBuffer& picture = document.Writable();
+    screen.Forget(&picture);
+    return picture;
 }
 
 const CImageBuffer& CImageView::OpenedPicture() const {
@@ -592,7 +594,7 @@ const ViewTransform& CImageView::Transform() const {
 }
 
 void CImageView::RepaintPicture() {
-    document.Touch();
+    screen.Forget(document.picture.get());
     Redraw();
 }
 
@@ -647,8 +649,8 @@ void CImageView::OnPaint() {
     else
         painter.fillRect(area, kPlainBackground);
     if (HasImage()) {
-        if (!screen.Draw(painter, GetImage(), document.Serial(), zoom.transform, zoom.ZoomedWidth(),
-                         zoom.ZoomedHeight(), area, true))
+        if (!screen.Draw(painter, document.picture, zoom.transform, zoom.ZoomedWidth(), zoom.ZoomedHeight(),
+                         area, true))
             SetTimer(kScreenCopyTimer, kScreenCopyDelayMs);
         objects.Paint(painter, Transform());
         tools.PaintOverlay(*this, painter);
@@ -663,12 +665,12 @@ void CImageView::OnTimer(UINT_PTR id) {
         return;
     }
     KillTimer(kScreenCopyTimer);
-    screen.Prepare(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    screen.Prepare(document.picture, zoom.ZoomedWidth(), zoom.ZoomedHeight());
     Redraw();
 }
 
 bool CImageView::IsScreenCopyPending() const {
-    return screen.IsPending(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    return screen.IsPending(document.picture, zoom.ZoomedWidth(), zoom.ZoomedHeight());
 }
 
 void CImageView::PaintHint(QPainter& painter, const RECT& client) {

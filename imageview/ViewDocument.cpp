@@ -21,7 +21,6 @@ void CViewDocument::Reset() {
     resolution = 96;
     sourceSize = CSize(0, 0);
     loadOptions = CImageLoadOptions();
-    ++serial;
 }
 
 bool CViewDocument::Load(const std::string& path) {
@@ -85,7 +84,6 @@ CImageBuffer& CViewDocument::Writable() {
         committedBase = picture;
         picture = std::make_shared<CImageBuffer>(*committedBase);
     }
-    ++serial;
     return *picture;
 }
 
@@ -93,11 +91,9 @@ void CViewDocument::ShowPreview(const CImageBuffer& preview) {
     if (!committedBase)
         committedBase = picture;
     picture = std::make_shared<CImageBuffer>(preview);
-    ++serial;
 }
 
 void CViewDocument::SetCommitted(std::shared_ptr<CImageBuffer> newPicture) {
     committedBase.reset();
     picture = newPicture ? std::move(newPicture) : std::make_shared<CImageBuffer>();
-    ++serial;
 }

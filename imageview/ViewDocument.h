@@ -31,15 +31,13 @@ public:
     bool HasPicture() const { return picture && picture->IsValid(); }
     // The picture of the current history state (the shown one unless a preview shows).
     const std::shared_ptr<CImageBuffer>& Committed() const { return committedBase ? committedBase : picture; }
-    // The shown picture for writing: the first write of a state starts a preview on a copy.
+    // The shown picture for writing: the first write of a state starts a preview on a copy, which is the only
+    // buffer ever written in place.
     CImageBuffer& Writable();
     void ShowPreview(const CImageBuffer& preview);
     bool InPreview() const { return committedBase != nullptr; }
     // A new current state: the picture is the committed one, the preview ends.
     void SetCommitted(std::shared_ptr<CImageBuffer> newPicture);
-    // Changes whenever the shown pixels change, so the screen copy knows when to be made again.
-    std::uint64_t Serial() const { return serial; }
-    void Touch() { ++serial; }
 
     std::shared_ptr<CImageBuffer> picture;
     std::shared_ptr<CImageBuffer> committedBase;
@@ -56,5 +54,4 @@ public:
 
 private:
     void Reset();
-    std::uint64_t serial = 0;
 };

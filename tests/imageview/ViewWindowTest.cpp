@@ -237,6 +237,26 @@ TEST_F(ViewWindowTest, AZoomStepShowsAStandInUntilTheSharpCopyIsMade) {
     EXPECT_FALSE(view.IsScreenCopyPending());
 }
 
+TEST_F(ViewWindowTest, ScreenCopiesFollowWritesInPlaceAndUndo) {
+    const QColor green(0, 255, 0);
+    Show(Solid(800, 400, 0xFFFF0000));
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    view.PictureForPreview().Fill(0xFF00FF00);  // as a tool's stroke does
+    view.RepaintPicture();
+    EXPECT_TRUE(Near(At(200, 150), green)) << "the written picture shows, not its old copy";
+    CImageBuffer stroke = view.GetImage();
+    view.CommitPicture(std::move(stroke));
+    EXPECT_TRUE(Near(At(200, 150), green));
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    view.Redo();
+    EXPECT_TRUE(Near(At(200, 150), green));
+    view.SetImage(Solid(800, 400, 0xFF0000FF));
+    EXPECT_TRUE(Near(At(200, 150), QColor(0, 0, 255))) << "a preview";
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+}
+
 TEST_F(ViewWindowTest, ThePlainWheelScrollsALargerPictureAndCtrlAlwaysZooms) {
     Show(Solid(1000, 800, 0xFFFF0000));
     view.SetZoomPreset2();
