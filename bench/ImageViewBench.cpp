@@ -77,10 +77,20 @@ struct Stage {
             std::abort();
         wintest::RunUntilIdle();
     }
-    void Open() {
+    // Opens the photo and paints its first picture (a large JPEG's reduced decode).
+    void OpenFirst() {
         if (!view.OpenDocument(photo, 0, 0, nullptr, 0, 0, 0))
             std::abort();
         view.UpdateWindow();
+    }
+    // Until the full picture is on screen.
+    void WaitForFull() {
+        wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000);
+        view.UpdateWindow();
+    }
+    void Open() {
+        OpenFirst();
+        WaitForFull();
     }
     void Paint() {
         view.Invalidate(FALSE);
@@ -99,14 +109,26 @@ void MegabyteCounters(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(StatusBytes("VmHWM:")) / (1 << 20);
 }
 
-// From the call until the first paint with the screen copy is done.
+// From the call until the first paint is done: a reduced decode covering the window, drawn as it is.
 void OpenAndShow(benchmark::State& state) {
     Stage& stage = TheStage();
-    for (auto _ : state)
-        stage.Open();
+    for (auto _ : state) {
+        stage.OpenFirst();
+        state.PauseTiming();
+        stage.WaitForFull();  // a new open waits for the last one's worker
+        state.ResumeTiming();
+    }
     MegabyteCounters(state);
 }
 BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+// From the call until the full picture has replaced the reduced one on screen (the worker's decode).
+void OpenUntilFull(benchmark::State& state) {
+    Stage& stage = TheStage();
+    for (auto _ : state)
+        stage.Open();
+}
+BENCHMARK(OpenUntilFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 // The full decode alone, for comparison: the rest of the open is the screen copy and the paint.
 void DecodeOnly(benchmark::State& state) {

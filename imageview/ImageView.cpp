@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 #include <QFont>
@@ -36,6 +37,13 @@ const CImageBuffer& EmptyPicture() {
     return empty;
 }
 
+// Posted by the decoding worker when a large JPEG's full picture is ready.
+UINT FullPictureMessage() {
+    static const UINT message = RegisterWindowMessage("OrvenlyViewFullPicture");
+    return message;
+}
+const UINT& fullPictureMessage = FullPictureMessage();
+
 }  // namespace
 
 UINT GetViewProgressMessage() {
@@ -64,6 +72,20 @@ bool CImageView::RegisterWindowClass() {
     info.background = RGB(kPlainBackground.red(), kPlainBackground.green(), kPlainBackground.blue());
     info.hasBackground = true;
     return ::RegisterWindowClass(info);
+}
+
+const MessageMap* CImageView::GetMessageMap() const {
+    static const MessageMap map(CWnd::GetMessageMap(),
+                                {
+                                    on::Registered(fullPictureMessage, &CImageView::OnFullPicture),
+                                });
+    return &map;
+}
+
+LRESULT CImageView::OnFullPicture(WPARAM, LPARAM) {
+    if (document.FinishIfDone())
+        Redraw();
+    return 0;
 }
 
 BOOL CImageView::Create(CWnd* parent, const RECT& rect, UINT id) {
@@ -124,8 +146,18 @@ bool CImageView::OpenDocument(const std::string& path, int reserved1, int reserv
     documentPath.clear();
     canSaveInPlace = false;
     if (!path.empty()) {
+        // A large JPEG shows a reduced decode covering the window first; the full one follows from a worker.
+        int boxWidth = 0, boxHeight = 0;
+        std::function<void()> fullDone;
+        if (m_hWnd) {
+            RECT client;
+            GetClientRect(&client);
+            boxWidth = client.right - client.left;
+            boxHeight = client.bottom - client.top;
+            fullDone = [window = m_hWnd] { ::PostMessage(window, FullPictureMessage()); };
+        }
         SendProgress(-1, 0);
-        opened = document.Load(path);
+        opened = document.Load(path, boxWidth, boxHeight, std::move(fullDone));
         SendProgress(-1, 1);
         if (opened) {
             documentPath = path;
@@ -150,7 +182,7 @@ void CImageView::NewDocument() {
     tools.Reset(*this);
     screen.Clear();
     if (document.jpeg)
-        screen.KnowOpaque(document.picture);
+        screen.KnowOpaque(document.ScreenPicture());
     zoomPending = false;
     wheelRemainder = 0;
     pointerOnPicture = false;
@@ -197,11 +229,11 @@ void CImageView::SetCodec(std::unique_ptr<CImageCodec> codec) {
 // ---- Picture ------------------------------------------------------------------------------------------
 
 const CImageBuffer& CImageView::GetImage() const {
-    return *document.picture;
+    return *document.Picture();
 }
 
 const CImageBuffer& CImageView::Picture() const {
-    return *document.picture;
+    return *document.Picture();
 }
 
 CImageBuffer& CImageView::PictureForPreview() {
@@ -211,7 +243,8 @@ CImageBuffer& CImageView::PictureForPreview() {
 }
 
 const CImageBuffer& CImageView::OpenedPicture() const {
-    return document.opened ? *document.opened : EmptyPicture();
+    const CImageBuffer* opened = document.Opened();
+    return opened ? *opened : EmptyPicture();
 }
 
 void CImageView::SetImage(const CImageBuffer& picture) {
@@ -393,16 +426,16 @@ void CImageView::UndoAll() {
 
 void CImageView::SetUndoBudget(std::int64_t bytes) {
     const std::size_t steps = history.UndoCount() + history.RedoCount();
-    history.SetBudget(bytes, document.picture.get());
+    history.SetBudget(bytes, document.Picture().get());
     if (history.UndoCount() + history.RedoCount() != steps)
         ReportChange();
 }
 
 void CImageView::RecordStep(bool droppable) {
-    history.Record(document.Committed(), objects, document.picture.get(), droppable);
+    history.Record(document.Committed(), objects, document.Picture().get(), droppable);
     // The preview shown becomes the picture of the new state.
     if (document.InPreview())
-        document.SetCommitted(document.picture);
+        document.SetCommitted(document.Picture());
 }
 
 void CImageView::RecordObjectStep() {
@@ -418,8 +451,7 @@ void CImageView::DropLastStep() {
 // ---- Zoom and scrolling -------------------------------------------------------------------------------
 
 void CImageView::UpdateLayout() {
-    const CImageBuffer& picture = GetImage();
-    zoom.SetPicture(picture.GetWidth(), picture.GetHeight());
+    zoom.SetPicture(document.Width(), document.Height());
     if (m_hWnd) {
         RECT client;
         GetClientRect(&client);
@@ -594,7 +626,7 @@ const ViewTransform& CImageView::Transform() const {
 }
 
 void CImageView::RepaintPicture() {
-    screen.Forget(document.picture.get());
+    screen.Forget(document.ScreenPicture().get());
     Redraw();
 }
 
@@ -648,10 +680,19 @@ void CImageView::OnPaint() {
         painter.fillRect(area, QBrush(backgroundTiles[static_cast<std::size_t>(background)]));
     else
         painter.fillRect(area, kPlainBackground);
+    std::shared_ptr<CImageBuffer> full;
+    if (std::shared_ptr<CImageBuffer> first = document.TakeFirstPicture(full))
+        screen.Adopt(full, *first, document.jpeg);
     if (HasImage()) {
-        if (!screen.Draw(painter, document.picture, zoom.transform, zoom.ZoomedWidth(), zoom.ZoomedHeight(),
-                         area, true))
+        if (document.IsLoading()) {
+            const QRect target(static_cast<int>(std::lround(zoom.transform.originX)),
+                               static_cast<int>(std::lround(zoom.transform.originY)), zoom.ZoomedWidth(),
+                               zoom.ZoomedHeight());
+            CViewScreenCache::DrawScaled(painter, *document.ScreenPicture(), document.jpeg, target, area);
+        } else if (!screen.Draw(painter, document.ScreenPicture(), zoom.transform, zoom.ZoomedWidth(),
+                                zoom.ZoomedHeight(), area, true)) {
             SetTimer(kScreenCopyTimer, kScreenCopyDelayMs);
+        }
         objects.Paint(painter, Transform());
         tools.PaintOverlay(*this, painter);
     } else if (!hintText.empty()) {
@@ -665,12 +706,15 @@ void CImageView::OnTimer(UINT_PTR id) {
         return;
     }
     KillTimer(kScreenCopyTimer);
-    screen.Prepare(document.picture, zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    if (document.IsLoading())
+        return;
+    screen.Prepare(document.ScreenPicture(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
     Redraw();
 }
 
 bool CImageView::IsScreenCopyPending() const {
-    return screen.IsPending(document.picture, zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    return document.IsLoading() ||
+           screen.IsPending(document.ScreenPicture(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
 }
 
 void CImageView::PaintHint(QPainter& painter, const RECT& client) {

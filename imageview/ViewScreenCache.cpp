@@ -56,6 +56,32 @@ void CViewScreenCache::KnowOpaque(const std::shared_ptr<CImageBuffer>& picture) 
     opaque = true;
 }
 
+void CViewScreenCache::Adopt(const std::shared_ptr<CImageBuffer>& picture, const CImageBuffer& reduced,
+                             bool opaquePicture) {
+    if (!picture || !reduced.IsValid())
+        return;
+    Entry entry;
+    entry.picture = picture;
+    entry.copy = reduced.WrapAsQImage().convertToFormat(opaquePicture ? QImage::Format_RGB32
+                                                                      : QImage::Format_ARGB32_Premultiplied);
+    if (opaquePicture)
+        KnowOpaque(picture);
+    entries.insert(entries.begin(), std::move(entry));
+    Trim();
+}
+
+void CViewScreenCache::DrawScaled(QPainter& painter, const CImageBuffer& picture, bool opaque,
+                                  const QRect& target, const QRect& visible) {
+    const QRect shown = target.intersected(visible);
+    if (shown.isEmpty() || !picture.IsValid())
+        return;
+    painter.save();
+    painter.setClipRect(shown, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, Wrap(picture, opaque));
+    painter.restore();
+}
+
 void CViewScreenCache::Forget(const CImageBuffer* picture) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const Entry& e) {

@@ -37,6 +37,11 @@ public:
     void Clear();
     // The picture has no transparent pixel (a decoded JPEG), so it need not be looked at.
     void KnowOpaque(const std::shared_ptr<CImageBuffer>& picture);
+    // Takes `reduced` (the picture decoded at a reduced scale) as a screen copy of `picture`.
+    void Adopt(const std::shared_ptr<CImageBuffer>& picture, const CImageBuffer& reduced, bool opaquePicture);
+    // Draws a stand-in picture scaled into `target`, inside `visible`.
+    static void DrawScaled(QPainter& painter, const CImageBuffer& picture, bool opaque, const QRect& target,
+                           const QRect& visible);
 
 private:
     struct Entry {

@@ -257,6 +257,42 @@ TEST_F(ViewWindowTest, ScreenCopiesFollowWritesInPlaceAndUndo) {
     EXPECT_TRUE(Near(At(200, 150), kRed));
 }
 
+// A JPEG larger than the window shows a reduced decode first; every picture operation waits for the full one.
+TEST_F(ViewWindowTest, ALargeJpegShowsAReducedPictureFirstAndOperationsGetTheFullOne) {
+    const std::string path = std::string(::testing::TempDir()) + "/orvenly-view-large.jpg";
+    CImageBuffer photo(1600, 1200);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            photo.SetPixel(x, y, x < 800 ? 0xFFE00000 : 0xFF0000E0);
+    ASSERT_TRUE(photo.SaveToFile(path, 0, 95));
+    const struct { bool waitForTheWorker; } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitForTheWorker ? "the worker's message installs it" : "an operation takes it over");
+        ASSERT_TRUE(view.OpenDocument(path, 0, 0, nullptr, 0, 0, 0));
+        EXPECT_TRUE(view.IsScreenCopyPending()) << "the full picture is still to come";
+        EXPECT_FLOAT_EQ(view.zoomFactor, 0.25f) << "the zoom is the full picture's";
+        EXPECT_GT(At(100, 150).red(), 180) << "the reduced picture shows at once";
+        EXPECT_GT(At(300, 150).blue(), 180);
+        if (c.waitForTheWorker) {
+            ASSERT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000));
+            EXPECT_GT(At(300, 150).blue(), 180);
+        }
+        CSize size;
+        ASSERT_TRUE(view.GetImageSize(size));
+        EXPECT_EQ(size.cx, 1600);
+        EXPECT_EQ(size.cy, 1200);
+        EXPECT_EQ(view.GetImage().GetWidth(), 1600);
+        view.FlipA();
+        COLORREF left = 0;
+        ASSERT_TRUE(view.GetColorAt(10, 10, left));
+        EXPECT_GT(GetBValue(left), 180) << "the flip turned the full picture";
+        EXPECT_GT(At(100, 150).blue(), 180);
+        view.Undo(0);
+        EXPECT_FALSE(view.IsModified());
+    }
+    std::remove(path.c_str());
+}
+
 TEST_F(ViewWindowTest, ThePlainWheelScrollsALargerPictureAndCtrlAlwaysZooms) {
     Show(Solid(1000, 800, 0xFFFF0000));
     view.SetZoomPreset2();
