@@ -4,8 +4,8 @@
 #include "imageview/ImageView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -26,10 +26,12 @@ const QColor kHintColour(235, 235, 235);
 constexpr UINT_PTR kScreenCopyTimer = 0x5C01;
 constexpr UINT kScreenCopyDelayMs = 120;
 
+// With a point whatever the locale, so the page reads it back the same everywhere.
 std::string FactorText(double factor) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", factor);
-    return text;
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, factor, std::chars_format::general, 6);
+    return std::string(text, end.ptr);
 }
 
 const CImageBuffer& EmptyPicture() {
@@ -531,9 +533,9 @@ void CImageView::SetZoom(float factor) {
 void CImageView::ApplyViewEvent(const std::string& argument) {
     const std::size_t separator = argument.rfind(ViewEvents::kFieldSeparator);
     const std::string field = separator == std::string::npos ? argument : argument.substr(separator + 1);
-    char* end = nullptr;
-    const double factor = std::strtod(field.c_str(), &end);
-    if (end != field.c_str() && factor > 0)
+    double factor = 0;
+    const std::from_chars_result read = std::from_chars(field.data(), field.data() + field.size(), factor);
+    if (read.ec == std::errc() && factor > 0)
         SetZoom(static_cast<float>(factor));
 }
 
