@@ -83,14 +83,14 @@ struct Stage {
             std::abort();
         view.UpdateWindow();
     }
-    // Until the full picture is on screen.
-    void WaitForFull() {
+    // Until the full picture, with its sharp screen copy, is on screen.
+    void Settle() {
         wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000);
         view.UpdateWindow();
     }
     void Open() {
         OpenFirst();
-        WaitForFull();
+        Settle();
     }
     void Paint() {
         view.Invalidate(FALSE);
@@ -115,7 +115,7 @@ void OpenAndShow(benchmark::State& state) {
     for (auto _ : state) {
         stage.OpenFirst();
         state.PauseTiming();
-        stage.WaitForFull();  // a new open waits for the last one's worker
+        stage.Settle();  // a new open waits for the last one's worker
         state.ResumeTiming();
     }
     MegabyteCounters(state);
@@ -184,8 +184,8 @@ void ZoomStepShown(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         stage.view.SetZoomPreset1();
-        stage.view.RepaintPicture();  // only the fit's copy is left
-        stage.view.UpdateWindow();
+        stage.view.RepaintPicture();
+        stage.Settle();  // only the fit's copy is left
         state.ResumeTiming();
         stage.view.ZoomIn();
         stage.view.UpdateWindow();
@@ -193,30 +193,47 @@ void ZoomStepShown(benchmark::State& state) {
 }
 BENCHMARK(ZoomStepShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// The same step with no copy of the picture at all: the paint makes the sharp copy, as the view does after
-// its pause behind a stand-in.
-void ZoomStepSharp(benchmark::State& state) {
+// The same step with no copy of the picture left: drawn from its own pixels (smooth, unfiltered).
+void ZoomStepNoCopy(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
     for (auto _ : state) {
         state.PauseTiming();
         stage.view.SetZoomPreset1();
-        stage.view.UpdateWindow();
+        stage.Settle();
         stage.view.RepaintPicture();  // forgets every copy; no paint yet
         state.ResumeTiming();
         stage.view.ZoomIn();
         stage.view.UpdateWindow();
     }
 }
-BENCHMARK(ZoomStepSharp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(ZoomStepNoCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A step from fit until the sharp copy is painted: this includes the view's 120 ms pause before it makes it.
+void ZoomStepSettled(benchmark::State& state) {
+    Stage& stage = TheStage();
+    stage.Open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.view.SetZoomPreset1();
+        stage.view.RepaintPicture();
+        stage.Settle();
+        state.ResumeTiming();
+        stage.view.ZoomIn();
+        stage.view.UpdateWindow();
+        stage.Settle();
+    }
+}
+BENCHMARK(ZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // 20 full-picture changes (flips: each a new picture), then undo (or redo) with its repaint.
 void AfterTwentyChanges(benchmark::State& state, bool undo) {
     Stage& stage = TheStage();
     stage.Open();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         stage.view.FlipA();
-    stage.view.UpdateWindow();
+        stage.Settle();  // the sharp copy comes between a person's commands
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (!undo)
@@ -248,7 +265,7 @@ void UndoTwiceAfterTwentyChanges(benchmark::State& state) {
     stage.Open();
     for (int i = 0; i < 20; ++i) {
         stage.view.FlipA();
-        stage.view.UpdateWindow();
+        stage.Settle();
     }
     for (auto _ : state) {
         stage.view.Undo(0);

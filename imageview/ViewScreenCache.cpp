@@ -160,6 +160,10 @@ bool CViewScreenCache::Draw(QPainter& painter, const std::shared_ptr<CImageBuffe
                 painter.restore();
                 return false;
             }
+            // No copy of this picture yet (a new picture, or one whose copies went): its own pixels, smoothly
+            // but without the filter, until the sharp copy is made.
+            DrawScaled(painter, *picture, IsOpaque(picture), target, visible);
+            return false;
         }
         if (!entry) {
             Prepare(picture, zoomedWidth, zoomedHeight);

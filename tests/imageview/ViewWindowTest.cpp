@@ -224,17 +224,28 @@ TEST_F(ViewWindowTest, TheWheelZoomsAFittingPictureThroughThePagesAnswer) {
     EXPECT_TRUE(view.CanZoomOut());
 }
 
-TEST_F(ViewWindowTest, AZoomStepShowsAStandInUntilTheSharpCopyIsMade) {
+TEST_F(ViewWindowTest, StandInsShowAtOnceAndTheSharpCopyFollows) {
+    auto settle = [&] { return wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 3000); };
     Show(Solid(800, 400, 0xFFFF0000));
-    EXPECT_FALSE(view.IsScreenCopyPending()) << "an opened picture is shown from its own copy at once";
-    view.ZoomIn();
-    EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_TRUE(Near(At(200, 150), kRed)) << "a new picture shows from its own pixels at once";
     EXPECT_TRUE(view.IsScreenCopyPending());
-    EXPECT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 3000));
+    EXPECT_TRUE(settle());
     EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_TRUE(Near(At(200, 52), kRed));
+    EXPECT_EQ(At(200, 47), kGrey);
+
+    view.ZoomIn();
+    EXPECT_TRUE(Near(At(200, 150), kRed)) << "the fit's copy stands in";
+    EXPECT_TRUE(view.IsScreenCopyPending());
+    EXPECT_TRUE(settle());
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+
     ASSERT_TRUE(view.CommitImage(Solid(800, 400, 0xFF0000FF)));
     EXPECT_TRUE(Near(At(200, 150), QColor(0, 0, 255))) << "a new picture never shows the old one's copy";
-    EXPECT_FALSE(view.IsScreenCopyPending());
+    EXPECT_TRUE(settle());
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_FALSE(view.IsScreenCopyPending()) << "the picture shown a moment ago kept its copy";
 }
 
 TEST_F(ViewWindowTest, ScreenCopiesFollowWritesInPlaceAndUndo) {
