@@ -85,8 +85,10 @@ const MessageMap* CImageView::GetMessageMap() const {
 }
 
 LRESULT CImageView::OnFullPicture(WPARAM, LPARAM) {
-    if (document.FinishIfDone())
+    if (document.FinishIfDone()) {
+        UpdateLayout();  // unchanged unless the full decode failed and the reduced picture stays
         Redraw();
+    }
     return 0;
 }
 
