@@ -77,10 +77,20 @@ struct Stage {
             std::abort();
         wintest::RunUntilIdle();
     }
-    void Open() {
+    // Opens the photo and paints its first picture (a large JPEG's reduced decode).
+    void OpenFirst() {
         if (!view.OpenDocument(photo, 0, 0, nullptr, 0, 0, 0))
             std::abort();
         view.UpdateWindow();
+    }
+    // Until the full picture, with its sharp screen copy, is on screen.
+    void Settle() {
+        wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000);
+        view.UpdateWindow();
+    }
+    void Open() {
+        OpenFirst();
+        Settle();
     }
     void Paint() {
         view.Invalidate(FALSE);
@@ -99,14 +109,26 @@ void MegabyteCounters(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(StatusBytes("VmHWM:")) / (1 << 20);
 }
 
-// From the call until the first paint with the screen copy is done.
+// From the call until the first paint is done: a reduced decode covering the window, drawn as it is.
 void OpenAndShow(benchmark::State& state) {
     Stage& stage = TheStage();
-    for (auto _ : state)
-        stage.Open();
+    for (auto _ : state) {
+        stage.OpenFirst();
+        state.PauseTiming();
+        stage.Settle();  // a new open waits for the last one's worker
+        state.ResumeTiming();
+    }
     MegabyteCounters(state);
 }
 BENCHMARK(OpenAndShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+
+// From the call until the full picture has replaced the reduced one on screen (the worker's decode).
+void OpenUntilFull(benchmark::State& state) {
+    Stage& stage = TheStage();
+    for (auto _ : state)
+        stage.Open();
+}
+BENCHMARK(OpenUntilFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 // The full decode alone, for comparison: the rest of the open is the screen copy and the paint.
 void DecodeOnly(benchmark::State& state) {
@@ -155,39 +177,51 @@ void PanStepAt100(benchmark::State& state) {
 }
 BENCHMARK(PanStepAt100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One zoom step from fit and back, until it is on screen: the last screen copy stands in, scaled.
+// One zoom step from fit, until it is on screen: a copy of the picture at the fit stands in, scaled.
 void ZoomStepShown(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
-    bool in = true;
     for (auto _ : state) {
-        if (in)
-            stage.view.ZoomIn();
-        else
-            stage.view.SetZoomPreset1();
-        in = !in;
-        stage.view.UpdateWindow();
         state.PauseTiming();
-        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
+        stage.view.SetZoomPreset1();
+        stage.view.RepaintPicture();
+        stage.Settle();  // only the fit's copy is left
         state.ResumeTiming();
+        stage.view.ZoomIn();
+        stage.view.UpdateWindow();
     }
 }
 BENCHMARK(ZoomStepShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// The same step until the sharp copy is painted; this includes the view's pause before it makes the copy.
+// The same step with no copy of the picture left: drawn from its own pixels (smooth, unfiltered).
+void ZoomStepNoCopy(benchmark::State& state) {
+    Stage& stage = TheStage();
+    stage.Open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.view.SetZoomPreset1();
+        stage.Settle();
+        stage.view.RepaintPicture();  // forgets every copy; no paint yet
+        state.ResumeTiming();
+        stage.view.ZoomIn();
+        stage.view.UpdateWindow();
+    }
+}
+BENCHMARK(ZoomStepNoCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A step from fit until the sharp copy is painted: this includes the view's 120 ms pause before it makes it.
 void ZoomStepSettled(benchmark::State& state) {
     Stage& stage = TheStage();
     stage.Open();
-    bool in = true;
     for (auto _ : state) {
-        if (in)
-            stage.view.ZoomIn();
-        else
-            stage.view.SetZoomPreset1();
-        in = !in;
+        state.PauseTiming();
+        stage.view.SetZoomPreset1();
+        stage.view.RepaintPicture();
+        stage.Settle();
+        state.ResumeTiming();
+        stage.view.ZoomIn();
         stage.view.UpdateWindow();
-        wintest::RunUntil([&] { return !stage.view.IsScreenCopyPending(); }, 5000);
-        stage.view.UpdateWindow();
+        stage.Settle();
     }
 }
 BENCHMARK(ZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -196,9 +230,10 @@ BENCHMARK(ZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void AfterTwentyChanges(benchmark::State& state, bool undo) {
     Stage& stage = TheStage();
     stage.Open();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         stage.view.FlipA();
-    stage.view.UpdateWindow();
+        stage.Settle();  // the sharp copy comes between a person's commands
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (!undo)
@@ -224,8 +259,30 @@ void UndoAfterTwentyChanges(benchmark::State& state) {
 void RedoAfterTwentyChanges(benchmark::State& state) {
     AfterTwentyChanges(state, false);
 }
+// Two steps back and two forward per round: the copies of those pictures are long gone.
+void UndoTwiceAfterTwentyChanges(benchmark::State& state) {
+    Stage& stage = TheStage();
+    stage.Open();
+    for (int i = 0; i < 20; ++i) {
+        stage.view.FlipA();
+        stage.Settle();
+    }
+    for (auto _ : state) {
+        stage.view.Undo(0);
+        stage.view.Undo(0);
+        stage.view.UpdateWindow();
+        state.PauseTiming();
+        stage.view.RepaintPicture();  // this picture's copy goes, so the next round makes it again
+        stage.view.Redo();
+        stage.view.Redo();
+        stage.view.UpdateWindow();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(UndoAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(RedoAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(UndoTwiceAfterTwentyChanges)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 

@@ -4,8 +4,9 @@
 #include "imageview/ImageView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <functional>
 #include <utility>
 
 #include <QFont>
@@ -25,16 +26,25 @@ const QColor kHintColour(235, 235, 235);
 constexpr UINT_PTR kScreenCopyTimer = 0x5C01;
 constexpr UINT kScreenCopyDelayMs = 120;
 
+// With a point whatever the locale, so the page reads it back the same everywhere.
 std::string FactorText(double factor) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", factor);
-    return text;
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, factor, std::chars_format::general, 6);
+    return std::string(text, end.ptr);
 }
 
 const CImageBuffer& EmptyPicture() {
     static const CImageBuffer empty;
     return empty;
 }
+
+// Posted by the decoding worker when a large JPEG's full picture is ready.
+UINT FullPictureMessage() {
+    static const UINT message = RegisterWindowMessage("OrvenlyViewFullPicture");
+    return message;
+}
+const UINT& fullPictureMessage = FullPictureMessage();
 
 }  // namespace
 
@@ -64,6 +74,22 @@ bool CImageView::RegisterWindowClass() {
     info.background = RGB(kPlainBackground.red(), kPlainBackground.green(), kPlainBackground.blue());
     info.hasBackground = true;
     return ::RegisterWindowClass(info);
+}
+
+const MessageMap* CImageView::GetMessageMap() const {
+    static const MessageMap map(CWnd::GetMessageMap(),
+                                {
+                                    on::Registered(fullPictureMessage, &CImageView::OnFullPicture),
+                                });
+    return &map;
+}
+
+LRESULT CImageView::OnFullPicture(WPARAM, LPARAM) {
+    if (document.FinishIfDone()) {
+        UpdateLayout();  // unchanged unless the full decode failed and the reduced picture stays
+        Redraw();
+    }
+    return 0;
 }
 
 BOOL CImageView::Create(CWnd* parent, const RECT& rect, UINT id) {
@@ -124,8 +150,18 @@ bool CImageView::OpenDocument(const std::string& path, int reserved1, int reserv
     documentPath.clear();
     canSaveInPlace = false;
     if (!path.empty()) {
+        // A large JPEG shows a reduced decode covering the window first; the full one follows from a worker.
+        int boxWidth = 0, boxHeight = 0;
+        std::function<void()> fullDone;
+        if (m_hWnd) {
+            RECT client;
+            GetClientRect(&client);
+            boxWidth = client.right - client.left;
+            boxHeight = client.bottom - client.top;
+            fullDone = [window = m_hWnd] { ::PostMessage(window, FullPictureMessage()); };
+        }
         SendProgress(-1, 0);
-        opened = document.Load(path);
+        opened = document.Load(path, boxWidth, boxHeight, std::move(fullDone));
         SendProgress(-1, 1);
         if (opened) {
             documentPath = path;
@@ -150,7 +186,7 @@ void CImageView::NewDocument() {
     tools.Reset(*this);
     screen.Clear();
     if (document.jpeg)
-        screen.KnowOpaque(document.Serial());
+        screen.KnowOpaque(document.ScreenPicture());
     zoomPending = false;
     wheelRemainder = 0;
     pointerOnPicture = false;
@@ -197,19 +233,22 @@ void CImageView::SetCodec(std::unique_ptr<CImageCodec> codec) {
 // ---- Picture ------------------------------------------------------------------------------------------
 
 const CImageBuffer& CImageView::GetImage() const {
-    return *document.picture;
+    return *document.Picture();
 }
 
 const CImageBuffer& CImageView::Picture() const {
-    return *document.picture;
+    return *document.Picture();
 }
 
 CImageBuffer& CImageView::PictureForPreview() {
-    return document.Writable();
+    CImageBuffer& picture = document.Writable();
+    screen.Forget(&picture);
+    return picture;
 }
 
 const CImageBuffer& CImageView::OpenedPicture() const {
-    return document.opened ? *document.opened : EmptyPicture();
+    const CImageBuffer* opened = document.Opened();
+    return opened ? *opened : EmptyPicture();
 }
 
 void CImageView::SetImage(const CImageBuffer& picture) {
@@ -391,16 +430,16 @@ void CImageView::UndoAll() {
 
 void CImageView::SetUndoBudget(std::int64_t bytes) {
     const std::size_t steps = history.UndoCount() + history.RedoCount();
-    history.SetBudget(bytes, document.picture.get());
+    history.SetBudget(bytes, document.Picture().get());
     if (history.UndoCount() + history.RedoCount() != steps)
         ReportChange();
 }
 
 void CImageView::RecordStep(bool droppable) {
-    history.Record(document.Committed(), objects, document.picture.get(), droppable);
+    history.Record(document.Committed(), objects, document.Picture().get(), droppable);
     // The preview shown becomes the picture of the new state.
     if (document.InPreview())
-        document.SetCommitted(document.picture);
+        document.SetCommitted(document.Picture());
 }
 
 void CImageView::RecordObjectStep() {
@@ -416,8 +455,7 @@ void CImageView::DropLastStep() {
 // ---- Zoom and scrolling -------------------------------------------------------------------------------
 
 void CImageView::UpdateLayout() {
-    const CImageBuffer& picture = GetImage();
-    zoom.SetPicture(picture.GetWidth(), picture.GetHeight());
+    zoom.SetPicture(document.Width(), document.Height());
     if (m_hWnd) {
         RECT client;
         GetClientRect(&client);
@@ -497,9 +535,9 @@ void CImageView::SetZoom(float factor) {
 void CImageView::ApplyViewEvent(const std::string& argument) {
     const std::size_t separator = argument.rfind(ViewEvents::kFieldSeparator);
     const std::string field = separator == std::string::npos ? argument : argument.substr(separator + 1);
-    char* end = nullptr;
-    const double factor = std::strtod(field.c_str(), &end);
-    if (end != field.c_str() && factor > 0)
+    double factor = 0;
+    const std::from_chars_result read = std::from_chars(field.data(), field.data() + field.size(), factor);
+    if (read.ec == std::errc() && factor > 0)
         SetZoom(static_cast<float>(factor));
 }
 
@@ -592,7 +630,7 @@ const ViewTransform& CImageView::Transform() const {
 }
 
 void CImageView::RepaintPicture() {
-    document.Touch();
+    screen.Forget(document.ScreenPicture().get());
     Redraw();
 }
 
@@ -646,10 +684,19 @@ void CImageView::OnPaint() {
         painter.fillRect(area, QBrush(backgroundTiles[static_cast<std::size_t>(background)]));
     else
         painter.fillRect(area, kPlainBackground);
+    std::shared_ptr<CImageBuffer> full;
+    if (std::shared_ptr<CImageBuffer> first = document.TakeFirstPicture(full))
+        screen.Adopt(full, *first, document.jpeg);
     if (HasImage()) {
-        if (!screen.Draw(painter, GetImage(), document.Serial(), zoom.transform, zoom.ZoomedWidth(),
-                         zoom.ZoomedHeight(), area, true))
+        if (document.IsLoading()) {
+            const QRect target(static_cast<int>(std::lround(zoom.transform.originX)),
+                               static_cast<int>(std::lround(zoom.transform.originY)), zoom.ZoomedWidth(),
+                               zoom.ZoomedHeight());
+            CViewScreenCache::DrawScaled(painter, *document.ScreenPicture(), document.jpeg, target, area);
+        } else if (!screen.Draw(painter, document.ScreenPicture(), zoom.transform, zoom.ZoomedWidth(),
+                                zoom.ZoomedHeight(), area, true)) {
             SetTimer(kScreenCopyTimer, kScreenCopyDelayMs);
+        }
         objects.Paint(painter, Transform());
         tools.PaintOverlay(*this, painter);
     } else if (!hintText.empty()) {
@@ -663,12 +710,15 @@ void CImageView::OnTimer(UINT_PTR id) {
         return;
     }
     KillTimer(kScreenCopyTimer);
-    screen.Prepare(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    if (document.IsLoading())
+        return;
+    screen.Prepare(document.ScreenPicture(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
     Redraw();
 }
 
 bool CImageView::IsScreenCopyPending() const {
-    return screen.IsPending(GetImage(), document.Serial(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
+    return document.IsLoading() ||
+           screen.IsPending(document.ScreenPicture(), zoom.ZoomedWidth(), zoom.ZoomedHeight());
 }
 
 void CImageView::PaintHint(QPainter& painter, const RECT& client) {

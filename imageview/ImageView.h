@@ -148,7 +148,8 @@ public:
     // without a tile draws the default plain background.
     virtual void SetBackgroundTiles(const std::vector<QImage>& tiles);
     virtual void SetHintText(const std::string& text);
-    // True while a zoom step below 100% shows a stand-in and the sharp screen copy is still to be made.
+    // True while the screen shows a stand-in and the sharp picture is still to come: a zoom step below 100%
+    // before its screen copy is made, or a large JPEG whose full decode runs behind its first picture.
     bool IsScreenCopyPending() const;
 
     // ---- Pointer and selection frame
@@ -295,6 +296,7 @@ public:
     BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void PreSubclassWindow() override;
+    const MessageMap* GetMessageMap() const override;
 
 protected:
     IViewChangeListener* changeListener = nullptr;
@@ -337,6 +339,7 @@ private:
     void TrackPointer(CPoint point);
     void EndPan();
     void PaintHint(QPainter& painter, const RECT& client);
+    LRESULT OnFullPicture(WPARAM wParam, LPARAM lParam);
     void Redraw();
 
     int scrollBarDepth = 0;

@@ -31,7 +31,7 @@ void CImageView::TrackPointer(CPoint point) {
     if (HasImage()) {
         const QPointF p = zoom.transform.ToPicture(QPointF(point.x + 0.5, point.y + 0.5));
         at = CPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
-        on = at.x >= 0 && at.y >= 0 && at.x < GetImage().GetWidth() && at.y < GetImage().GetHeight();
+        on = at.x >= 0 && at.y >= 0 && at.x < document.Width() && at.y < document.Height();
     }
     if (on == pointerOnPicture && (!on || (at.x == pointerPicture.x && at.y == pointerPicture.y)))
         return;

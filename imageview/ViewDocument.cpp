@@ -3,17 +3,51 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "imaging/ImageCodec.h"
+#include "imaging/ImageError.h"
+#include "imaging/ImageFormat.h"
 #include "platform/system/PlatformTypes.h"
+
+namespace {
+
+bool IsJpegFile(const std::string& path) {
+    char head[16] = {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(head, sizeof head);
+    return DetectImageFormat(head, static_cast<std::size_t>(file.gcount())) == ImageFileFormat::Jpeg;
+}
+
+}  // namespace
+
+// The worker's job: it decodes into its own buffer and hands it over under the lock.
+struct CViewDocument::FullDecode {
+    std::thread thread;
+    std::mutex lock;
+    bool done = false;
+    bool ok = false;
+    CImageBuffer picture;
+};
 
 CViewDocument::CViewDocument() : picture(std::make_shared<CImageBuffer>()) {}
 
-CViewDocument::~CViewDocument() = default;
+CViewDocument::~CViewDocument() {
+    if (loader)
+        loader->thread.join();
+}
 
 void CViewDocument::Reset() {
+    if (loader) {
+        loader->thread.join();
+        loader.reset();
+    }
+    firstPicture.reset();
+    firstFull.reset();
     committedBase.reset();
     loadedFromFile = false;
     jpeg = false;
@@ -21,17 +55,26 @@ void CViewDocument::Reset() {
     resolution = 96;
     sourceSize = CSize(0, 0);
     loadOptions = CImageLoadOptions();
-    ++serial;
 }
 
-bool CViewDocument::Load(const std::string& path) {
+bool CViewDocument::Load(const std::string& path, int boxWidth, int boxHeight,
+                         std::function<void()> fullDone) {
     Clear();
     CImageLoadOptions options;
     options.readMetadata = true;
+    const bool reducedFirst = boxWidth > 0 && boxHeight > 0 && IsJpegFile(path);
+    if (reducedFirst) {
+        options.decodeWidth = boxWidth;
+        options.decodeHeight = boxHeight;
+    }
+    // The full decode starts beside the reduced one, so the full picture comes as early as it can.
+    if (reducedFirst)
+        StartFullDecode(path, std::move(fullDone));
     auto loaded = std::make_shared<CImageBuffer>();
-    if (!loaded->LoadFromFile(path, &options, 1))
+    if (!loaded->LoadFromFile(path, &options, reducedFirst ? 0 : 1)) {
+        Clear();
         return false;
-    Reset();
+    }
     picture = std::move(loaded);
     opened = picture;
     loadedFromFile = true;
@@ -48,7 +91,86 @@ bool CViewDocument::Load(const std::string& path) {
     if (sourceSize.cx <= 0 || sourceSize.cy <= 0)
         sourceSize = CSize(picture->GetWidth(), picture->GetHeight());
     loadOptions = std::move(options);
+    if (loader && picture->GetWidth() >= sourceSize.cx && picture->GetHeight() >= sourceSize.cy) {
+        // Small enough to come in full at once: the worker's picture is not needed.
+        loader->thread.join();
+        loader.reset();
+    }
     return true;
+}
+
+void CViewDocument::StartFullDecode(const std::string& path, std::function<void()> fullDone) {
+    loader = std::make_unique<FullDecode>();
+    FullDecode* job = loader.get();
+    job->thread = std::thread([job, path, fullDone = std::move(fullDone)] {
+        CImageBuffer full;
+        CImageLoadOptions options;
+        options.readMetadata = false;
+        const bool ok = full.LoadFromFile(path, &options, 1);
+        {
+            std::lock_guard<std::mutex> hold(job->lock);
+            job->ok = ok;
+            job->picture = std::move(full);
+            job->done = true;
+        }
+        if (fullDone)
+            fullDone();
+    });
+}
+
+void CViewDocument::TakeFullPicture() const {
+    loader->thread.join();
+    std::unique_ptr<FullDecode> job = std::move(loader);
+    if (job->ok && job->picture.IsValid()) {
+        firstPicture = picture;
+        picture = std::make_shared<CImageBuffer>(std::move(job->picture));
+        firstFull = picture;
+    } else {
+        // The file decoded at a reduced scale but not in full: the reduced picture is the document.
+        imaging::Trace("view", "the full decode failed, the reduced picture stays", "");
+        sourceSize = CSize(picture->GetWidth(), picture->GetHeight());
+    }
+    opened = picture;
+}
+
+bool CViewDocument::FinishIfDone() const {
+    if (!loader)
+        return true;
+    {
+        std::lock_guard<std::mutex> hold(loader->lock);
+        if (!loader->done)
+            return false;
+    }
+    TakeFullPicture();
+    return true;
+}
+
+void CViewDocument::Finish() const {
+    if (loader)
+        TakeFullPicture();
+}
+
+const std::shared_ptr<CImageBuffer>& CViewDocument::Picture() const {
+    Finish();
+    return picture;
+}
+
+const std::shared_ptr<CImageBuffer>& CViewDocument::Committed() const {
+    Finish();
+    return committedBase ? committedBase : picture;
+}
+
+const CImageBuffer* CViewDocument::Opened() const {
+    Finish();
+    return opened.get();
+}
+
+int CViewDocument::Width() const {
+    return loader ? sourceSize.cx : picture->GetWidth();
+}
+
+int CViewDocument::Height() const {
+    return loader ? sourceSize.cy : picture->GetHeight();
 }
 
 void CViewDocument::Take(CImageBuffer&& image) {
@@ -81,23 +203,23 @@ void CViewDocument::Clear() {
 }
 
 CImageBuffer& CViewDocument::Writable() {
+    Finish();
     if (!committedBase) {
         committedBase = picture;
         picture = std::make_shared<CImageBuffer>(*committedBase);
     }
-    ++serial;
     return *picture;
 }
 
 void CViewDocument::ShowPreview(const CImageBuffer& preview) {
+    Finish();
     if (!committedBase)
         committedBase = picture;
     picture = std::make_shared<CImageBuffer>(preview);
-    ++serial;
 }
 
 void CViewDocument::SetCommitted(std::shared_ptr<CImageBuffer> newPicture) {
+    Finish();
     committedBase.reset();
     picture = newPicture ? std::move(newPicture) : std::make_shared<CImageBuffer>();
-    ++serial;
 }

@@ -1,12 +1,18 @@
-// The view's screen copy of the picture: made once per picture and zoom below 100% (Lanczos-3, so a reduced
-// photo stays sharp), so painting never scales the full picture. At 100% and above only the visible part of
-// the picture is drawn, smoothly up to 200% and with whole pixels above.
+// The view's screen copies of the picture: below 100% the picture is drawn from a copy at the zoomed size
+// (Lanczos-3, so a reduced photo stays sharp), made once per picture and zoom, so painting never scales the
+// full picture. At 100% and above only the visible part of the picture is drawn, smoothly up to 200% and with
+// whole pixels above.
 //
-// A zoom step below 100% may first show the last copy scaled (a stand-in, drawn at once); the view makes the
-// new copy a moment later, so the wheel keeps pace with the hand on a large photo.
+// Copies are kept per picture buffer: the history's pictures are never written, so an undo or a redo back to
+// a picture shown a moment ago finds its copy still there. A copy goes when its picture is written in place
+// (Forget) or freed, and the oldest go beyond a small memory budget. A zoom step may first show another copy
+// of the same picture scaled (a stand-in, drawn at once); the view makes the sharp copy a moment later, so
+// the wheel keeps pace with the hand on a large photo.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include <QImage>
 
@@ -18,31 +24,36 @@ class QRect;
 
 class CViewScreenCache {
 public:
-    // Makes the screen copy for this picture state and zoom when it is not made yet. serial names the
-    // picture's pixels (CViewDocument::Serial).
-    void Prepare(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth, int zoomedHeight);
-    // Draws the picture at the transform, inside `visible` (window coordinates). With `allowStandIn` a copy
-    // of this picture at another zoom stands in for the one not made yet; false when it did.
-    bool Draw(QPainter& painter, const CImageBuffer& picture, std::uint64_t serial,
-              const ViewTransform& transform, int zoomedWidth, int zoomedHeight, const QRect& visible,
-              bool allowStandIn);
+    // Makes the copy of the picture at the zoomed size when it is not held.
+    void Prepare(const std::shared_ptr<CImageBuffer>& picture, int zoomedWidth, int zoomedHeight);
+    // Draws the picture at the transform, inside `visible` (window coordinates). With `allowStandIn` another
+    // copy of the picture stands in for one not made yet; false when it did.
+    bool Draw(QPainter& painter, const std::shared_ptr<CImageBuffer>& picture, const ViewTransform& transform,
+              int zoomedWidth, int zoomedHeight, const QRect& visible, bool allowStandIn);
+    // Whether painting the picture at this size needs a copy that is not made yet.
+    bool IsPending(const std::shared_ptr<CImageBuffer>& picture, int zoomedWidth, int zoomedHeight) const;
+    // The picture's pixels changed in place: its copies are out of date.
+    void Forget(const CImageBuffer* picture);
     void Clear();
-    // The picture of this state has no transparent pixel (a decoded JPEG), so it need not be looked at.
-    void KnowOpaque(std::uint64_t serial);
-    // Whether a screen copy is held for this state.
-    bool IsMadeFor(std::uint64_t serial, int zoomedWidth, int zoomedHeight) const;
-    // Whether painting this state needs a copy that is not made yet.
-    bool IsPending(const CImageBuffer& picture, std::uint64_t serial, int zoomedWidth,
-                   int zoomedHeight) const;
-    const QImage& Copy() const { return copy; }
+    // The picture has no transparent pixel (a decoded JPEG), so it need not be looked at.
+    void KnowOpaque(const std::shared_ptr<CImageBuffer>& picture);
+    // Takes `reduced` (the picture decoded at a reduced scale) as a screen copy of `picture`.
+    void Adopt(const std::shared_ptr<CImageBuffer>& picture, const CImageBuffer& reduced, bool opaquePicture);
+    // Draws a stand-in picture scaled into `target`, inside `visible`.
+    static void DrawScaled(QPainter& painter, const CImageBuffer& picture, bool opaque, const QRect& target,
+                           const QRect& visible);
 
 private:
-    bool IsOpaque(const CImageBuffer& picture, std::uint64_t serial);
+    struct Entry {
+        std::weak_ptr<CImageBuffer> picture;
+        QImage copy;
+    };
+    const Entry* Find(const std::shared_ptr<CImageBuffer>& picture, int width, int height) const;
+    const Entry* FindAny(const std::shared_ptr<CImageBuffer>& picture) const;
+    bool IsOpaque(const std::shared_ptr<CImageBuffer>& picture);
+    void Trim();
 
-    QImage copy;
-    std::uint64_t copySerial = 0;
-    bool copyMade = false;
-    std::uint64_t opaqueSerial = 0;
-    bool opaqueKnown = false;
+    std::vector<Entry> entries;  // the newest first
+    std::weak_ptr<CImageBuffer> opaquePicture;
     bool opaque = false;
 };

@@ -224,17 +224,84 @@ TEST_F(ViewWindowTest, TheWheelZoomsAFittingPictureThroughThePagesAnswer) {
     EXPECT_TRUE(view.CanZoomOut());
 }
 
-TEST_F(ViewWindowTest, AZoomStepShowsAStandInUntilTheSharpCopyIsMade) {
+TEST_F(ViewWindowTest, StandInsShowAtOnceAndTheSharpCopyFollows) {
+    auto settle = [&] { return wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 3000); };
     Show(Solid(800, 400, 0xFFFF0000));
-    EXPECT_FALSE(view.IsScreenCopyPending()) << "an opened picture is shown from its own copy at once";
-    view.ZoomIn();
-    EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_TRUE(Near(At(200, 150), kRed)) << "a new picture shows from its own pixels at once";
     EXPECT_TRUE(view.IsScreenCopyPending());
-    EXPECT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 3000));
+    EXPECT_TRUE(settle());
     EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_TRUE(Near(At(200, 52), kRed));
+    EXPECT_EQ(At(200, 47), kGrey);
+
+    view.ZoomIn();
+    EXPECT_TRUE(Near(At(200, 150), kRed)) << "the fit's copy stands in";
+    EXPECT_TRUE(view.IsScreenCopyPending());
+    EXPECT_TRUE(settle());
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+
     ASSERT_TRUE(view.CommitImage(Solid(800, 400, 0xFF0000FF)));
     EXPECT_TRUE(Near(At(200, 150), QColor(0, 0, 255))) << "a new picture never shows the old one's copy";
-    EXPECT_FALSE(view.IsScreenCopyPending());
+    EXPECT_TRUE(settle());
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    EXPECT_FALSE(view.IsScreenCopyPending()) << "the picture shown a moment ago kept its copy";
+}
+
+TEST_F(ViewWindowTest, ScreenCopiesFollowWritesInPlaceAndUndo) {
+    const QColor green(0, 255, 0);
+    Show(Solid(800, 400, 0xFFFF0000));
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    view.PictureForPreview().Fill(0xFF00FF00);  // as a tool's stroke does
+    view.RepaintPicture();
+    EXPECT_TRUE(Near(At(200, 150), green)) << "the written picture shows, not its old copy";
+    CImageBuffer stroke = view.GetImage();
+    view.CommitPicture(std::move(stroke));
+    EXPECT_TRUE(Near(At(200, 150), green));
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+    view.Redo();
+    EXPECT_TRUE(Near(At(200, 150), green));
+    view.SetImage(Solid(800, 400, 0xFF0000FF));
+    EXPECT_TRUE(Near(At(200, 150), QColor(0, 0, 255))) << "a preview";
+    view.Undo(0);
+    EXPECT_TRUE(Near(At(200, 150), kRed));
+}
+
+// A JPEG larger than the window shows a reduced decode first; every picture operation waits for the full one.
+TEST_F(ViewWindowTest, ALargeJpegShowsAReducedPictureFirstAndOperationsGetTheFullOne) {
+    const std::string path = std::string(::testing::TempDir()) + "/orvenly-view-large.jpg";
+    CImageBuffer photo(1600, 1200);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            photo.SetPixel(x, y, x < 800 ? 0xFFE00000 : 0xFF0000E0);
+    ASSERT_TRUE(photo.SaveToFile(path, 0, 95));
+    const struct { bool waitForTheWorker; } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitForTheWorker ? "the worker's message installs it" : "an operation takes it over");
+        ASSERT_TRUE(view.OpenDocument(path, 0, 0, nullptr, 0, 0, 0));
+        EXPECT_TRUE(view.IsScreenCopyPending()) << "the full picture is still to come";
+        EXPECT_FLOAT_EQ(view.zoomFactor, 0.25f) << "the zoom is the full picture's";
+        EXPECT_GT(At(100, 150).red(), 180) << "the reduced picture shows at once";
+        EXPECT_GT(At(300, 150).blue(), 180);
+        if (c.waitForTheWorker) {
+            ASSERT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000));
+            EXPECT_GT(At(300, 150).blue(), 180);
+        }
+        CSize size;
+        ASSERT_TRUE(view.GetImageSize(size));
+        EXPECT_EQ(size.cx, 1600);
+        EXPECT_EQ(size.cy, 1200);
+        EXPECT_EQ(view.GetImage().GetWidth(), 1600);
+        view.FlipA();
+        COLORREF left = 0;
+        ASSERT_TRUE(view.GetColorAt(10, 10, left));
+        EXPECT_GT(GetBValue(left), 180) << "the flip turned the full picture";
+        EXPECT_GT(At(100, 150).blue(), 180);
+        view.Undo(0);
+        EXPECT_FALSE(view.IsModified());
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(ViewWindowTest, ThePlainWheelScrollsALargerPictureAndCtrlAlwaysZooms) {
