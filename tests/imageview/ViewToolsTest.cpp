@@ -277,10 +277,15 @@ TEST(ViewToolsTest, KeysAndTheDoubleClickOfTheObjectMode) {
     EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_UP));
     EXPECT_EQ(view.Layer().At(0).rect.topLeft(), QPointF(11, 9));
     EXPECT_EQ(view.StepCount(), 2);
-    EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_DELETE));
+    for (unsigned vk : {VK_DELETE, VK_PRIOR, VK_NEXT}) {
+        EXPECT_TRUE(view.ToolsForTest().KeyDown(view, vk));
+    }
     EXPECT_TRUE(view.ToolsForTest().DoubleClick(view, {15, 15}, 0));
     EXPECT_EQ(view.events, (std::vector<std::string>{std::string(ViewEvents::kDeleteObject) + ":",
+                                                     std::string(ViewEvents::kObjectCommand3) + ":",
+                                                     std::string(ViewEvents::kObjectCommand4) + ":",
                                                      std::string(ViewEvents::kObjectProperties) + ":"}));
+    EXPECT_EQ(view.Layer().Count(), 1);  // the page deletes
     EXPECT_FALSE(view.ToolsForTest().DoubleClick(view, {80, 80}, 0));
     EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_ESCAPE));
     EXPECT_FALSE(view.HasSelectedObject());
@@ -348,7 +353,14 @@ TEST(ViewToolsTest, TheSelectionFrameIsDrawnConstrainedAndCropped) {
     view.UndoStep();
     EXPECT_EQ(view.picture.GetWidth(), 100);
     EXPECT_EQ(view.Layer().At(0).rect, QRectF(30, 30, 10, 10));
-    // A click outside the frame clears it.
+    // A double-click inside the frame asks for the crop.
+    view.Drag({20, 10}, {70, 60});
+    EXPECT_FALSE(view.ToolsForTest().DoubleClick(view, {80, 70}, 0));
+    EXPECT_TRUE(view.ToolsForTest().DoubleClick(view, {40, 40}, 0));
+    EXPECT_EQ(view.events.back(), std::string(ViewEvents::kCrop) + ":");
+    // A click outside it clears it.
+    view.Click({90, 75});
+    EXPECT_FALSE(view.HasSelectionFrame());
     view.SelectionCommand2();
     ASSERT_TRUE(view.GetCropRect(rect));
     EXPECT_EQ(rect, CRect(0, 0, 100, 80));
