@@ -164,6 +164,23 @@ TEST(ViewToolsTest, ShapeToolDrawsByCornersOrFromTheCentre) {
     EXPECT_EQ(view.StepCount(), 0);
 }
 
+TEST(ViewToolsTest, TheFreehandShapeIsALineOrAClosedFilledOutline) {
+    for (int style : {0, 1}) {
+        FakeView view(40, 40);
+        view.SetDrawColor(kRed);
+        view.SetDrawTool4(-1);
+        view.SetDrawStyle(style);
+        view.Press({5, 5});
+        view.MoveTo({35, 5});
+        view.MoveTo({35, 35});
+        view.Release({5, 35});
+        EXPECT_EQ(view.StepCount(), 1) << style;
+        EXPECT_EQ(view.picture.GetPixel(30, 5), kRed) << style;
+        // Filled, the inside of the closed outline; as a line, nothing there.
+        EXPECT_EQ(view.picture.GetPixel(25, 20) == kRed, style == 1) << style;
+    }
+}
+
 TEST(ViewToolsTest, ShapeMenuNumbersMapToKindsAndVariants) {
     const int expected[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {4, 0},  {4, 2},  {5, 0},
                                  {5, 2}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}};
