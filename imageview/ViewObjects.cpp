@@ -63,8 +63,12 @@ QPainterPath TextPath(const TextRecord& r, double wrapWidth, double width, QSize
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e7);
-            lines.push_back(
-                {paragraph.mid(line.textStart(), line.textLength()).trimmed(), 0, y + metrics.ascent()});
+            // A wrapped line ends at its last word: the spaces where it broke take no room.
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace()) {
+                part.chop(1);
+            }
+            lines.push_back({part, 0, y + metrics.ascent()});
             lines.back().width = metrics.horizontalAdvance(lines.back().text);
             y += metrics.lineSpacing();
         }

@@ -642,7 +642,18 @@ void CViewTools::Click(CImageView& view, QPointF p, unsigned flags) {
 }
 
 bool CViewTools::DoubleClick(CImageView& view, QPointF point, unsigned flags) {
-    if (view.mode != 5 || drag != Drag::None) {
+    if (drag != Drag::None) {
+        return false;
+    }
+    if (view.mode == 4) {
+        // A double-click inside the frame asks for the crop.
+        if (!frameSet || !ToWindowRect(view.Transform(), frame).contains(point)) {
+            return false;
+        }
+        view.SendViewEvent(ViewEvents::kCrop, "");
+        return true;
+    }
+    if (view.mode != 5) {
         return false;
     }
     CViewObjectLayer& layer = view.Objects();
@@ -682,9 +693,16 @@ bool CViewTools::KeyDown(CImageView& view, unsigned vk) {
     if (drag != Drag::None) {
         return false;
     }
-    if (vk == VK_DELETE && view.mode == 5 && layer.Selected() >= 0) {
-        view.SendViewEvent(ViewEvents::kDeleteObject, "");
-        return true;
+    // Delete, Page Up and Page Down ask the page, which checks and runs the object command.
+    if (view.mode == 5 && layer.Selected() >= 0) {
+        const char* request = vk == VK_DELETE  ? ViewEvents::kDeleteObject
+                              : vk == VK_PRIOR ? ViewEvents::kObjectCommand3
+                              : vk == VK_NEXT  ? ViewEvents::kObjectCommand4
+                                               : nullptr;
+        if (request) {
+            view.SendViewEvent(request, "");
+            return true;
+        }
     }
     QPointF step;
     switch (vk) {

@@ -38,7 +38,8 @@ public:
     bool MouseMove(CImageView& view, QPointF point, unsigned flags);
     bool MouseUp(CImageView& view, QPointF point, unsigned flags);
     bool DoubleClick(CImageView& view, QPointF point, unsigned flags);
-    // Esc cancels a drag or a selection, arrow keys move the selected object, Delete asks to delete it.
+    // Esc cancels a drag or a selection, arrow keys move the selected object (or the frame); Delete, Page Up
+    // and Page Down send the page the delete, bring-forward and send-backward requests.
     bool KeyDown(CImageView& view, unsigned vk);
     void PaintOverlay(const CImageView& view, QPainter& painter) const;
     // A new document: no frame, no drag.

@@ -241,6 +241,42 @@ TEST_F(ViewObjectsTest, TheTextBoxFollowsTheRecord) {
     EXPECT_FALSE(held.sizeInRecord);
 }
 
+TEST_F(ViewObjectsTest, TextIsAlignedAndWrappedInAHeldBox) {
+    TextRecord r;
+    r.text = "Hi";
+    r.size = 20;
+    r.sizeInRecord = true;
+    r.width = 200;
+    r.height = 40;
+    int previous = -100;
+    for (int alignment : {0, 1, 2}) {
+        r.alignment = alignment;
+        CViewObjectLayer layer;
+        layer.Add(CViewObject::MakeText(r, {0, 0}));
+        CImageBuffer picture(220, 60);
+        picture.Fill(0xFFFFFFFF);
+        layer.RenderInto(picture);
+        const QRect ink = ChangedArea(picture.WrapAsQImage(), 0xFFFFFFFF);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), previous + 40) << alignment;
+        EXPECT_LE(ink.right(), 200);
+        previous = ink.left();
+    }
+    // Words that do not fit the width go to the next line.
+    r.alignment = 0;
+    r.text = "wide words wrap";
+    r.width = 70;
+    r.height = 100;
+    CViewObjectLayer layer;
+    layer.Add(CViewObject::MakeText(r, {0, 0}));
+    CImageBuffer picture(100, 120);
+    picture.Fill(0xFFFFFFFF);
+    layer.RenderInto(picture);
+    const QRect ink = ChangedArea(picture.WrapAsQImage(), 0xFFFFFFFF);
+    EXPECT_LE(ink.right(), 70);
+    EXPECT_GT(ink.height(), 40);
+}
+
 TEST_F(ViewObjectsTest, ShapesFillOrOutlineTheirRectangle) {
     struct Case {
         int type;

@@ -164,6 +164,23 @@ TEST(ViewToolsTest, ShapeToolDrawsByCornersOrFromTheCentre) {
     EXPECT_EQ(view.StepCount(), 0);
 }
 
+TEST(ViewToolsTest, TheFreehandShapeIsALineOrAClosedFilledOutline) {
+    for (int style : {0, 1}) {
+        FakeView view(40, 40);
+        view.SetDrawColor(kRed);
+        view.SetDrawTool4(-1);
+        view.SetDrawStyle(style);
+        view.Press({5, 5});
+        view.MoveTo({35, 5});
+        view.MoveTo({35, 35});
+        view.Release({5, 35});
+        EXPECT_EQ(view.StepCount(), 1) << style;
+        EXPECT_EQ(view.picture.GetPixel(30, 5), kRed) << style;
+        // Filled, the inside of the closed outline; as a line, nothing there.
+        EXPECT_EQ(view.picture.GetPixel(25, 20) == kRed, style == 1) << style;
+    }
+}
+
 TEST(ViewToolsTest, ShapeMenuNumbersMapToKindsAndVariants) {
     const int expected[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {4, 0},  {4, 2},  {5, 0},
                                  {5, 2}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}};
@@ -277,10 +294,15 @@ TEST(ViewToolsTest, KeysAndTheDoubleClickOfTheObjectMode) {
     EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_UP));
     EXPECT_EQ(view.Layer().At(0).rect.topLeft(), QPointF(11, 9));
     EXPECT_EQ(view.StepCount(), 2);
-    EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_DELETE));
+    for (unsigned vk : {VK_DELETE, VK_PRIOR, VK_NEXT}) {
+        EXPECT_TRUE(view.ToolsForTest().KeyDown(view, vk));
+    }
     EXPECT_TRUE(view.ToolsForTest().DoubleClick(view, {15, 15}, 0));
     EXPECT_EQ(view.events, (std::vector<std::string>{std::string(ViewEvents::kDeleteObject) + ":",
+                                                     std::string(ViewEvents::kObjectCommand3) + ":",
+                                                     std::string(ViewEvents::kObjectCommand4) + ":",
                                                      std::string(ViewEvents::kObjectProperties) + ":"}));
+    EXPECT_EQ(view.Layer().Count(), 1);  // the page deletes
     EXPECT_FALSE(view.ToolsForTest().DoubleClick(view, {80, 80}, 0));
     EXPECT_TRUE(view.ToolsForTest().KeyDown(view, VK_ESCAPE));
     EXPECT_FALSE(view.HasSelectedObject());
@@ -348,7 +370,14 @@ TEST(ViewToolsTest, TheSelectionFrameIsDrawnConstrainedAndCropped) {
     view.UndoStep();
     EXPECT_EQ(view.picture.GetWidth(), 100);
     EXPECT_EQ(view.Layer().At(0).rect, QRectF(30, 30, 10, 10));
-    // A click outside the frame clears it.
+    // A double-click inside the frame asks for the crop.
+    view.Drag({20, 10}, {70, 60});
+    EXPECT_FALSE(view.ToolsForTest().DoubleClick(view, {80, 70}, 0));
+    EXPECT_TRUE(view.ToolsForTest().DoubleClick(view, {40, 40}, 0));
+    EXPECT_EQ(view.events.back(), std::string(ViewEvents::kCrop) + ":");
+    // A click outside it clears it.
+    view.Click({90, 75});
+    EXPECT_FALSE(view.HasSelectionFrame());
     view.SelectionCommand2();
     ASSERT_TRUE(view.GetCropRect(rect));
     EXPECT_EQ(rect, CRect(0, 0, 100, 80));
