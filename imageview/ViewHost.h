@@ -59,6 +59,7 @@ public:
     virtual void RepaintPicture() = 0;
     // Only what is drawn over the picture changed.
     virtual void RepaintOverlay() = 0;
+    // Moves the picture by (dx, dy) window pixels, as a hand dragging it does.
     virtual void ScrollByScreen(int dx, int dy) = 0;
     virtual void SendViewEvent(const std::string& name, const std::string& argument) = 0;
     virtual void ReportStatus() = 0;

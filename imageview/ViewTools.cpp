@@ -392,7 +392,7 @@ bool CViewTools::MouseMove(CImageView& view, QPointF point, unsigned flags) {
     switch (drag) {
         case Drag::Pan: {
             const QPointF d = point - lastWindow;
-            view.ScrollByScreen(-int(std::lround(d.x())), -int(std::lround(d.y())));
+            view.ScrollByScreen(int(std::lround(d.x())), int(std::lround(d.y())));
             break;
         }
         case Drag::Stroke:

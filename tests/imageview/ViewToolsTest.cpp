@@ -127,12 +127,12 @@ TEST(ViewToolsTest, APointPickReportsThePointUntilTheModeChanges) {
     EXPECT_EQ(view.events.size(), 1u);
 }
 
-TEST(ViewToolsTest, HandDragPansByTheScreenDistance) {
+TEST(ViewToolsTest, HandDragMovesThePictureWithThePointer) {
     FakeView view;
     view.SetDrawTool0();
     view.transform = {2, 0, 0};
     view.Drag({10, 10}, {15, 8});
-    EXPECT_EQ(view.scrolled, QPoint(-10, 4));
+    EXPECT_EQ(view.scrolled, QPoint(10, -4));
     EXPECT_EQ(view.StepCount(), 0);
 }
 
