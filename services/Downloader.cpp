@@ -175,7 +175,8 @@ void CDownloader::Run(const std::string& url, const DownloadLimits& caps,
 }
 
 void CDownloader::Stop() {
-    worker.RequestCancel();
+    // Silenced before the wake-up: a transfer that ends at once must not post its message after Stop.
+    worker.RequestSilentCancel();
     {
         std::lock_guard<std::mutex> lock(wakeMutex);
         if (multi)

@@ -41,6 +41,14 @@ void CWorkerThread::RequestCancel() {
     cancel = true;
 }
 
+void CWorkerThread::RequestSilentCancel() {
+    {
+        std::lock_guard<std::mutex> lock(postMutex);
+        postAllowed = false;
+    }
+    cancel = true;
+}
+
 void CWorkerThread::Stop() {
     {
         std::lock_guard<std::mutex> lock(postMutex);

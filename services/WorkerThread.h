@@ -34,6 +34,8 @@ public:
     bool Start(Job job, CWnd* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Asks the job to stop; returns at once.
     void RequestCancel();
+    // Asks the job to stop and that its end posts no message; returns at once (Stop then waits).
+    void RequestSilentCancel();
     // Asks the job to stop and waits for its thread; no message is posted after this returns. A message that
     // was posted before may still be waiting in the queue.
     void Stop();
