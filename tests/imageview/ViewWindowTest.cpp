@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QColor>
+#include <exiv2/exiv2.hpp>
 #include <QImage>
 
 #include "../support/DropFiles.h"
@@ -301,6 +302,39 @@ TEST_F(ViewWindowTest, ALargeJpegShowsAReducedPictureFirstAndOperationsGetTheFul
         view.Undo(0);
         EXPECT_FALSE(view.IsModified());
     }
+    std::remove(path.c_str());
+}
+
+// The reduced picture and the full one stand the same way up when the file is turned by its EXIF orientation.
+TEST_F(ViewWindowTest, ALargeTurnedJpegIsUprightBeforeAndAfterItsFullDecode) {
+    const std::string path = std::string(::testing::TempDir()) + "/orvenly-view-turned.jpg";
+    CImageBuffer photo(1600, 1200);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            photo.SetPixel(x, y, x < 800 ? 0xFFE00000 : 0xFF0000E0);
+    ASSERT_TRUE(photo.SaveToFile(path, 0, 95));
+    {
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        image->exifData()["Exif.Image.Orientation"] = std::uint16_t(6);  // shown after a clockwise turn
+        image->writeMetadata();
+    }
+    ASSERT_TRUE(view.OpenDocument(path, 0, 0, nullptr, 0, 0, 0));
+    const auto upright = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CSize size;
+        ASSERT_TRUE(view.GetImageSize(size));
+        EXPECT_EQ(size.cx, 1200);
+        EXPECT_EQ(size.cy, 1600);
+        COLORREF top = 0, bottom = 0;
+        ASSERT_TRUE(view.GetColorAt(600, 10, top));
+        ASSERT_TRUE(view.GetColorAt(600, 1590, bottom));
+        EXPECT_GT(GetRValue(top), 180) << "the red left half is on top";
+        EXPECT_GT(GetBValue(bottom), 180);
+    };
+    EXPECT_TRUE(view.IsScreenCopyPending());
+    ASSERT_TRUE(wintest::RunUntil([&] { return !view.IsScreenCopyPending(); }, 5000));
+    upright("after the full decode");
     std::remove(path.c_str());
 }
 
