@@ -48,8 +48,8 @@ TEST_F(EditorPageTest, ButtonsRunTheirViewCalls) {
         {P::kDrawStyle2Id, 0, {"SetDrawStyle(2)"}, -1, nullptr},
         {P::kDrawTool2Id, 3, {"SetDrawTool2(2)"}, 2, "Brush"},
         {P::kDrawTool2Id, 0, {}, -1, nullptr},
-        {P::kShapeMenuId, 4, {"SetShapeTool(4,-1)"}, 8, "Filled rectangle"},
-        {P::kShapeMenuId, 15, {"SetShapeTool(15,-1)"}, 19, "Speech bubble"},
+        {P::kShapeMenuId, 4, {"SetShapeTool(4,-1)"}, 8, "Rectangle from its centre"},
+        {P::kShapeMenuId, 15, {"SetShapeTool(15,-1)"}, 19, "Check mark"},
         {P::kShapeMenuId, 0, {}, -1, nullptr},
         {P::kCount0Id, 0, {"SetCountMode(0)", "SetCountValue(0)"}, -1, nullptr},
         {P::kCount1FlagId, 0, {"SetCountMode(1)", "SetCountValue(1)"}, -1, nullptr},
@@ -122,7 +122,7 @@ TEST_F(EditorPageTest, TheMenusMarkTheCurrentTool) {
     page->OnDrawTool2Menu();
     ASSERT_EQ(menus.size(), 2u);
     // Fifteen shapes in four groups, then four brushes.
-    EXPECT_NE(menus[0].find("Filled rounded rectangle"), std::string::npos);
+    EXPECT_NE(menus[0].find("Rounded rectangle from its centre"), std::string::npos);
     EXPECT_NE(menus[0].find("Speech bubble"), std::string::npos);
     EXPECT_NE(menus[1].find("Medium: Brush"), std::string::npos);
     EXPECT_NE(menus[1].find("Soft brush"), std::string::npos);
