@@ -348,8 +348,8 @@ void CEditorPage::OnDrawStyleButton(UINT id) {
 }
 
 void CEditorPage::OnDrawTool2Menu() {
-    static const char* const kBrushKeys[] = {"Editor.Brush.Fine", "Editor.Brush.Medium", "Editor.Brush.Broad",
-                                             "Editor.Brush.Soft"};
+    static const char* const kBrushKeys[] = {"Editor.Brush.Low", "Editor.Brush.Medium", "Editor.Brush.High",
+                                             "Editor.Brush.Highlighter"};
     const std::string separator = Text("Editor.Separator");
     const std::string tool = Text("Editor.Tool.Brush");
     const int current = view.GetDrawTool2Kind();

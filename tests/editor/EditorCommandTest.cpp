@@ -125,7 +125,7 @@ TEST_F(EditorPageTest, TheMenusMarkTheCurrentTool) {
     EXPECT_NE(menus[0].find("Rounded rectangle from its centre"), std::string::npos);
     EXPECT_NE(menus[0].find("Speech bubble"), std::string::npos);
     EXPECT_NE(menus[1].find("Medium: Brush"), std::string::npos);
-    EXPECT_NE(menus[1].find("Soft brush"), std::string::npos);
+    EXPECT_NE(menus[1].find("Highlighter"), std::string::npos);
     // Kind 4 in variant 2 is item 6; brush kind 1 is item 2.
     EXPECT_EQ(checked[0], std::vector<UINT>{6});
     EXPECT_EQ(checked[1], std::vector<UINT>{2});
