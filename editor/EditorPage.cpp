@@ -50,7 +50,8 @@ const DialogTemplate kEditorTemplate{
             {"STATIC", P::kFileSizeId, "", 0, 150, 30, 10, kLabel},
             {"STATIC", P::kPointerId, "", 0, 150, 60, 10, kLabel},
             {"STATIC", P::kSelectionSizeId, "", 0, 150, 60, 10, kLabel},
-            {"STATIC", P::kZoomTextId, "", 0, 150, 25, 10, kLabel | SS_CENTER},
+            // A click on the zoom percentage opens the zoom menu.
+            {"STATIC", P::kZoomTextId, "", 0, 150, 25, 10, kLabel | SS_CENTER | SS_NOTIFY},
             {"BUTTON", P::kBackgroundId, "", 0, 150, 10, 10, kOwnerDrawn},
             {"BUTTON", P::kFullScreenId, "", 0, 150, 10, 10, kOwnerDrawn},
             {"BUTTON", P::kImageInfoId, "", 0, 150, 10, 10, kOwnerDrawn},

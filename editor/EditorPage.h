@@ -5,7 +5,8 @@
 //
 // The page's files: EditorPage.cpp (template, set-up, pages and sinks, loading, events), EditorLayout.cpp
 // (placement, enabling, texts, progress), EditorTools.cpp (tool tabs, button set-up, tool values and their
-// handlers), EditorCommands.cpp (commands, keys and the handler table).
+// handlers), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
+// and zoom menus, a new picture, pictures added as objects).
 #pragma once
 
 #include <functional>
@@ -276,6 +277,32 @@ public:
     void OnLineStyleSelected();
     void OnPatternSelected();
 
+    // The document and zoom menus, a new picture and pictures added as objects.
+    struct DocumentMenuRow {
+        enum Kind { Item, Separator, Submenu, EndSubmenu } kind = Item;
+        int id = 0;
+        const char* key = nullptr;
+        // Appended to the translated caption.
+        const char* suffix = "";
+        enum When { Always, WithImage, WithClipboardImage, Savable } when = Always;
+        // Null while the command is not built: the item is left out.
+        void (*command)(CEditorPage&) = nullptr;
+        // Null: always in the menu.
+        bool (*present)() = nullptr;
+    };
+    static const std::vector<DocumentMenuRow>& DocumentMenuRows();
+    void OnDocumentMenu();
+    void OnZoomMenu();
+    void OnNewImage();
+    // Hands the rendered picture to the print page.
+    void OnPrintDocument();
+    void OnWallpaper(int style, bool shrinkToScreen);
+    void OnAddPicture();
+    void OnAddClipArt();
+    // Adds the picture file as a new, selected picture object; a file that gives no picture is named in a
+    // message.
+    void AddPictureFile(const std::string& path);
+
     // Option controls.
     void OnOpacityChanged();
     void OnFrameSizeTracking();
@@ -397,4 +424,5 @@ private:
     void OnCountButton(UINT id);
     void OnDrawStyleButton(UINT id);
     bool FocusInTextEntry() const;
+    bool IsDocumentMenuRowEnabled(const DocumentMenuRow& row) const;
 };

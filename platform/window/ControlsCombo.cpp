@@ -155,6 +155,8 @@ public:
         const bool editable = type == CBS_DROPDOWN || type == CBS_SIMPLE;
         if (editable != isEditable()) {
             setEditable(editable);
+            // The platform's edit part takes the typed text as it is: no completion from the list.
+            setCompleter(nullptr);
             if (QLineEdit* edit = lineEdit()) {
                 edit->setProperty("layerComboEdit", true);
                 QObject::connect(edit, &QLineEdit::textEdited, this, [this] {

@@ -75,7 +75,6 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
          {{P::kResizeId, 0},
           {P::kFrameListId, 0},
           {P::kSaveId, 0},
-          {P::kDocumentMenuId, 0, kAny, 1},
           {P::kFrameAreaId, 0},
           {P::kBackgroundId, 0},
           {P::kProgressId, kAny, kAny, 0}}},

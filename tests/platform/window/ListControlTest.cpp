@@ -89,6 +89,10 @@ TEST_F(ListControlTest, ComboSortsFindsAndKeepsItemData) {
     const std::vector<UINT> typed = {CBN_EDITUPDATE, CBN_EDITCHANGE};
     EXPECT_EQ(dlg.Codes(WM_COMMAND), typed);
     EXPECT_EQ(q->lineEdit()->text().toStdString(), combo->GetWindowText());
+    // Typed text is not completed from the list: "b" stays "b" beside "banana".
+    combo->SetWindowText("");
+    wintest::TypeText(combo, "b");
+    EXPECT_EQ(combo->GetWindowText(), "b");
     EXPECT_EQ(combo->DeleteString(0), 3);
     EXPECT_EQ(combo->DeleteString(5), CB_ERR);
     dlg.DestroyWindow();
