@@ -168,7 +168,7 @@ void CEditorPage::OnAddPicture() {
     if (view.mode != 5)
         view.ClearSelection(true);
     std::string source;
-    ChooseImageSource(source, true, false, &object5Button, this);
+    ChooseImageSource(source, true, false, &object2Button, this);
     if (source == kClipboardMarker) {
         if (OpenClipboard(this)) {
             CImageBuffer pasted;

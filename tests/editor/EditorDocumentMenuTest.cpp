@@ -192,7 +192,7 @@ TEST_F(EditorDocumentMenuTest, TheButtonsOfTheseCommandsFollowThePicture) {
         view->hasImage = hasImage;
         page->Refresh();
         EXPECT_TRUE(Enabled(P::kDocumentMenuId));
-        EXPECT_EQ(Enabled(P::kObject5Id), hasImage) << "picture from a file or the clipboard";
+        EXPECT_EQ(Enabled(P::kObject2Id), hasImage) << "picture from a file or the clipboard";
         EXPECT_EQ(Enabled(P::kObject6Id), hasImage) << "clip art";
         EXPECT_EQ(Enabled(P::kZoomTextId), hasImage);
         EXPECT_FALSE(Enabled(P::kObject4Id)) << "symbols come with their dialog";
@@ -544,7 +544,7 @@ TEST_F(EditorDocumentMenuTest, APictureFileBecomesASelectedPictureObject) {
         return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(kImageSourceFileCommand)
                                                     : ModalAnswer::Normal();
     });
-    Click(P::kObject5Id);
+    Click(P::kObject2Id);
     const CViewObjectLayer& objects = page->view.ObjectLayer();
     ASSERT_EQ(objects.Count(), 1);
     EXPECT_TRUE(page->view.HasSelectedObject());
@@ -612,7 +612,7 @@ TEST_F(EditorDocumentMenuTest, TheAddedPictureComesFromTheChosenSource) {
                                                         : ModalAnswer::Normal();
         });
         view->calls.clear();
-        Click(P::kObject5Id);
+        Click(P::kObject2Id);
         EXPECT_EQ(view->calls, c.calls);
         EXPECT_EQ(GetOpenClipboardWindow(), c.clipboardTaken ? &host : nullptr)
             << "the page closes what it opened";
