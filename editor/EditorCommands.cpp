@@ -22,7 +22,7 @@ constexpr int kBuiltCommands[] = {
     1185, 1188, 1114, 1116, 1027, 1028, 1030, 1701, 1700, 1007, 1006, 1008, 1009, 1013, 1062, 1063,
     1074, 1120, 1109, 1204, 1171, 1198, 1182, 1200, 1202, 2053, 2055, 2054, 2056, 2057, 1078, 1088,
     1079, 1080, 2050, 2051, 1117, 1106, 1128, 1108, 2043, 2052, 1131, 2049, 2045, 2046, 2047, 1111,
-    1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281,
+    1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281, 1066,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -547,6 +547,7 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kImageInfoId, &CEditorPage::OnImageInfo),
             on::BnClicked(kTurnRightId, &CEditorPage::OnTurnA),
             on::BnClicked(kTurnLeftId, &CEditorPage::OnTurnB),
+            on::BnClicked(kResizeId, &CEditorPage::OnResize),
             on::BnClicked(kFlipLeftRightId, &CEditorPage::OnFlipA),
             on::BnClicked(kFlipTopBottomId, &CEditorPage::OnFlipB),
             on::BnClicked(kCopyId, &CEditorPage::OnCopy),

@@ -241,6 +241,13 @@ public:
     void OnImageInfo();
     void OnTurnA();
     void OnTurnB();
+    // Resizing (EditorResize.cpp): the dialog on a plain press of button 1066, the resize menu on its
+    // drop-down part.
+    void OnResize();
+    void OnResizeMenu();
+    // Where a tool dialog opens: the top left of the tool tabs, or the bottom left of the page.
+    void GetDialogPosition(CPoint& out, bool belowPage);
+    void ShowResizeRefused(CSize size);
     void OnFlipA();
     void OnFlipB();
     void OnCopy();

@@ -117,6 +117,22 @@ public:
     virtual void TurnA();
     virtual void TurnB();
 
+    // ---- Resizing (each resize is one undo step; the objects follow the scale)
+    // The longest side a resize makes; the imaging layer's picture-size limit applies as well.
+    static constexpr int kMaxResizeSide = 32767;
+    // The size a width x height picture takes when one side becomes `value`: mode 0 the width, 1 the height,
+    // 2 the longer side; the other side in proportion, rounded, at least 1.
+    static CSize ProportionalSize(int width, int height, int mode, int value);
+    // Whether a resize to width x height is within both bounds.
+    static bool IsResizeAllowed(std::int64_t width, std::int64_t height);
+    // `smooth` is the settings' resize option: Lanczos-3, sharper and slower; otherwise bicubic. False, with
+    // the picture, its objects and the history unchanged, without a picture, for a size outside the bounds or
+    // when the memory runs out; the same size is no step and true.
+    virtual bool ResizeTo(int width, int height, bool smooth);
+    virtual bool ResizeLongSide(int value, bool smooth);
+    virtual bool ResizeWidth(int value, bool smooth);
+    virtual bool ResizeHeight(int value, bool smooth);
+
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;

@@ -315,6 +315,32 @@ void CViewObject::SetRect(const QRectF& value) {
     rect = r;
 }
 
+void CViewObject::Scale(double sx, double sy) {
+    const QRectF r(rect.left() * sx, rect.top() * sy, rect.width() * sx, rect.height() * sy);
+    const double mean = std::sqrt(sx * sy);
+    auto scaled = [mean](int value, int most) {
+        return std::clamp(int(std::lround(value * mean)), 1, most);
+    };
+    switch (kind) {
+        case ObjectKind::kText:
+            text.size = scaled(text.size, 1024);
+            if (text.sizeInRecord) {
+                text.width = std::clamp(int(std::lround(r.width())), 1, 32767);
+                text.height = std::clamp(int(std::lround(r.height())), 1, 32767);
+            }
+            rect.moveTopLeft(r.topLeft());
+            FitTextBox();
+            return;
+        case ObjectKind::kShape:
+            if (shape.lineWidth > 0)
+                shape.lineWidth = scaled(shape.lineWidth, 1000);
+            break;
+        default:
+            break;
+    }
+    rect = r;
+}
+
 void CViewObject::Paint(QPainter& painter) const {
     if (rect.width() <= 0 || rect.height() <= 0) {
         return;
@@ -440,6 +466,15 @@ void CViewObjectLayer::FollowPicture(int op, int width, int height) {
     }
     if (editing) {
         move(*editing);
+    }
+}
+
+void CViewObjectLayer::Scale(double sx, double sy) {
+    for (auto& item : items) {
+        item->Scale(sx, sy);
+    }
+    if (editing) {
+        editing->Scale(sx, sy);
     }
 }
 

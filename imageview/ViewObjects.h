@@ -33,6 +33,9 @@ public:
     bool SetRecord(const std::string& record);
     // The rectangle changed by a handle drag or a turn: the record follows (a text box keeps its size).
     void SetRect(const QRectF& rect);
+    // The picture was scaled by sx, sy: the rectangle scales, a text's font and a shape's line by the mean
+    // of the two (at least 1).
+    void Scale(double sx, double sy);
 
     const TextRecord& Text() const { return text; }
     const ShapeRecord& Shape() const { return shape; }
@@ -75,6 +78,8 @@ public:
     // The picture was turned, flipped or cropped: objects follow. op: 0 flip A, 1 flip B, 2 turn A, 3 turn B;
     // width and height are the picture's size before the change.
     void FollowPicture(int op, int width, int height);
+    // The picture was resized by sx, sy (new size over old): objects keep their place and proportion.
+    void Scale(double sx, double sy);
     void Offset(double dx, double dy);
 
     int Count() const { return int(items.size()); }

@@ -72,8 +72,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
              v.modified = true;
              v.frameCommand = true;
          },
-         {{P::kResizeId, 0},
-          {P::kFrameListId, 0},
+         {{P::kFrameListId, 0},
           {P::kSaveId, 0},
           {P::kFrameAreaId, 0},
           {P::kBackgroundId, 0},

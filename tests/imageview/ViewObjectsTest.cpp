@@ -157,6 +157,34 @@ TEST_F(ViewObjectsTest, ObjectsFollowTheTurnsAndFlipsOfThePicture) {
     EXPECT_EQ(layer.At(0).rect, QRectF(10, 5, 20, 10));
 }
 
+TEST_F(ViewObjectsTest, ObjectsScaleWithAResizedPicture) {
+    CViewObjectLayer layer;
+    auto shape = Shape({10, 5, 20, 10});
+    ShapeRecord s = shape->Shape();
+    layer.Add(std::move(shape));
+    TextRecord t;
+    t.text = "Aa";
+    t.size = 40;
+    layer.Add(CViewObject::MakeText(t, {30, 20}));
+    ASSERT_EQ(s.lineWidth, 2);
+
+    // Twice as wide, half as high: the mean factor is 1.
+    layer.Scale(2.0, 0.5);
+    EXPECT_EQ(layer.At(0).rect, QRectF(20, 2.5, 40, 5));
+    EXPECT_EQ(layer.At(0).Shape().lineWidth, 2);
+    EXPECT_EQ(layer.At(1).rect.topLeft(), QPointF(60, 10));
+    EXPECT_EQ(layer.At(1).Text().size, 40);
+
+    // A quarter in both directions: the text's font follows and the box fits it; a thin line stays 1.
+    layer.Scale(0.25, 0.25);
+    EXPECT_EQ(layer.At(0).rect, QRectF(5, 0.625, 10, 1.25));
+    EXPECT_EQ(layer.At(0).Shape().lineWidth, 1);
+    EXPECT_EQ(layer.At(1).rect.topLeft(), QPointF(15, 2.5));
+    EXPECT_EQ(layer.At(1).Text().size, 10);
+    t.size = 10;
+    EXPECT_EQ(layer.At(1).rect.size(), MeasureText(t));
+}
+
 TEST_F(ViewObjectsTest, OverhangCountsWhatReachesBeyondEachEdge) {
     CViewObjectLayer layer;
     int out[4];
