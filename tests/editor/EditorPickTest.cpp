@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
@@ -243,36 +244,54 @@ TEST_F(EditorPageTest, TheInfoBarsButtonTellsItsListenerOnly) {
     bar.DestroyWindow();
 }
 
-// A real view: Ctrl+W, a click on the warm pixel, Yes; the picture is balanced as one undo step.
+// A real view: Ctrl+W, a click on the picture, Yes; the clicked pixel is grey and the change is one undo
+// step. The preview with the info bar goes to build/screenshots/editor-pick-preview.png.
 TEST_F(EditorPageTest, ThePickRunsThroughARealViewToOneUndoStep) {
     page = std::make_unique<CEditorPage>(nullptr, std::function<std::unique_ptr<CImageView>()>{});
     ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
     page->ShowWindow(SW_SHOW);
     Resize(1100, 700);
-    CImageBuffer warm(40, 30);
-    warm.Fill(kWarm);
+    CImageBuffer warm(320, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            warm.SetPixel(
+                x, y, kWarm - static_cast<std::uint32_t>((x / 8) << 16) - static_cast<std::uint32_t>(y / 8));
+    const CImageBuffer original = warm;
     page->LoadImage(&warm);
     ASSERT_TRUE(page->view.HasImage());
     wintest::PressKey('W', wintest::kCtrl, page->viewObject.get());
     ASSERT_TRUE(page->infoModeActive);
 
-    Answers answers({IDYES});
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    int questions = 0;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind != ModalKind::MessageBox)
+            return ModalAnswer::Normal();
+        ++questions;
+        wintest::RunUntilIdle();
+        EXPECT_TRUE(wintest::GrabToPng(page.get(), shots + "/editor-pick-preview.png"));
+        return ModalAnswer::Answer(IDYES);
+    });
     RECT client{};
     page->view.GetClientRect(&client);
-    wintest::Click(&page->view, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
-    ASSERT_EQ(answers.texts.size(), 1u);
-    const std::uint32_t balanced = page->view.GetImage().GetPixel(20, 15);
+    const POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    wintest::Click(&page->view, centre);
+    ASSERT_EQ(questions, 1);
+    CPoint picked;
+    ASSERT_TRUE(page->view.GetPointerPosition(picked));
+    const std::uint32_t balanced = page->view.GetImage().GetPixel(picked.x, picked.y);
     EXPECT_EQ(balanced & 0xFF, (balanced >> 8) & 0xFF);
     EXPECT_EQ(balanced & 0xFF, (balanced >> 16) & 0xFF);
-    EXPECT_NE(balanced, kWarm);
+    EXPECT_NE(balanced, original.GetPixel(picked.x, picked.y));
     EXPECT_FALSE(page->infoModeActive);
     EXPECT_TRUE(page->view.IsModified());
     page->view.Undo(0);
-    EXPECT_EQ(page->view.GetImage().GetPixel(20, 15), kWarm);
+    EXPECT_EQ(page->view.GetImage().GetPixel(picked.x, picked.y), original.GetPixel(picked.x, picked.y));
     EXPECT_FALSE(page->view.CanUndo());
     // Out of the mode a click on the picture asks nothing.
-    wintest::Click(&page->view, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
-    EXPECT_EQ(answers.texts.size(), 1u);
+    wintest::Click(&page->view, centre);
+    EXPECT_EQ(questions, 1);
 }
 
 }  // namespace
