@@ -1,4 +1,4 @@
-// One benchmark per pixel operation, on a 12-megapixel picture.
+// One benchmark per pixel operation, on a 12-megapixel picture (the picked-colour balance on 24 megapixels).
 #include <benchmark/benchmark.h>
 
 #include "imaging/ImageBuffer.h"
@@ -18,16 +18,30 @@ const CImageBuffer& Photo() {
     return photo;
 }
 
+// 6000 x 4000, the same pattern.
+const CImageBuffer& Photo24() {
+    static const CImageBuffer photo = [] {
+        CImageBuffer image(6000, 4000);
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            std::uint32_t* row = image.GetRow(y);
+            for (int x = 0; x < image.GetWidth(); ++x)
+                row[x] = 0xFF000000u | ((x * 7) & 0xFF) << 16 | ((y * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+        }
+        return image;
+    }();
+    return photo;
+}
+
 template <class Op>
-void Run(benchmark::State& state, Op op) {
+void Run(benchmark::State& state, Op op, const CImageBuffer& source = Photo()) {
     for (auto _ : state) {
         state.PauseTiming();
-        CImageBuffer image = Photo();
+        CImageBuffer image = source;
         state.ResumeTiming();
         op(image);
         benchmark::DoNotOptimize(image.GetBits());
     }
-    state.SetItemsProcessed(state.iterations() * Photo().GetWidth() * Photo().GetHeight());
+    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
 }
 
 void Rotate90(benchmark::State& s) {
@@ -69,6 +83,10 @@ void Fill(benchmark::State& s) {
 void ResizeCanvas(benchmark::State& s) {
     Run(s, [](CImageBuffer& i) { i.ResizeCanvas(4200, 3200, 0xFF000000); });
 }
+void PickedColor24(benchmark::State& s) {
+    const auto balance = [](CImageBuffer& i) { i.ApplyPickedColor(RGB(220, 170, 110)); };
+    Run(s, balance, Photo24());
+}
 
 }  // namespace
 
@@ -84,4 +102,5 @@ BENCHMARK(AddMargins)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawFrameLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResizeCanvas)->Unit(benchmark::kMillisecond);
+BENCHMARK(PickedColor24)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

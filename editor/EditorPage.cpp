@@ -585,6 +585,9 @@ void CEditorPage::OnViewEvent(const std::string& eventName, const std::string& a
         EndCommand();
     } else if (eventName == ViewEvents::kCrop) {
         OnCrop();
+    } else if (eventName == ViewEvents::kPickPoint) {
+        if (infoModeActive)
+            OnPickPoint();
     } else if (eventName == ViewEvents::kRefresh) {
         Refresh();
     } else if (eventName == ViewEvents::kColorPicked) {

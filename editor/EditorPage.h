@@ -6,7 +6,7 @@
 // The page's files: EditorPage.cpp (template, set-up, pages and sinks, loading, events), EditorLayout.cpp
 // (placement, enabling, texts, progress), EditorTools.cpp (tool tabs, button set-up, tool values and their
 // handlers), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
-// and zoom menus, a new picture, pictures added as objects).
+// and zoom menus, a new picture, pictures added as objects), EditorPick.cpp (the colour pick).
 #pragma once
 
 #include <functional>
@@ -217,6 +217,8 @@ public:
 
     // Tool tabs.
     void SelectToolPanel(int tab);
+    // A click on the picture while the info bar shows (EditorPick.cpp).
+    void OnPickPoint();
     void ShowControls(const std::vector<CWnd*>& group, std::size_t first, std::size_t last, bool show);
 
     // Layout, enabling, texts.

@@ -203,6 +203,9 @@ void CEditorPage::SelectToolPanel(int tab) {
     showGroup(DrawingTab);
     showGroup(CropTab);
     showGroup(ObjectsTab);
+    // Leaving the info bar ends the picks even where the tab's mode is the one the view is in already.
+    if (infoModeActive && tab != InfoMode)
+        view.EndColorPick();
     if (infoBar.GetSafeHwnd())
         infoBar.ShowWindow(tab == InfoMode ? SW_SHOW : SW_HIDE);
     infoModeActive = tab == InfoMode;

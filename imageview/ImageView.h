@@ -258,6 +258,14 @@ public:
     int patternStyle = 0;
     int frameSize = 100;
 
+    // ---- Colour pick (ImageViewPick.cpp; StartColorPick above begins it)
+    // Makes `processed` (the picture balanced to `colour`, as previewed) the picture, as one undo step; an
+    // empty `processed` balances the current picture to the colour here. False without a picture, or when
+    // the processed picture's size is not the picture's.
+    virtual bool CommitPickedColor(COLORREF colour, CImageBuffer&& processed);
+    // Clicks stop being point picks; the mode stays as it is.
+    virtual void EndColorPick();
+
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
     void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }

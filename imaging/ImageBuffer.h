@@ -139,6 +139,10 @@ public:
     bool DrawFrameLine(int width, int distance, int cornerX, int cornerY, std::uint32_t argb,
                        const float* pattern, int patternLength);
 
+    // A white balance that makes the picked colour (COLORREF) a neutral grey of the same brightness, by
+    // scaling each colour channel of the whole picture (ops/PickedColor.cpp). False on an empty picture.
+    bool ApplyPickedColor(COLORREF colour);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.

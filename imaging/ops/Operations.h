@@ -70,6 +70,18 @@ struct FrameLineParams {
 };
 bool DrawFrameLineOnImage(CImageBuffer& image, const FrameLineParams& params);
 
+// White balance to a picked colour (PickedColor.cpp): each channel is scaled so that the picked colour
+// becomes the grey of its own luma (Rec. 601 weights). Gains are held within kMinGain .. kMaxGain, so a
+// pick with a channel near 0 is balanced only part of the way; a pick whose brightest channel is below
+// kMinPickLevel tells no colour cast and changes nothing. Alpha is kept.
+struct PickedColorParams {
+    int red = 128, green = 128, blue = 128;
+    static constexpr double kMinGain = 0.25;
+    static constexpr double kMaxGain = 4.0;
+    static constexpr int kMinPickLevel = 8;
+};
+bool BalanceToPickedColor(CImageBuffer& image, const PickedColorParams& params);
+
 // Alpha helpers (Alpha.cpp), used by the resampler and the encoders.
 void Premultiply(CImageBuffer& image);
 void Unpremultiply(CImageBuffer& image);
