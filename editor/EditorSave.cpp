@@ -54,8 +54,8 @@ struct FileTimesCopy {
 bool AskReadOnly(const std::string& path) {
     if (!IsReadOnlyFile(path))
         return true;
-    const int answer =
-        AfxMessageBox(Text("Editor.Save.ReadOnly") + kQuestionSeparator + path, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = AfxMessageBox(Text("Editor.Save.ReadOnly") + kQuestionSeparator + path,
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return false;
     if (answer == IDYES)
@@ -154,7 +154,8 @@ bool CEditorPage::SaveAs(bool continueAfter) {
     CImageBuffer rendered;
     view.RenderToImage(rendered, extend ? 1 : 0, static_cast<int>(colour));
     bool cancelled = false;
-    if (!PromptSaveImagePathEx(path, cancelled, rendered.GetBitmap(), keepMetadata ? view.GetMetadata() : nullptr))
+    if (!PromptSaveImagePathEx(path, cancelled, rendered.GetBitmap(),
+                               keepMetadata ? view.GetMetadata() : nullptr))
         return false;
     if (IsJpegExt(GetFileExt(path)))
         view.jpegQuality = Settings().JpegQuality;
@@ -236,7 +237,8 @@ void CEditorPage::OnSaveToOutputFolder() {
 
 void CEditorPage::OnSaveWithOptions() {
     const bool inPlaceAllowed = view.IsModified() && view.canSaveInPlace;
-    CSaveOptionsDlg dialog(view.documentPath, inPlaceAllowed, view.canSaveInPlace, view.GetResolution(), nullptr);
+    CSaveOptionsDlg dialog(view.documentPath, inPlaceAllowed, view.canSaveInPlace, view.GetResolution(),
+                           nullptr);
     if (dialog.DoModal() != IDOK)
         return;
     pendingSaveResolution = dialog.chosenResolution;
@@ -272,9 +274,9 @@ void CEditorPage::OnSaveSelectionAs() {
         sidePanel.GetCurrentFolder(folder);
         path = JoinPath(folder, kDefaultFileName);
     } else {
-        path = JoinPath(GetFolderPart(view.documentPath), GetFileTitlePart(view.documentPath) +
-                                                               kSelectionSuffix +
-                                                               GetFileExtWithDot(view.documentPath));
+        path = JoinPath(
+            GetFolderPart(view.documentPath),
+            GetFileTitlePart(view.documentPath) + kSelectionSuffix + GetFileExtWithDot(view.documentPath));
     }
     CImageBuffer selection;
     if (!view.RenderSelection(selection) || !selection.IsValid()) {

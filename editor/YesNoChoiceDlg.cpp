@@ -36,7 +36,8 @@ const UINT& ColorChangedMessage() {
 
 }  // namespace
 
-CYesNoChoiceDlg::CYesNoChoiceDlg(COLORREF colour, CWnd* parent) : CDialog(kTemplate, parent), colour(colour) {}
+CYesNoChoiceDlg::CYesNoChoiceDlg(COLORREF colour, CWnd* parent)
+    : CDialog(kTemplate, parent), colour(colour) {}
 
 void CYesNoChoiceDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kColorId, colorButton);

@@ -30,7 +30,8 @@ std::uint32_t OpaqueFromColorRef(int colour) {
     if (colour < 0)
         return 0xFFFFFFFFu;
     const auto c = static_cast<COLORREF>(colour);
-    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+           GetBValue(c);
 }
 
 int ColorRefFromArgb(std::uint32_t argb) {

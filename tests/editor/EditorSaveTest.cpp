@@ -1,7 +1,7 @@
 // The editor's saves over a temporary folder with the real view, every prompt answered through the modal
 // hook: the overhang, read-only and JPEG quality questions, saving under a new name, the output folder, the
-// file times, a failing disk, metadata, the selection, the unsaved-changes question on open and close, and the
-// save-options command.
+// file times, a failing disk, metadata, the selection, the unsaved-changes question on open and close, and
+// the save-options command.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -209,8 +209,9 @@ TEST_F(EditorSaveTest, SavingInPlaceFollowsTheAnswersOfItsQuestions) {
         EXPECT_EQ(ReadBytes(path) != before, c.written);
         EXPECT_EQ(View().IsModified(), !c.written);
         EXPECT_EQ(s.Asked("could not be saved"), c.failureShown);
-        if (c.failureShown)
+        if (c.failureShown) {
             EXPECT_TRUE(s.Asked(path)) << "the message names the file";
+        }
         if (c.written) {
             CImageBuffer written;
             ASSERT_TRUE(written.LoadFromFile(path));
@@ -220,8 +221,9 @@ TEST_F(EditorSaveTest, SavingInPlaceFollowsTheAnswersOfItsQuestions) {
                 EXPECT_EQ(CAppSettings::GetInstance(true)->SaveChoiceColor, RGB(0, 0, 255));
             }
         }
-        if (c.quality == IDOK && c.written && std::string(c.file).ends_with(".jpg"))
+        if (c.quality == IDOK && c.written && std::string(c.file).ends_with(".jpg")) {
             EXPECT_EQ(View().jpegQuality, 88);
+        }
         platform::SetPathWritable(path, true);
     }
 }
@@ -297,14 +299,16 @@ TEST_F(EditorSaveTest, TheOutputFolderIsCheckedAndAnotherFileIsNotReplacedUnaske
             s.boxes.push_back(c.replaceAnswer);
         page->OnSaveToOutputFolder();
         hook.reset();
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(s.Asked(c.message));
-        else
+        } else {
             EXPECT_TRUE(s.boxTexts.empty());
+        }
         CImageBuffer written;
         EXPECT_EQ(written.LoadFromFile(target), c.written);
-        if (c.otherThere && !c.written)
+        if (c.otherThere && !c.written) {
             EXPECT_EQ(ReadBytes(target), "another picture");
+        }
         EXPECT_EQ(ReadBytes(source), sourceBefore) << "the source is not written";
         EXPECT_EQ(View().documentPath, source) << "the editor stays on the source";
         EXPECT_TRUE(View().IsModified()) << "the copy does not save the source's changes";
@@ -408,7 +412,8 @@ TEST_F(EditorSaveTest, TheUnsavedChangesQuestionSavesDiscardsOrKeeps) {
             s.boxes = {c.answer};
             if (c.failingDisk)
                 platform::testing::FailAtomicWritesAfter(8);
-            const bool wentOn = road == 0 ? page->CanClose() : (page->OpenFile(other), View().documentPath == other);
+            const bool wentOn =
+                road == 0 ? page->CanClose() : (page->OpenFile(other), View().documentPath == other);
             platform::testing::FailAtomicWritesAfter(-1);
             hook.reset();
             EXPECT_EQ(wentOn, c.goesOn);
