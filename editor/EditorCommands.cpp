@@ -23,6 +23,7 @@ constexpr int kBuiltCommands[] = {
     1074, 1120, 1109, 1204, 1171, 1198, 1182, 1200, 1202, 2053, 2055, 2054, 2056, 2057, 1078, 1088,
     1079, 1080, 2050, 2051, 1117, 1106, 1128, 1108, 2043, 2052, 1131, 2049, 2045, 2046, 2047, 1111,
     1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281, 1066,
+    1313,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -433,6 +434,10 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
             case 'Q':
                 OnFullScreen();
                 return TRUE;
+            case 'S':
+                if (!alt && view.CanSave())
+                    OnSaveWithOptions();
+                return TRUE;
             case 'W':
                 SelectToolPanel(InfoMode);
                 EndCommand();
@@ -557,6 +562,7 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kObject2Id, &CEditorPage::OnAddPicture),
             on::BnClicked(kObject6Id, &CEditorPage::OnAddClipArt),
             on::BnClicked(kDocumentMenuId, &CEditorPage::OnDocumentMenu),
+            on::BnClicked(kSaveId, &CEditorPage::OnSaveWithOptions),
             on::StnClicked(kZoomTextId, &CEditorPage::OnZoomMenu),
             on::BnClicked(kMode5Id, &CEditorPage::OnObjectSelectMode),
             on::BnClicked(kMode6Id, &CEditorPage::OnMode6),

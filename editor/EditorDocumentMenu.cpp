@@ -38,8 +38,8 @@ const std::vector<CEditorPage::DocumentMenuRow>& CEditorPage::DocumentMenuRows()
         {R::Item, 3, "Editor.Menu.PasteAsNew", "\tCtrl+V", R::WithClipboardImage,
          [](P& p) { p.PasteAsNewImage(); }},
         {R::Item, 4, "Editor.Menu.Print", "", R::WithImage, [](P& p) { p.OnPrintDocument(); }, &HasPrintPage},
-        // Save with options comes with the save paths.
-        {R::Item, 5, "Editor.Menu.SaveWithOptions", "\tCtrl+S", R::Savable, nullptr},
+        {R::Item, 5, "Editor.Menu.SaveWithOptions", "\tCtrl+S", R::Savable,
+         [](P& p) { p.OnSaveWithOptions(); }},
         {R::Separator},
         {R::Item, 6, "Editor.Menu.FullScreen", "\tAlt+Enter", R::WithImage, [](P& p) { p.OnFullScreen(); }},
         {R::Submenu, 0, "Editor.Menu.Wallpaper", "", R::WithImage},

@@ -440,13 +440,6 @@ bool CEditorPage::RenderImage(CImageBuffer& out) {
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
-bool CEditorPage::AskSaveChanges(bool) {
-    if (!view.IsModified())
-        return true;
-    const int answer = AfxMessageBox(Text("Editor.DiscardChanges"), MB_YESNOCANCEL | MB_ICONQUESTION);
-    return answer == IDYES;
-}
-
 void CEditorPage::LoadDocument(const std::string& path, CImageBuffer* image, int width, int height,
                                COLORREF colour) {
     {

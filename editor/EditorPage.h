@@ -4,7 +4,7 @@
 // turns buttons, keys and the view's events into view calls and brings its controls into line afterwards.
 //
 // The page's files: EditorPage.cpp (template, set-up, pages and sinks, loading, events), EditorLayout.cpp
-// (placement, enabling, texts, progress), EditorTools.cpp (tool tabs, button set-up, tool values and their
+// (placement, enabling, texts, progress), EditorSave.cpp (saving), EditorTools.cpp (tool tabs, button set-up, tool values and their
 // handlers), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
 // and zoom menus, a new picture, pictures added as objects), EditorPick.cpp (the colour pick).
 #pragma once
@@ -211,9 +211,23 @@ public:
     void OpenImageAfterSaveCheck(CImageBuffer* image);
     void NewImageAfterSaveCheck(int width, int height, COLORREF colour);
     void PasteAsNewImage();
-    // True when nothing is modified; otherwise asks whether the changes may be discarded (the saving
-    // answers come with the save paths): Yes goes on, No and Cancel keep the document as it is.
+
+    // Saving (EditorSave.cpp). True when nothing is modified; otherwise asks: Yes saves (true when the
+    // save wrote), No discards (true), Cancel keeps the document (false). `continueAfter`: the editor goes
+    // on afterwards, so the side panel's thumbnail of the written file is renewed.
     bool AskSaveChanges(bool continueAfter);
+    // Whether to grow the picture for objects beyond its edges, and the colour of the added area; false
+    // on Cancel.
+    bool AskOverhang(bool& extend, COLORREF& colour);
+    bool AskDocumentJpegQuality(bool extend, COLORREF colour);
+    bool SaveInPlace(bool continueAfter);
+    bool SaveAs(bool continueAfter);
+    bool SaveToOutputFolder(bool continueAfter);
+    void OnSave();
+    void OnSaveAs();
+    void OnSaveToOutputFolder();
+    void OnSaveWithOptions();
+    void OnSaveSelectionAs();
 
     // Tool tabs.
     void SelectToolPanel(int tab);

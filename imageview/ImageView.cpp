@@ -293,19 +293,6 @@ bool CImageView::GetSourceSize(CSize& out) const {
     return true;
 }
 
-// Only the picture's own size is rendered: a save that extends the canvas for overhanging objects does that
-// itself, so `extend` and `colour` change nothing here.
-bool CImageView::RenderToImage(CImageBuffer& out, int extend, int colour) const {
-    if (!HasImage())
-        return false;
-    CImageBuffer rendered;
-    if (!rendered.CopyFrom(GetImage()))
-        return false;
-    objects.RenderInto(rendered);
-    out.Swap(rendered);
-    return true;
-}
-
 bool CImageView::RenderSelection(CImageBuffer& out) const {
     CRect frame;
     if (!HasImage() || !GetCropRect(frame))

@@ -24,6 +24,7 @@
 #include <QPointF>
 
 class CImageCodec;
+class CImageSaveExtras;
 class IEventListener;
 class QPainter;
 
@@ -97,6 +98,23 @@ public:
     // True only when documentPath names the file the picture was loaded from (or last saved to).
     bool canSaveInPlace = false;
 
+    // ---- Saving (ImageViewSave.cpp)
+    // Write the picture with its objects through the image service's atomic save: the format by the
+    // extension, JPEG at `jpegQuality`. `extend` grows the canvas by the objects' overhang, filled with `argb`
+    // (0xFFRRGGBB); `keepMetadata` carries the loaded file's metadata (orientation 1, as the pixels stand
+    // upright); `resolution` > 0 is written as the dpi, otherwise the document's own. With `takeFile` the
+    // written file becomes the document's (documentPath, canSaveInPlace, the unmodified state); without it
+    // the file is a copy. Every write changes savedStamp. False leaves the old file as it was and the reason
+    // in LastImageError(). Save writes documentPath.
+    virtual bool Save(bool extend, std::uint32_t argb, bool takeFile, bool keepMetadata, int resolution);
+    virtual bool SaveAs(const std::string& path, bool extend, std::uint32_t argb, bool takeFile,
+                        bool keepMetadata, int resolution);
+    // The loaded file's metadata and resolution for a save; null when the picture did not come from a file.
+    virtual const CImageSaveExtras* GetMetadata() const;
+    virtual const CImageCodec* GetCodec() const;
+    int jpegQuality = 95;
+    int savedStamp = 0;
+
     // ---- Picture
     // The current picture, which tool dialogs copy.
     virtual const CImageBuffer& GetImage() const;
@@ -107,7 +125,8 @@ public:
     virtual bool CommitImage(CImageBuffer&& picture);
     virtual bool GetImageSize(CSize& out) const;
     virtual bool GetSourceSize(CSize& out) const;
-    // The picture with its enabled objects drawn in. False without a picture.
+    // The picture with its enabled objects drawn in; a non-zero `extend` grows the canvas by the objects'
+    // overhang, filled with `colour` (COLORREF; -1 white). False without a picture.
     virtual bool RenderToImage(CImageBuffer& out, int extend, int colour) const;
     // The part of the rendered picture inside the selection frame. False without a frame.
     virtual bool RenderSelection(CImageBuffer& out) const;

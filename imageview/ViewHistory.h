@@ -49,6 +49,8 @@ public:
     std::size_t RedoCount() const { return redo.size(); }
     // True when the current state is not the one the document was opened in.
     bool IsModified() const { return currentId != openedId; }
+    // The current state becomes the unmodified one (after a save); undoing away from it is a change again.
+    void MarkSaved() { openedId = currentId; }
 
     void SetBudget(std::int64_t bytes, const CImageBuffer* current);
     std::int64_t Budget() const { return budget; }

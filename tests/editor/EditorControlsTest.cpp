@@ -39,6 +39,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
           {P::kImageInfoId, 1},
           {P::kCopyId, 0},
           {P::kUndoId, 0},
+          {P::kSaveId, 0},
           {P::kDrawTool0Id, 0},
           {P::kFileNameId, kAny, kAny, 1},
           {P::kPointerId, kAny, kAny, 0}}},
@@ -65,7 +66,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
           {P::kZoomFitId, 1, 1},
           {P::kZoomActualId, 1, 0},
           {P::kFullScreenId, 1}}},
-        {"commands of later work stay disabled",
+        {"commands of later work stay disabled; save follows the changes",
          0,
          [](RecordingView& v) {
              v.hasImage = true;
@@ -73,7 +74,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
              v.frameCommand = true;
          },
          {{P::kFrameListId, 0},
-          {P::kSaveId, 0},
+          {P::kSaveId, 1},
           {P::kFrameAreaId, 0},
           {P::kBackgroundId, 0},
           {P::kProgressId, kAny, kAny, 0}}},

@@ -133,30 +133,32 @@ TEST_F(EditorDocumentMenuTest, TheDocumentMenuOffersWhatTheStateAllows) {
     const std::string wallpaper =
         "> Set as the desktop background%s\n"
         "  8 Fit to the screen\n  9 Centred\n  10 Stretched\n  11 Tiled\n";
+    const std::string saveOn = "5 Save with options...\tCtrl+S\n";
+    const std::string saveOff = "5 Save with options...\tCtrl+S [greyed]\n";
     const struct Case {
         const char* name;
         bool hasImage, clipboardImage, canSave, printPage;
         std::string menu;
     } cases[] = {
         {"no picture, nothing to paste", false, false, true, false,
-         "1 New picture...\n2 Copy\tCtrl+C [greyed]\n3 Paste as a new picture\tCtrl+V [greyed]\n-\n"
+         "1 New picture...\n2 Copy\tCtrl+C [greyed]\n3 Paste as a new picture\tCtrl+V [greyed]\n" + saveOn + "-\n"
          "6 Show full screen\tAlt+Enter [greyed]\n" +
              FormatString(wallpaper, " [greyed]") + "7 Picture information\tCtrl+E\n"},
         {"no picture, a picture to paste", false, true, false, false,
-         "1 New picture...\n2 Copy\tCtrl+C [greyed]\n3 Paste as a new picture\tCtrl+V\n-\n"
+         "1 New picture...\n2 Copy\tCtrl+C [greyed]\n3 Paste as a new picture\tCtrl+V\n" + saveOff + "-\n"
          "6 Show full screen\tAlt+Enter [greyed]\n" +
              FormatString(wallpaper, " [greyed]") + "7 Picture information\tCtrl+E\n"},
         {"a picture", true, false, false, false,
-         "1 New picture...\n2 Copy\tCtrl+C\n3 Paste as a new picture\tCtrl+V [greyed]\n-\n"
+         "1 New picture...\n2 Copy\tCtrl+C\n3 Paste as a new picture\tCtrl+V [greyed]\n" + saveOff + "-\n"
          "6 Show full screen\tAlt+Enter\n" +
              FormatString(wallpaper, "") + "7 Picture information\tCtrl+E\n"},
         {"a picture while a print page takes pictures", true, true, false, true,
-         "1 New picture...\n2 Copy\tCtrl+C\n3 Paste as a new picture\tCtrl+V\n4 Print\n-\n"
+         "1 New picture...\n2 Copy\tCtrl+C\n3 Paste as a new picture\tCtrl+V\n4 Print\n" + saveOff + "-\n"
          "6 Show full screen\tAlt+Enter\n" +
              FormatString(wallpaper, "") + "7 Picture information\tCtrl+E\n"},
         {"no picture while a print page takes pictures", false, false, false, true,
          "1 New picture...\n2 Copy\tCtrl+C [greyed]\n3 Paste as a new picture\tCtrl+V [greyed]\n4 Print "
-         "[greyed]\n-\n"
+         "[greyed]\n" + saveOff + "-\n"
          "6 Show full screen\tAlt+Enter [greyed]\n" +
              FormatString(wallpaper, " [greyed]") + "7 Picture information\tCtrl+E\n"},
     };
@@ -369,11 +371,11 @@ TEST_F(EditorDocumentMenuTest, ANewPictureTakesTheDialogsSizeAfterTheSaveCheck) 
         INT_PTR dialogEnd;
         bool opened;
     } cases[] = {
-        {"nothing to lose", false, IDNO, IDOK, true},
-        {"changes discarded", true, IDYES, IDOK, true},
+        {"nothing to lose", false, IDCANCEL, IDOK, true},
+        {"changes discarded", true, IDNO, IDOK, true},
         // The dialog's values are kept even when the save check stops the new picture.
-        {"changes kept", true, IDNO, IDOK, false},
-        {"the dialog cancelled", false, IDNO, IDCANCEL, false},
+        {"changes kept", true, IDCANCEL, IDOK, false},
+        {"the dialog cancelled", false, IDCANCEL, IDCANCEL, false},
     };
     int round = 0;
     for (const Case& c : cases) {

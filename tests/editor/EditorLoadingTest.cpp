@@ -127,7 +127,8 @@ TEST_F(EditorPageTest, UnsavedChangesAreKeptUnlessTheUserDiscardsThem) {
         int answer;
         bool replaced;
     };
-    const Case cases[] = {{IDYES, true}, {IDNO, false}, {IDCANCEL, false}};
+    // No discards the changes, Cancel keeps them (Yes saves: tests/editor/EditorSaveTest.cpp).
+    const Case cases[] = {{IDNO, true}, {IDCANCEL, false}};
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -146,7 +147,7 @@ TEST_F(EditorPageTest, UnsavedChangesAreKeptUnlessTheUserDiscardsThem) {
         view->loadable = {"/photos/new.jpg"};
         page->OpenFile("/photos/new.jpg");
         EXPECT_EQ(view->documentPath == "/photos/new.jpg", c.replaced);
-        EXPECT_EQ(page->CanClose(), c.answer == IDYES || !view->modified);
+        EXPECT_EQ(page->CanClose(), c.answer == IDNO || !view->modified);
     }
 }
 

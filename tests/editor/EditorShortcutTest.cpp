@@ -135,13 +135,8 @@ TEST_F(EditorPageTest, ShortcutsRunTheirCommandsOrPassTheKeyOn) {
          {"DeleteObject", "Key(46)"}},
         {"Esc reaches the view", VK_ESCAPE, kNone, 0, none, {"Key(27)"}, {}},
         {"Page Down is passed on", VK_NEXT, kNone, 0, none, {"Key(34)"}, {}},
-        {"Ctrl+S is not built yet",
-         'S',
-         kCtrl,
-         0,
-         [](RecordingView& v) { v.canSave = true; },
-         {"Key(83)"},
-         {}},
+        // With something to save it opens the save options (tests/editor/EditorSaveTest.cpp).
+        {"Ctrl+S with nothing to save is eaten", 'S', kCtrl, 0, picture, {}, {"Key(83)"}},
         {"Ctrl+F is not built yet", 'F', kCtrl, 0, picture, {"Key(70)"}, {}},
     };
     Open();
