@@ -1,5 +1,6 @@
 // CCustomSizeDlg: the template, the two modes and the checks of OK.
 #include "editor/CustomSizeDlg.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 
@@ -50,10 +51,6 @@ constexpr int kPixelGroup[] = {D::kWidthLabelId,  D::kWidthId,     D::kHeightLab
                                D::kValue4LabelId, D::kValue4Id};
 constexpr int kPercentGroup[] = {D::kPercentHeightLabelId, D::kPercentWidthLabelId, D::kPercentWidthId,
                                  D::kPercentHeightId};
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // CEditorPage: the document menu of the status row's picture button, the zoom menu of the zoom label, a new
 // blank picture, and pictures added to the picture as objects (a file, the clipboard, clip art).
 #include "editor/EditorPage.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 
@@ -15,10 +16,6 @@
 #include "platform/window/MessageBox.h"
 
 namespace {
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 using P = CEditorPage;
 

@@ -1,6 +1,7 @@
 // CEditorPage: where each control goes for a client size, which controls are enabled, checked and shown for
 // the view's state, the information texts, the progress of long view operations and the frame list.
 #include "editor/EditorPage.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,10 +15,6 @@
 #include "platform/window/Input.h"
 
 namespace {
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 void Place(CWnd* window, int x, int y, int width, int height) {
     if (window && window->GetSafeHwnd())

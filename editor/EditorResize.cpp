@@ -2,6 +2,7 @@
 // menu of its drop-down part (the size presets, a longer side, width or height typed into the value dialog,
 // the quarter turns). A size the view cannot make is refused with a message and the picture stays as it was.
 #include "editor/EditorPage.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 
@@ -17,10 +18,6 @@
 #include "platform/window/MessageBox.h"
 
 namespace {
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 // The value dialog's upper bound is at least this, so a small picture can still be made larger.
 constexpr int kValueMaximumFloor = 5012;

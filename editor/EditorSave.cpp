@@ -3,6 +3,7 @@
 // writes; the page settles the path, the questions and the options, and names the file and the cause when a
 // write fails.
 #include "editor/EditorPage.h"
+#include "editor/EditorText.h"
 
 #include "common/AppSettings.h"
 #include "common/Files.h"
@@ -27,10 +28,6 @@ constexpr char kDefaultFileName[] = "picture.jpg";
 constexpr char kSelectionSuffix[] = "-selection";
 // Between the save question and the document's path.
 constexpr char kQuestionSeparator[] = "\n\n";
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 CAppSettings& Settings() {
     return *CAppSettings::GetInstance(true);

@@ -1,6 +1,7 @@
 // CEditorPage: the tool tabs and their groups, the one-time set-up of the buttons and captions, the tool
 // values remembered in the settings, and the handlers that carry a changed value into the view.
 #include "editor/EditorPage.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@
 #include "controls/PopupMenuBuilder.h"
 
 namespace {
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 // One row of the button set-up: kind 0 skin buttons with a look, kind 1 the tool-tip and menu buttons.
 struct ButtonRow {

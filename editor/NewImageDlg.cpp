@@ -1,5 +1,6 @@
 // CNewImageDlg: the template, the two size fields and the colour, and the checks of OK.
 #include "editor/NewImageDlg.h"
+#include "editor/EditorText.h"
 
 #include "common/AppSettings.h"
 #include "common/Text.h"
@@ -36,10 +37,6 @@ const DialogTemplate kTemplate{
             {"BUTTON", IDCANCEL, "Cancel", 119, 65, 50, 14, WS_TABSTOP},
         },
 };
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 const UINT& ColorChangedMessage() {
     static const UINT message = GetColorButtonChangedMessage();

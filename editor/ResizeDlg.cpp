@@ -1,5 +1,6 @@
 // CResizeDlg: the template, the lock arithmetic, the percent slider and edit, and the lock pictures.
 #include "editor/ResizeDlg.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 
@@ -53,10 +54,6 @@ const DialogTemplate kTemplate{
             {"BUTTON", IDCANCEL, "Cancel", 163, 125, 50, 14, WS_TABSTOP},
         },
 };
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 // The lock pictures are drawn by resources/make-lock-pictures.py into the program folder's bitmaps.
 void RegisterLockBitmaps() {

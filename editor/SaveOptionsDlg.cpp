@@ -1,6 +1,7 @@
 // CSaveOptionsDlg: the template, the initial state from the settings, the three exits and the option
 // handlers. The settings change on an exit, and the output folder as soon as one is chosen.
 #include "editor/SaveOptionsDlg.h"
+#include "editor/EditorText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +68,6 @@ const DialogTemplate kTemplate{
             {"BUTTON", IDCANCEL, "Cancel", 267, 205, 50, 14, kPush},
         },
 };
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 void SetText(CWnd* dialog, int id, const std::string& text) {
     SetWindowTextStr(dialog->GetDlgItem(id), text);

@@ -1,5 +1,6 @@
 // CValueDlg: the template, the texts of each mode and the range check of OK.
 #include "editor/ValueDlg.h"
+#include "editor/EditorText.h"
 
 #include "common/Text.h"
 #include "common/TranslationTable.h"
@@ -25,10 +26,6 @@ const DialogTemplate kTemplate{
             {"BUTTON", IDCANCEL, "Cancel", 143, 71, 50, 14, WS_TABSTOP},
         },
 };
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 std::string Lower(std::string text) {
     for (char& c : text)

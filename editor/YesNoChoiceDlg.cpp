@@ -1,5 +1,6 @@
 // CYesNoChoiceDlg: the template, the texts and the three answers.
 #include "editor/YesNoChoiceDlg.h"
+#include "editor/EditorText.h"
 
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
@@ -24,10 +25,6 @@ const DialogTemplate kTemplate{
             {"BUTTON", IDCANCEL, "Cancel", 179, 61, 50, 14, WS_TABSTOP},
         },
 };
-
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
 
 const UINT& ColorChangedMessage() {
     static const UINT message = GetColorButtonChangedMessage();
