@@ -64,22 +64,23 @@ protected:
                             }});
         return tabSlots;
     }
-    void Run(CMainDlg& dlg, const std::function<void()>& drive) {
+    INT_PTR Run(CMainDlg& dlg, const std::function<void()>& drive) {
         ScopedModalHook hook([&](const ModalRequest& r) {
             if (r.kind == ModalKind::Dialog && r.window == &dlg)
                 return ModalAnswer::Driven([&] {
                     dlg.SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER);
                     wintest::RunUntilIdle();
                     drive();
-                    if (dlg.GetSafeHwnd())
+                    if (endAfterDrive && dlg.GetSafeHwnd())
                         dlg.EndDialog(IDABORT);
                 });
             if (r.kind == ModalKind::MessageBox)
                 messages.push_back(r.text);
-            return ModalAnswer::Answer(r.kind == ModalKind::MessageBox ? IDOK : 0);
+            return ModalAnswer::Answer(r.kind == ModalKind::MessageBox ? boxAnswer : 0);
         });
-        dlg.DoModal();
+        const INT_PTR result = dlg.DoModal();
         SetEditorShellFunctions({});
+        return result;
     }
     void ExpectOpenedInEditor(CMainDlg& dlg, const std::string& path) {
         EXPECT_EQ(dlg.GetCurrentPage(), EditorPageName);
@@ -91,6 +92,8 @@ protected:
     std::string folder;
     std::vector<std::string> files;
     std::vector<std::string> messages;
+    int boxAnswer = IDOK;
+    bool endAfterDrive = true;  // false when the drive itself closes the window
     CViewerPage* viewer = nullptr;
     CEditorPage* editor = nullptr;
 };
@@ -159,6 +162,67 @@ TEST_F(EditorRoadsTest, AThumbnailChosenInTheSidePanelOpens) {
         editor->OnEvent(&panel, CThumbnailView::kSelectionChanged, "");
         EXPECT_FALSE(view->Has("OpenDocument(" + files[2] + ")"));
     });
+}
+
+// Every road away from an edited photo asks first: No lets it go, Cancel keeps it and stays in the editor.
+TEST_F(EditorRoadsTest, EveryRoadAwayFromAnEditedPhotoAsksFirst) {
+    enum Road { ViewerShiftEnter, SidePanelThumbnail, ProgramExit };
+    const struct Case {
+        const char* name;
+        Road road;
+        int answer;
+    } cases[] = {
+        {"viewer Shift+Enter, no", ViewerShiftEnter, IDNO},
+        {"viewer Shift+Enter, cancel", ViewerShiftEnter, IDCANCEL},
+        {"side panel thumbnail, no", SidePanelThumbnail, IDNO},
+        {"side panel thumbnail, cancel", SidePanelThumbnail, IDCANCEL},
+        {"program exit from another page, no", ProgramExit, IDNO},
+        {"program exit from another page, cancel", ProgramExit, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        boxAnswer = c.answer;
+        endAfterDrive = !(c.road == ProgramExit && c.answer == IDNO);
+        CMainDlg dlg(nullptr, Slots());
+        const INT_PTR result = Run(dlg, [&] {
+            dlg.SelectPage(EditorPageName);
+            editor->OpenFile(files[0]);
+            view->modified = true;
+            if (c.road == ViewerShiftEnter) {
+                dlg.SelectPage(ViewerPageName);
+                ASSERT_TRUE(wintest::RunUntil([&] { return viewer->thumbnailModel.GetCount() == 3; }, 5000));
+                viewer->thumbnailView.SelectOnly(viewer->thumbnailModel.FindPath(files[1]));
+                viewer->thumbnailView.SetFocus();
+                wintest::PressKey(VK_RETURN, wintest::kShift, &viewer->thumbnailView);
+                wintest::RunUntilIdle();
+            } else if (c.road == SidePanelThumbnail) {
+                CPhotoBrowserPanel& panel = editor->sidePanel;
+                ASSERT_TRUE(wintest::RunUntil([&] { return panel.thumbnailModel.GetCount() == 3; }, 5000));
+                panel.thumbnailView.SelectOnly(panel.thumbnailModel.FindPath(files[1]));
+                editor->OnEvent(&panel, CThumbnailView::kSelectionChanged, "");
+            } else {
+                dlg.SelectPage(HomePageName);
+                dlg.SendMessage(WM_CLOSE);
+                wintest::RunUntilIdle();
+            }
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(files[0]), std::string::npos) << messages[0];
+            // The question is asked over the editor, and a kept photo leaves the user there.
+            if (c.answer == IDCANCEL || c.road != ProgramExit) {
+                EXPECT_EQ(dlg.GetCurrentPage(), EditorPageName);
+            }
+            const bool kept = c.answer == IDCANCEL;
+            if (c.road != ProgramExit) {
+                EXPECT_EQ(view->documentPath, kept ? files[0] : files[1]);
+                EXPECT_EQ(view->modified, kept);
+            }
+        });
+        // The window closes only when the user let the photo go.
+        if (c.road == ProgramExit) {
+            EXPECT_EQ(result, c.answer == IDNO ? IDCANCEL : IDABORT);
+        }
+    }
 }
 
 }  // namespace
