@@ -143,6 +143,41 @@ public:
     // scaling each colour channel of the whole picture (ops/PickedColor.cpp). False on an empty picture.
     bool ApplyPickedColor(COLORREF colour);
 
+    // ---- Filters of the two-slider dialogs (ops/Filters*.cpp; effects and parameters in ops/README.md)
+    // Each changes the picture in place, keeps its size and alpha, treats the edges by clamping or mirroring,
+    // and gives the same bytes for the same input. False on an empty picture. A "size" is in pixels. The long
+    // ones report their progress through imaging/Progress.h when a sink is set on the calling thread.
+    bool Filter11(float amount);
+    bool Filter12(float amount, int mode);
+    bool Filter32(int value);
+    bool Filter33(int size);
+    bool Filter34(int size);
+    bool Filter36(int size);
+    bool Filter37(int size);
+    bool Filter38(int value);
+    bool Filter39(int size, int variant);
+    bool Filter40(int size);
+    bool ApplyFloatStep(float amount, int flag);
+    bool Filter42(float base, int level, int shift);
+    bool ToneEffect101();
+    bool ToneEffect102();
+    bool ToneEffect103();
+    bool ApplyLevel(int levels);
+    // Blends other (the same size) over this picture in a blend mode at amount 0..100 percent.
+    bool CombineWith(const CImageBuffer& other, int mode, int amount);
+    bool PrepareFilter48();
+    bool Filter49(int level);
+    bool Filter50(int level);
+    bool Filter52(int first, int second);
+    bool Filter52Single(bool firstRow, int value);
+    bool Filter57(int value);
+    bool Filter58(int mode, int flag, float amount);
+    bool Filter60(int value);
+    bool Filter61(int value);
+    bool Filter62(int first, int second);
+    // kelvin 3000..15000; 6500 leaves the picture as it is.
+    bool SetColorTemperature(int kelvin);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.
