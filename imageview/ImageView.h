@@ -201,7 +201,7 @@ public:
     virtual void SetCropSize(int width, int height, bool pixelMode, int value3, int value4);
     virtual void SetCropOption(bool on);
 
-    // ---- Objects (records: one text line per object, Part of the object model in ViewObjects.h)
+    // ---- Objects (records: one text line per object; the object model is in ViewObjects.h)
     virtual bool HasSelectedObject() const;
     virtual int GetSelectedObjectKind() const;
     virtual bool GetSelectedObject(std::string& out, int kind) const;
