@@ -1,5 +1,7 @@
 #include "imaging/Progress.h"
 
+#include <algorithm>
+
 namespace imaging {
 
 namespace {
@@ -25,13 +27,16 @@ void RowProgress::Add(int rows) {
         return;
     const std::int64_t done = done_.fetch_add(rows) + rows;
     const int percent = static_cast<int>(done * 100 / total_);
-    int last = lastPercent_.load();
-    while (percent > last) {
-        if (lastPercent_.compare_exchange_weak(last, percent)) {
-            sink_->Report(total_, static_cast<int>(done > total_ ? total_ : done));
-            return;
-        }
-    }
+    if (percent <= lastPercent_.load(std::memory_order_relaxed))
+        return;
+    // Under the lock the newest count goes out, so a thread that lost the race never reports a smaller one.
+    std::lock_guard<std::mutex> lock(reporting_);
+    const std::int64_t now = std::min<std::int64_t>(done_.load(), total_);
+    const int nowPercent = static_cast<int>(now * 100 / total_);
+    if (nowPercent <= lastPercent_.load(std::memory_order_relaxed))
+        return;
+    lastPercent_.store(nowPercent, std::memory_order_relaxed);
+    sink_->Report(total_, static_cast<int>(now));
 }
 
 }  // namespace imaging

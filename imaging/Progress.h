@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace imaging {
 
@@ -29,7 +30,8 @@ private:
     ProgressSink* previous_;
 };
 
-// Counts finished rows of one operation and reports them at most once per percent.
+// Counts finished rows of one operation and reports them at most once per percent, in increasing order even
+// when rows finish on several threads at once.
 class RowProgress {
 public:
     explicit RowProgress(int rows);
@@ -40,6 +42,7 @@ private:
     int total_;
     std::atomic<std::int64_t> done_{0};
     std::atomic<int> lastPercent_{-1};
+    std::mutex reporting_;
 };
 
 }  // namespace imaging

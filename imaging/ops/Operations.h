@@ -88,4 +88,25 @@ void Unpremultiply(CImageBuffer& image);
 // Blends every pixel over an opaque colour, leaving an opaque picture.
 void FlattenOnto(CImageBuffer& image, std::uint32_t rgb);
 
+// ---- Filters of the two-slider dialogs (Filters*.cpp; the table of effects is in README.md)
+// The kernels the filters share. Edges are clamped (the outermost pixels repeat), so no border darkens;
+// with keepAlpha the alpha channel is left as it was.
+
+// A Gaussian blur of standard deviation sigma pixels: a direct kernel below kDirectSigma, three box passes
+// above it (FiltersBlur.cpp). sigma <= 0 changes nothing.
+constexpr double kDirectSigma = 2.5;
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha = true);
+// The mean over a box of radius rx by ry pixels; a fractional radius weighs the two outermost pixels by its
+// fraction, so every step of a radius counts. 0 in a direction leaves that direction alone.
+bool BoxBlurImage(CImageBuffer& image, double rx, double ry, bool keepAlpha = true);
+
+// The program's blend-mode numbers (CombineWith); amount 0..100 is the share of the blended result.
+enum class BlendMode { Multiply = 1, Screen = 2, Overlay = 3, Normal = 4, Luminosity = 14 };
+bool BlendImages(CImageBuffer& base, const CImageBuffer& layer, BlendMode mode, int amount);
+
+// Luma of 8-bit B, G, R (Rec. 601 weights in 1/256), as the colour looks use it.
+inline int LumaOf(int b, int g, int r) {
+    return (29 * b + 150 * g + 77 * r + 128) >> 8;
+}
+
 }  // namespace imaging::ops

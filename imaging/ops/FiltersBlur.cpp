@@ -1,0 +1,629 @@
+// Blurs and sharpening of the two-slider filters: the shared Gaussian and box kernels, zoom, lens, median,
+// motion and surface blur, the unsharp mask, soft focus and noise reduction.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "imaging/ImageError.h"
+#include "imaging/Parallel.h"
+#include "imaging/Progress.h"
+#include "imaging/ops/Operations.h"
+
+namespace imaging::ops {
+
+namespace {
+
+// Columns per strip of the vertical passes: a strip's rows stay in the cache while its passes run.
+constexpr int kStripPixels = 32;
+// Rows per band of the operations that slide a window down the picture; a band pays the window's start once.
+constexpr int kBandRows = 48;
+
+inline std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f);
+}
+
+// One pass of a separable blur: a box of radius k + f (the outermost pair weighted f), or a symmetric kernel
+// (weights[0] the centre).
+struct Pass {
+    bool box = true;
+    int k = 0;
+    double f = 0;
+    std::vector<float> weights;
+    int Reach() const { return box ? k + 1 : int(weights.size()) - 1; }
+};
+
+Pass BoxPass(double radius) {
+    Pass p;
+    p.k = int(std::floor(radius));
+    p.f = radius - p.k;
+    return p;
+}
+
+Pass KernelPass(double sigma) {
+    Pass p;
+    p.box = false;
+    const int reach = std::max(1, int(std::ceil(3 * sigma)));
+    p.weights.resize(reach + 1);
+    double total = 0;
+    for (int i = 0; i <= reach; ++i) {
+        p.weights[i] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+        total += (i == 0 ? 1 : 2) * p.weights[i];
+    }
+    for (float& w : p.weights)
+        w = float(w / total);
+    return p;
+}
+
+// Three box passes whose variances add up to sigma squared (integer widths, the smaller ones first).
+std::vector<Pass> GaussianPasses(double sigma) {
+    if (sigma < kDirectSigma)
+        return {KernelPass(sigma)};
+    const int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const int m = int(std::lround((12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3 * n) /
+                                  (-4.0 * lower - 4)));
+    std::vector<Pass> passes;
+    for (int i = 0; i < n; ++i)
+        passes.push_back(BoxPass(((i < m ? lower : upper) - 1) / 2));
+    return passes;
+}
+
+// One pass along a padded line of interleaved channels: in holds `pad` repeated elements groups on each side
+// of `count` groups of `lanes` values; out receives count groups.
+void LinePass(const float* in, float* out, int count, int lanes, int pad, const Pass& p) {
+    const float* centre = in + std::size_t(pad) * lanes;
+    if (p.box) {
+        const double inv = 1.0 / (2 * p.k + 1 + 2 * p.f);
+        const float f = float(p.f);
+        for (int c = 0; c < lanes; ++c) {
+            double sum = 0;
+            for (int j = -p.k; j <= p.k; ++j)
+                sum += centre[j * lanes + c];
+            for (int x = 0; x < count; ++x) {
+                const float* e = centre + std::ptrdiff_t(x) * lanes + c;
+                const float ends = f * (e[-(p.k + 1) * lanes] + e[(p.k + 1) * lanes]);
+                out[std::size_t(x) * lanes + c] = float((sum + ends) * inv);
+                sum += e[(p.k + 1) * lanes] - e[-p.k * lanes];
+            }
+        }
+        return;
+    }
+    const int reach = int(p.weights.size()) - 1;
+    for (int x = 0; x < count * lanes; ++x) {
+        float acc = p.weights[0] * centre[x];
+        for (int i = 1; i <= reach; ++i)
+            acc += p.weights[i] * (centre[x - i * lanes] + centre[x + i * lanes]);
+        out[x] = acc;
+    }
+}
+
+void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+    if (passes.empty())
+        return;
+    const int w = image.GetWidth();
+    int pad = 0;
+    for (const Pass& p : passes)
+        pad = std::max(pad, p.Reach());
+    ParallelRows(image.GetHeight(), std::int64_t(w) * 4 * int(passes.size()), [&](int first, int last) {
+        std::vector<float> ext(std::size_t(w + 2 * pad) * 4), line(std::size_t(w) * 4);
+        for (int y = first; y < last; ++y) {
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int i = 0; i < w * 4; ++i)
+                line[i] = px[i];
+            for (const Pass& p : passes) {
+                std::memcpy(ext.data() + std::size_t(pad) * 4, line.data(), line.size() * sizeof(float));
+                for (int i = 0; i < pad; ++i) {
+                    std::memcpy(&ext[std::size_t(i) * 4], &line[0], 4 * sizeof(float));
+                    std::memcpy(&ext[std::size_t(pad + w + i) * 4], &line[std::size_t(w - 1) * 4],
+                                4 * sizeof(float));
+                }
+                LinePass(ext.data(), line.data(), w, 4, pad, p);
+            }
+            for (int i = 0; i < w * 4; ++i) {
+                if (!keepAlpha || (i & 3) != 3)
+                    px[i] = ToByte(line[i]);
+            }
+        }
+    });
+}
+
+// One vertical pass over a strip held as `height` rows of `lanes` floats, rows clamped at the ends.
+void StripPass(const float* in, float* out, int height, int lanes, const Pass& p, std::vector<double>& sums) {
+    const auto row = [&](int y) { return in + std::size_t(std::clamp(y, 0, height - 1)) * lanes; };
+    if (p.box) {
+        const double inv = 1.0 / (2 * p.k + 1 + 2 * p.f);
+        const float f = float(p.f);
+        sums.assign(lanes, 0.0);
+        for (int j = -p.k; j <= p.k; ++j) {
+            const float* r = row(j);
+            for (int i = 0; i < lanes; ++i)
+                sums[i] += r[i];
+        }
+        for (int y = 0; y < height; ++y) {
+            const float *above = row(y - p.k - 1), *below = row(y + p.k + 1), *leaving = row(y - p.k);
+            float* o = out + std::size_t(y) * lanes;
+            for (int i = 0; i < lanes; ++i) {
+                o[i] = float((sums[i] + f * (above[i] + below[i])) * inv);
+                sums[i] += below[i] - leaving[i];
+            }
+        }
+        return;
+    }
+    const int reach = int(p.weights.size()) - 1;
+    for (int y = 0; y < height; ++y) {
+        float* o = out + std::size_t(y) * lanes;
+        const float* c = row(y);
+        for (int i = 0; i < lanes; ++i)
+            o[i] = p.weights[0] * c[i];
+        for (int k = 1; k <= reach; ++k) {
+            const float *a = row(y - k), *b = row(y + k);
+            const float wk = p.weights[k];
+            for (int i = 0; i < lanes; ++i)
+                o[i] += wk * (a[i] + b[i]);
+        }
+    }
+}
+
+void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+    if (passes.empty())
+        return;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const int strips = (w + kStripPixels - 1) / kStripPixels;
+    ParallelRows(strips, std::int64_t(h) * kStripPixels * 4 * int(passes.size()), [&](int first, int last) {
+        std::vector<float> a(std::size_t(h) * kStripPixels * 4), b(a.size());
+        std::vector<double> sums;
+        for (int s = first; s < last; ++s) {
+            const int x0 = s * kStripPixels, lanes = std::min(kStripPixels, w - x0) * 4;
+            for (int y = 0; y < h; ++y) {
+                const auto* px = reinterpret_cast<const std::uint8_t*>(image.GetRow(y) + x0);
+                float* r = a.data() + std::size_t(y) * lanes;
+                for (int i = 0; i < lanes; ++i)
+                    r[i] = px[i];
+            }
+            for (const Pass& p : passes) {
+                StripPass(a.data(), b.data(), h, lanes, p, sums);
+                a.swap(b);
+            }
+            for (int y = 0; y < h; ++y) {
+                auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y) + x0);
+                const float* r = a.data() + std::size_t(y) * lanes;
+                for (int i = 0; i < lanes; ++i) {
+                    if (!keepAlpha || (i & 3) != 3)
+                        px[i] = ToByte(r[i]);
+                }
+            }
+        }
+    });
+}
+
+// The bands of kBandRows rows of a picture, for ParallelRows.
+int BandCount(int height) {
+    return (height + kBandRows - 1) / kBandRows;
+}
+
+// Bilinear sample of B, G, R at (x, y), clamped to the picture.
+inline void Sample(const CImageBuffer& image, float x, float y, float out[3]) {
+    const int w = image.GetWidth(), h = image.GetHeight();
+    x = std::clamp(x, 0.0f, float(w - 1));
+    y = std::clamp(y, 0.0f, float(h - 1));
+    const int x0 = int(x), y0 = int(y);
+    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    const float fx = x - x0, fy = y - y0;
+    const auto* r0 = reinterpret_cast<const std::uint8_t*>(image.GetRow(y0));
+    const auto* r1 = reinterpret_cast<const std::uint8_t*>(image.GetRow(y1));
+    for (int c = 0; c < 3; ++c) {
+        const float top = r0[x0 * 4 + c] + fx * (r0[x1 * 4 + c] - r0[x0 * 4 + c]);
+        const float bottom = r1[x0 * 4 + c] + fx * (r1[x1 * 4 + c] - r1[x0 * 4 + c]);
+        out[c] = top + fy * (bottom - top);
+    }
+}
+
+// Adds amount times the difference between the picture and its blur (blurred) to the picture's colours.
+void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
+    const int w = image.GetWidth();
+    ParallelRows(image.GetHeight(), w, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            const auto* b = reinterpret_cast<const std::uint8_t*>(blurred.GetRow(y));
+            for (int i = 0; i < w * 4; ++i) {
+                if ((i & 3) != 3)
+                    px[i] = ToByte(px[i] + amount * (float(px[i]) - b[i]));
+            }
+        }
+    });
+}
+
+bool Empty(const char* what) {
+    return Fail(what, "empty picture", "");
+}
+
+}  // namespace
+
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
+    if (!image.IsValid())
+        return Empty("gaussian blur");
+    if (!(sigma > 0))
+        return true;
+    const std::vector<Pass> passes = GaussianPasses(sigma);
+    BlurRows(image, passes, keepAlpha);
+    BlurColumns(image, passes, keepAlpha);
+    return true;
+}
+
+bool BoxBlurImage(CImageBuffer& image, double rx, double ry, bool keepAlpha) {
+    if (!image.IsValid())
+        return Empty("box blur");
+    if (rx > 0)
+        BlurRows(image, {BoxPass(rx)}, keepAlpha);
+    if (ry > 0)
+        BlurColumns(image, {BoxPass(ry)}, keepAlpha);
+    return true;
+}
+
+// Zoom blur: each pixel averaged along its line to the centre over a length that grows to `length` pixels at
+// the corners. Three passes of eight samples, each over an eighth of the one before, fill the gaps.
+bool ZoomBlur(CImageBuffer& image, int length) {
+    if (!image.IsValid())
+        return Empty("zoom blur");
+    if (length <= 0)
+        return true;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const float cx = (w - 1) * 0.5f, cy = (h - 1) * 0.5f;
+    const float reach = std::max(1.0f, std::hypot(cx, cy));
+    RowProgress progress(h * 3);
+    CImageBuffer source;
+    for (float span = float(length); span > 1.0f; span /= 8) {
+        if (!source.CopyFrom(image))
+            return false;
+        const float scale = std::min(1.0f, span / reach);
+        ParallelRows(h, std::int64_t(w) * 24, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+                const float dy = y - cy;
+                for (int x = 0; x < w; ++x) {
+                    const float dx = x - cx;
+                    float acc[3] = {0, 0, 0}, s[3];
+                    for (int t = 0; t < 8; ++t) {
+                        const float k = 1.0f - scale * t / 7.0f;
+                        Sample(source, cx + dx * k, cy + dy * k, s);
+                        acc[0] += s[0];
+                        acc[1] += s[1];
+                        acc[2] += s[2];
+                    }
+                    for (int c = 0; c < 3; ++c)
+                        px[x * 4 + c] = ToByte(acc[c] / 8);
+                }
+            }
+            progress.Add(last - first);
+        });
+    }
+    return true;
+}
+
+// Lens blur: the mean over a disc of the radius, taken on squared levels so that highlights open into bright
+// discs as they do through a lens. Row prefix sums of the disc's rows are kept in a ring per band.
+bool LensBlur(CImageBuffer& image, int radius) {
+    if (!image.IsValid())
+        return Empty("lens blur");
+    if (radius <= 0)
+        return true;
+    const int w = image.GetWidth(), h = image.GetHeight(), r = radius;
+    std::vector<int> span(2 * r + 1);
+    std::int64_t count = 0;
+    for (int dy = -r; dy <= r; ++dy) {
+        span[dy + r] = int(std::floor(std::sqrt((r + 0.5) * (r + 0.5) - dy * dy)));
+        count += 2 * span[dy + r] + 1;
+    }
+    const CImageBuffer source = image;
+    const int stride = w + 2 * r + 1;
+    const float inv = 1.0f / float(count);
+    RowProgress progress(h);
+    ParallelRows(BandCount(h), std::int64_t(kBandRows) * w * (2 * r + 1), [&](int firstBand, int lastBand) {
+        const int ringRows = 2 * r + 1;
+        std::vector<std::uint32_t> ring(std::size_t(ringRows) * 3 * stride);
+        std::vector<const std::uint32_t*> rows(ringRows);
+        const auto prefixRow = [&](int j) { return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride; };
+        const auto fill = [&](int j) {
+            const auto* px = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(j, 0, h - 1)));
+            std::uint32_t* pre = prefixRow(j);
+            for (int c = 0; c < 3; ++c) {
+                std::uint32_t* p = pre + std::size_t(c) * stride;
+                p[0] = 0;
+                for (int i = 0; i < stride - 1; ++i) {
+                    const int x = std::clamp(i - r, 0, w - 1);
+                    const std::uint32_t v = px[x * 4 + c];
+                    p[i + 1] = p[i] + v * v;
+                }
+            }
+        };
+        const int first = firstBand * kBandRows, last = std::min(h, lastBand * kBandRows);
+        for (int j = first - r; j < first + r; ++j)
+            fill(j);
+        for (int y = first; y < last; ++y) {
+            fill(y + r);
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int c = 0; c < 3; ++c) {
+                for (int dy = -r; dy <= r; ++dy)
+                    rows[dy + r] = prefixRow(y + dy) + std::size_t(c) * stride + r;
+                for (int x = 0; x < w; ++x) {
+                    std::uint32_t sum = 0;
+                    for (int j = 0; j < 2 * r + 1; ++j)
+                        sum += rows[j][x + span[j] + 1] - rows[j][x - span[j]];
+                    px[x * 4 + c] = ToByte(std::sqrt(float(sum) * inv));
+                }
+            }
+            progress.Add(1);
+        }
+    });
+    return true;
+}
+
+// Median over a square of side pixels, by sliding histograms (a coarse one of 16 bins finds the fine bin).
+bool MedianFilter(CImageBuffer& image, int side) {
+    if (!image.IsValid())
+        return Empty("median");
+    if (side <= 1)
+        return true;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const int lo = (side - 1) / 2, hi = side / 2;
+    const int rank = (side * side - 1) / 2;
+    const CImageBuffer source = image;
+    RowProgress progress(h);
+    ParallelRows(h, std::int64_t(w) * side * 6, [&](int first, int last) {
+        std::vector<const std::uint8_t*> rows(side);
+        for (int y = first; y < last; ++y) {
+            for (int j = 0; j < side; ++j)
+                rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
+            std::array<std::array<std::uint16_t, 256>, 3> fine{};
+            std::array<std::array<std::uint16_t, 16>, 3> coarse{};
+            const auto column = [&](int x, int delta) {
+                const int cx = std::clamp(x, 0, w - 1) * 4;
+                for (int j = 0; j < side; ++j) {
+                    for (int c = 0; c < 3; ++c) {
+                        const std::uint8_t v = rows[j][cx + c];
+                        fine[c][v] = std::uint16_t(fine[c][v] + delta);
+                        coarse[c][v >> 4] = std::uint16_t(coarse[c][v >> 4] + delta);
+                    }
+                }
+            };
+            for (int x = -lo; x <= hi; ++x)
+                column(x, 1);
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int x = 0; x < w; ++x) {
+                if (x > 0) {
+                    column(x - lo - 1, -1);
+                    column(x + hi, 1);
+                }
+                for (int c = 0; c < 3; ++c) {
+                    int seen = 0, bin = 0;
+                    while (seen + coarse[c][bin] <= rank)
+                        seen += coarse[c][bin++];
+                    int v = bin << 4;
+                    while (seen + fine[c][v] <= rank)
+                        seen += fine[c][v++];
+                    px[x * 4 + c] = std::uint8_t(v);
+                }
+            }
+        }
+        progress.Add(last - first);
+    });
+    return true;
+}
+
+// Unsharp mask: the picture plus amount times its difference from a Gaussian blur.
+bool UnsharpMask(CImageBuffer& image, double sigma, float amount) {
+    if (!image.IsValid())
+        return Empty("sharpen");
+    if (!(sigma > 0) || amount == 0)
+        return true;
+    CImageBuffer blurred = image;
+    if (!blurred.IsValid())
+        return false;
+    GaussianBlurImage(blurred, sigma, true);
+    AddDetail(image, blurred, amount);
+    return true;
+}
+
+// Soft focus: a sharp picture with a glow of its own blur over the darker side of each edge.
+bool SoftFocus(CImageBuffer& image, double sigma) {
+    if (!image.IsValid())
+        return Empty("soft focus");
+    if (!(sigma > 0))
+        return true;
+    CImageBuffer blurred = image;
+    if (!blurred.IsValid())
+        return false;
+    GaussianBlurImage(blurred, sigma, true);
+    const int w = image.GetWidth();
+    ParallelRows(image.GetHeight(), w, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            const auto* b = reinterpret_cast<const std::uint8_t*>(blurred.GetRow(y));
+            for (int i = 0; i < w * 4; ++i) {
+                if ((i & 3) != 3)
+                    px[i] = ToByte(0.55f * px[i] + 0.45f * std::max(px[i], b[i]));
+            }
+        }
+    });
+    return true;
+}
+
+// Surface blur: a mean over the radius in which neighbours count less the more their level differs from the
+// pixel's (none beyond 2.5 times the threshold), so flat areas smooth and edges stay. Run along the rows,
+// then down the columns.
+bool SurfaceBlur(CImageBuffer& image, int radius, int threshold) {
+    if (!image.IsValid())
+        return Empty("surface blur");
+    if (radius <= 0 || threshold <= 0)
+        return true;
+    const int w = image.GetWidth(), h = image.GetHeight(), r = radius;
+    const float falloff = 1.0f / (2.5f * threshold);
+    RowProgress progress(2 * h);
+    const auto accumulate = [&](const std::uint8_t* centre, const std::uint8_t* neighbour, int lanes,
+                                float* acc, float* weight) {
+        for (int i = 0; i < lanes; ++i) {
+            const float v = neighbour[i];
+            const float wgt = std::max(0.0f, 1.0f - std::fabs(v - centre[i]) * falloff);
+            acc[i] += wgt * v;
+            weight[i] += wgt;
+        }
+    };
+    ParallelRows(h, std::int64_t(w) * (2 * r + 1) * 4, [&](int first, int last) {
+        std::vector<std::uint8_t> ext(std::size_t(w + 2 * r) * 4);
+        std::vector<float> acc(std::size_t(w) * 4), weight(acc.size());
+        for (int y = first; y < last; ++y) {
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int i = 0; i < w + 2 * r; ++i)
+                std::memcpy(&ext[std::size_t(i) * 4], px + std::clamp(i - r, 0, w - 1) * 4, 4);
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            std::fill(weight.begin(), weight.end(), 0.0f);
+            const std::uint8_t* centre = ext.data() + std::size_t(r) * 4;
+            for (int d = -r; d <= r; ++d)
+                accumulate(centre, centre + d * 4, w * 4, acc.data(), weight.data());
+            for (int i = 0; i < w * 4; ++i) {
+                if ((i & 3) != 3)
+                    px[i] = ToByte(acc[i] / weight[i]);
+            }
+        }
+        progress.Add(last - first);
+    });
+    const CImageBuffer across = image;
+    ParallelRows(h, std::int64_t(w) * (2 * r + 1) * 4, [&](int first, int last) {
+        std::vector<float> acc(std::size_t(w) * 4), weight(acc.size());
+        for (int y = first; y < last; ++y) {
+            const auto* centre = reinterpret_cast<const std::uint8_t*>(across.GetRow(y));
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            std::fill(weight.begin(), weight.end(), 0.0f);
+            for (int d = -r; d <= r; ++d) {
+                const auto* n = reinterpret_cast<const std::uint8_t*>(across.GetRow(std::clamp(y + d, 0, h - 1)));
+                accumulate(centre, n, w * 4, acc.data(), weight.data());
+            }
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int i = 0; i < w * 4; ++i) {
+                if ((i & 3) != 3)
+                    px[i] = ToByte(acc[i] / weight[i]);
+            }
+        }
+        progress.Add(last - first);
+    });
+    return true;
+}
+
+// Noise reduction: a bilateral filter over 7 x 7 pixels whose level tolerance grows with strength, with
+// `detail` percent of the difference to the original put back so that fine texture survives.
+bool ReduceNoise(CImageBuffer& image, float strength, int detail) {
+    if (!image.IsValid())
+        return Empty("noise reduction");
+    if (!(strength > 0))
+        return true;
+    constexpr int r = 3;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const float sigmaR = 4.0f * strength, keep = std::clamp(detail, 0, 100) / 100.0f;
+    std::array<float, 766> range;
+    for (int d = 0; d < 766; ++d) {
+        const float m = d / 3.0f;
+        range[d] = std::exp(-m * m / (2 * sigmaR * sigmaR));
+    }
+    std::array<float, (2 * r + 1) * (2 * r + 1)> space;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            space[(dy + r) * (2 * r + 1) + dx + r] = std::exp(-(dx * dx + dy * dy) / (2 * 1.5f * 1.5f));
+    const CImageBuffer source = image;
+    RowProgress progress(h);
+    ParallelRows(h, std::int64_t(w) * 49 * 3, [&](int first, int last) {
+        std::vector<std::uint8_t> ext(std::size_t(2 * r + 1) * (w + 2 * r) * 4);
+        std::vector<float> acc(std::size_t(w) * 3), weight(w);
+        const std::size_t extStride = std::size_t(w + 2 * r) * 4;
+        for (int y = first; y < last; ++y) {
+            for (int j = 0; j < 2 * r + 1; ++j) {
+                const auto* row = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
+                for (int i = 0; i < w + 2 * r; ++i)
+                    std::memcpy(&ext[j * extStride + std::size_t(i) * 4], row + std::clamp(i - r, 0, w - 1) * 4, 4);
+            }
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            std::fill(weight.begin(), weight.end(), 0.0f);
+            const std::uint8_t* centre = ext.data() + r * extStride + std::size_t(r) * 4;
+            for (int dy = -r; dy <= r; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    const std::uint8_t* n = ext.data() + (r + dy) * extStride + std::size_t(r + dx) * 4;
+                    const float s = space[(dy + r) * (2 * r + 1) + dx + r];
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint8_t* a = centre + x * 4;
+                        const std::uint8_t* b = n + x * 4;
+                        const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+                        const float wgt = s * range[d];
+                        acc[x * 3] += wgt * b[0];
+                        acc[x * 3 + 1] += wgt * b[1];
+                        acc[x * 3 + 2] += wgt * b[2];
+                        weight[x] += wgt;
+                    }
+                }
+            }
+            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    const float smooth = acc[x * 3 + c] / weight[x];
+                    px[x * 4 + c] = ToByte(smooth + keep * (px[x * 4 + c] - smooth));
+                }
+            }
+        }
+        progress.Add(last - first);
+    });
+    return true;
+}
+
+}  // namespace imaging::ops
+
+using namespace imaging::ops;
+
+bool CImageBuffer::Filter12(float amount, int mode) {
+    return ReduceNoise(*this, amount, mode);
+}
+
+bool CImageBuffer::Filter32(int value) {
+    return ZoomBlur(*this, std::min(value, 255));
+}
+
+bool CImageBuffer::Filter33(int size) {
+    return GaussianBlurImage(*this, (std::min(size, 60) - 1) * 0.5);
+}
+
+bool CImageBuffer::Filter34(int size) {
+    return LensBlur(*this, std::clamp(size, 0, 60));
+}
+
+bool CImageBuffer::Filter36(int size) {
+    return MedianFilter(*this, std::min(size, 20));
+}
+
+bool CImageBuffer::Filter37(int size) {
+    return UnsharpMask(*this, std::min(size, 8) * 0.6, 1.0f);
+}
+
+bool CImageBuffer::Filter38(int value) {
+    return SoftFocus(*this, std::min(value, 24));
+}
+
+bool CImageBuffer::Filter39(int size, int variant) {
+    static constexpr int kThresholds[] = {12, 20, 30};
+    return SurfaceBlur(*this, std::clamp(size, 0, 24), kThresholds[std::clamp(variant, 0, 2)]);
+}
+
+bool CImageBuffer::ApplyFloatStep(float amount, int) {
+    return GaussianBlurImage(*this, amount);
+}
+
+bool CImageBuffer::Filter52(int first, int second) {
+    return BoxBlurImage(*this, (std::min(first, 120) - 2) * 0.5, (std::min(second, 120) - 2) * 0.5);
+}
+
+bool CImageBuffer::Filter52Single(bool firstRow, int value) {
+    const double radius = (std::min(value, 120) - 2) * 0.5;
+    return BoxBlurImage(*this, firstRow ? radius : 0, firstRow ? 0 : radius);
+}
