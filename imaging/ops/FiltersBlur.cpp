@@ -81,25 +81,30 @@ void LinePass(const float* in, float* out, int count, int lanes, int pad, const 
     if (p.box) {
         const double inv = 1.0 / (2 * p.k + 1 + 2 * p.f);
         const float f = float(p.f);
-        for (int c = 0; c < lanes; ++c) {
-            double sum = 0;
-            for (int j = -p.k; j <= p.k; ++j)
-                sum += centre[j * lanes + c];
-            for (int x = 0; x < count; ++x) {
-                const float* e = centre + std::ptrdiff_t(x) * lanes + c;
-                const float ends = f * (e[-(p.k + 1) * lanes] + e[(p.k + 1) * lanes]);
-                out[std::size_t(x) * lanes + c] = float((sum + ends) * inv);
-                sum += e[(p.k + 1) * lanes] - e[-p.k * lanes];
+        // The channels side by side: four running sums that do not wait for each other.
+        double sum[4] = {0, 0, 0, 0};
+        for (int j = -p.k; j <= p.k; ++j)
+            for (int c = 0; c < lanes; ++c)
+                sum[c] += centre[j * lanes + c];
+        const std::ptrdiff_t ahead = std::ptrdiff_t(p.k + 1) * lanes, behind = std::ptrdiff_t(p.k) * lanes;
+        for (int x = 0; x < count; ++x) {
+            const float* e = centre + std::ptrdiff_t(x) * lanes;
+            float* o = out + std::size_t(x) * lanes;
+            for (int c = 0; c < lanes; ++c) {
+                o[c] = float((sum[c] + f * (e[c - ahead] + e[c + ahead])) * inv);
+                sum[c] += e[c + ahead] - e[c - behind];
             }
         }
         return;
     }
-    const int reach = int(p.weights.size()) - 1;
-    for (int x = 0; x < count * lanes; ++x) {
-        float acc = p.weights[0] * centre[x];
-        for (int i = 1; i <= reach; ++i)
-            acc += p.weights[i] * (centre[x - i * lanes] + centre[x + i * lanes]);
-        out[x] = acc;
+    const int reach = int(p.weights.size()) - 1, n = count * lanes;
+    for (int x = 0; x < n; ++x)
+        out[x] = p.weights[0] * centre[x];
+    for (int i = 1; i <= reach; ++i) {
+        const float wi = p.weights[i];
+        const float *a = centre - i * lanes, *b = centre + i * lanes;
+        for (int x = 0; x < n; ++x)
+            out[x] += wi * (a[x] + b[x]);
     }
 }
 
@@ -207,23 +212,6 @@ int BandCount(int height) {
     return (height + kBandRows - 1) / kBandRows;
 }
 
-// Bilinear sample of B, G, R at (x, y), clamped to the picture.
-inline void Sample(const CImageBuffer& image, float x, float y, float out[3]) {
-    const int w = image.GetWidth(), h = image.GetHeight();
-    x = std::clamp(x, 0.0f, float(w - 1));
-    y = std::clamp(y, 0.0f, float(h - 1));
-    const int x0 = int(x), y0 = int(y);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const float fx = x - x0, fy = y - y0;
-    const auto* r0 = reinterpret_cast<const std::uint8_t*>(image.GetRow(y0));
-    const auto* r1 = reinterpret_cast<const std::uint8_t*>(image.GetRow(y1));
-    for (int c = 0; c < 3; ++c) {
-        const float top = r0[x0 * 4 + c] + fx * (r0[x1 * 4 + c] - r0[x0 * 4 + c]);
-        const float bottom = r1[x0 * 4 + c] + fx * (r1[x1 * 4 + c] - r1[x0 * 4 + c]);
-        out[c] = top + fy * (bottom - top);
-    }
-}
-
 // Adds amount times the difference between the picture and its blur (blurred) to the picture's colours.
 void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
     const int w = image.GetWidth();
@@ -267,7 +255,7 @@ bool BoxBlurImage(CImageBuffer& image, double rx, double ry, bool keepAlpha) {
 }
 
 // Zoom blur: each pixel averaged along its line to the centre over a length that grows to `length` pixels at
-// the corners. Three passes of eight samples, each over an eighth of the one before, fill the gaps.
+// the corners. Up to three passes of eight samples, each over an eighth of the one before, fill the gaps.
 bool ZoomBlur(CImageBuffer& image, int length) {
     if (!image.IsValid())
         return Empty("zoom blur");
@@ -276,28 +264,46 @@ bool ZoomBlur(CImageBuffer& image, int length) {
     const int w = image.GetWidth(), h = image.GetHeight();
     const float cx = (w - 1) * 0.5f, cy = (h - 1) * 0.5f;
     const float reach = std::max(1.0f, std::hypot(cx, cy));
-    RowProgress progress(h * 3);
+    // Passes over 1, 1/8 and 1/64 of the length, the last while its samples are still more than a pixel and
+    // a bit apart.
+    int passes = 1;
+    for (float span = length / 8.0f; span > 2.0f && passes < 3; span /= 8)
+        ++passes;
+    RowProgress progress(h * passes);
     CImageBuffer source;
-    for (float span = float(length); span > 1.0f; span /= 8) {
+    float span = float(length);
+    for (int pass = 0; pass < passes; ++pass, span /= 8) {
         if (!source.CopyFrom(image))
             return false;
-        const float scale = std::min(1.0f, span / reach);
+        // Positions in 1/16 pixel; each sample is bilinear between four pixels, red and blue computed side by
+        // side in one 32-bit word (weights sum to 256, so each half stays below 65536).
+        const float scale = std::min(1.0f, span / reach) / 7.0f;
+        constexpr std::uint32_t kRedBlue = 0x00FF00FFu;
         ParallelRows(h, std::int64_t(w) * 24, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
-                auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+                std::uint32_t* out = image.GetRow(y);
                 const float dy = y - cy;
                 for (int x = 0; x < w; ++x) {
                     const float dx = x - cx;
-                    float acc[3] = {0, 0, 0}, s[3];
+                    std::uint32_t redBlue = 0, green = 0;
                     for (int t = 0; t < 8; ++t) {
-                        const float k = 1.0f - scale * t / 7.0f;
-                        Sample(source, cx + dx * k, cy + dy * k, s);
-                        acc[0] += s[0];
-                        acc[1] += s[1];
-                        acc[2] += s[2];
+                        const float k = 1.0f - scale * t;
+                        const int sx = std::clamp(int((cx + dx * k) * 16), 0, (w - 1) * 16);
+                        const int sy = std::clamp(int((cy + dy * k) * 16), 0, (h - 1) * 16);
+                        const int x0 = sx >> 4, y0 = sy >> 4, fx = sx & 15, fy = sy & 15;
+                        const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+                        const std::uint32_t *r0 = source.GetRow(y0), *r1 = source.GetRow(y1);
+                        const std::uint32_t p00 = r0[x0], p01 = r0[x1], p10 = r1[x0], p11 = r1[x1];
+                        const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy);
+                        const std::uint32_t w10 = (16 - fx) * fy, w11 = fx * fy;
+                        redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 + (p10 & kRedBlue) * w10 +
+                                     (p11 & kRedBlue) * w11) >> 8) & kRedBlue;
+                        green += (((p00 >> 8) & 0xFF) * w00 + ((p01 >> 8) & 0xFF) * w01 + ((p10 >> 8) & 0xFF) * w10 +
+                                  ((p11 >> 8) & 0xFF) * w11) >> 8;
                     }
-                    for (int c = 0; c < 3; ++c)
-                        px[x * 4 + c] = ToByte(acc[c] / 8);
+                    const std::uint32_t blue = ((redBlue & 0xFFFF) + 4) >> 3, red = ((redBlue >> 16) + 4) >> 3;
+                    out[x] = (out[x] & 0xFF000000u) | std::min(red, 255u) << 16 | std::min((green + 4) >> 3, 255u) << 8 |
+                             std::min(blue, 255u);
                 }
             }
             progress.Add(last - first);
@@ -327,7 +333,7 @@ bool LensBlur(CImageBuffer& image, int radius) {
     ParallelRows(BandCount(h), std::int64_t(kBandRows) * w * (2 * r + 1), [&](int firstBand, int lastBand) {
         const int ringRows = 2 * r + 1;
         std::vector<std::uint32_t> ring(std::size_t(ringRows) * 3 * stride);
-        std::vector<const std::uint32_t*> rows(ringRows);
+        std::vector<std::uint32_t> sums(w);
         const auto prefixRow = [&](int j) { return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride; };
         const auto fill = [&](int j) {
             const auto* px = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(j, 0, h - 1)));
@@ -349,14 +355,15 @@ bool LensBlur(CImageBuffer& image, int radius) {
             fill(y + r);
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
             for (int c = 0; c < 3; ++c) {
-                for (int dy = -r; dy <= r; ++dy)
-                    rows[dy + r] = prefixRow(y + dy) + std::size_t(c) * stride + r;
-                for (int x = 0; x < w; ++x) {
-                    std::uint32_t sum = 0;
-                    for (int j = 0; j < 2 * r + 1; ++j)
-                        sum += rows[j][x + span[j] + 1] - rows[j][x - span[j]];
-                    px[x * 4 + c] = ToByte(std::sqrt(float(sum) * inv));
+                std::fill(sums.begin(), sums.end(), 0u);
+                for (int j = 0; j < 2 * r + 1; ++j) {
+                    const std::uint32_t* p = prefixRow(y - r + j) + std::size_t(c) * stride + r;
+                    const std::uint32_t *add = p + span[j] + 1, *sub = p - span[j];
+                    for (int x = 0; x < w; ++x)
+                        sums[x] += add[x] - sub[x];
                 }
+                for (int x = 0; x < w; ++x)
+                    px[x * 4 + c] = ToByte(std::sqrt(float(sums[x]) * inv));
             }
             progress.Add(1);
         }
