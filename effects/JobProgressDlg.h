@@ -24,6 +24,9 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnDestroy() override;
+    // Enter and Esc do not close it: it goes when its job is done.
+    void OnOK() override {}
+    void OnCancel() override {}
     // The progress message: total in wParam, done in lParam, both signed 32-bit.
     LRESULT OnProgress(WPARAM total, LPARAM done);
     const MessageMap* GetMessageMap() const override;
