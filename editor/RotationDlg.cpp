@@ -71,7 +71,7 @@ constexpr char kFineTabName[] = "fine";
 CFreeRotateDlg::CFreeRotateDlg(CImageView* view, CWnd* parent) : CDialog(kFreeTemplate, parent) {
     CPictureCtrl::RegisterWindowClass();
     if (view && view->HasImage())
-        source.CopyFrom(view->GetImage());
+        view->GetImage().MakeThumbnail(CFineRotateDlg::kCopyLimit, CFineRotateDlg::kCopyLimit, source);
 }
 
 CSize CFreeRotateDlg::ReducedSize(int boxWidth, int boxHeight, int width, int height) {

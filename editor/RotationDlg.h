@@ -35,7 +35,8 @@ public:
     static constexpr UINT kTypingDelay = 800;
     static constexpr UINT_PTR kTypingTimer = 1;
 
-    // The view may be null (no preview); its picture is copied now and reduced when the page is made.
+    // The view may be null (no preview); its picture is copied now (at most CFineRotateDlg::kCopyLimit a
+    // side) and reduced to the picture box when the page is made.
     explicit CFreeRotateDlg(CImageView* view, CWnd* parent = nullptr);
 
     // The preview's size for a box of boxWidth x boxHeight: within five eighths of the box, never enlarged,

@@ -42,8 +42,10 @@ std::string Text(const char* key) {
 
 CFineRotateDlg::CFineRotateDlg(CImageView* view, CWnd* parent) : CDialog(kTemplate, parent), view(view) {
     CPictureCtrl::RegisterWindowClass();
+    // The copy is reduced to the picture box when the page is made; until then a copy of at most
+    // kCopyLimit a side stands in, so a large photo is not held whole by each page.
     if (view && view->HasImage())
-        scaledCopy.CopyFrom(view->GetImage());
+        view->GetImage().MakeThumbnail(kCopyLimit, kCopyLimit, scaledCopy);
 }
 
 float CFineRotateDlg::ClampAngle(double value) {

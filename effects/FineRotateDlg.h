@@ -28,6 +28,8 @@ public:
     // The typed angle waits this long after the last keystroke.
     static constexpr UINT kTypingDelay = 800;
     static constexpr UINT_PTR kTypingTimer = 1;
+    // The longest side of the copy taken at construction, before the reduction to the picture box.
+    static constexpr int kCopyLimit = 2048;
 
     // The view may be null (no preview); its picture is copied now.
     explicit CFineRotateDlg(CImageView* view, CWnd* parent = nullptr);

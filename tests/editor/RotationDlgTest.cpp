@@ -230,7 +230,7 @@ TEST_F(RotationDlgTest, TheResizeMenuOpensTheRotationDialog) {
 }
 
 TEST_F(RotationDlgTest, TheFreePreviewTurnsOnlyWhenAValueChanged) {
-    OpenWithPicture(3000, 2000);
+    OpenWithPicture(1500, 1000);
     int renders[6] = {};
     CSize reduced, box;
     CSize grown;
@@ -261,7 +261,7 @@ TEST_F(RotationDlgTest, TheFreePreviewTurnsOnlyWhenAValueChanged) {
         typedAngle = free.angle;
         wintest::Click(d.GetDlgItem(IDCANCEL));
     });
-    EXPECT_EQ(reduced, F::ReducedSize(box.cx, box.cy, 3000, 2000));
+    EXPECT_EQ(reduced, F::ReducedSize(box.cx, box.cy, 1500, 1000));
     EXPECT_LE(reduced.cx, 5 * box.cx / 8);
     EXPECT_EQ(renders[0], 0) << "at 0 degrees the reduced copy is shown as it is";
     EXPECT_EQ(renders[1], 0);

@@ -2,7 +2,9 @@
 // and fine rotations (the size kept or grown, one undo step, the objects' centres turned with the picture).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "imageview/ImageView.h"
@@ -61,6 +63,36 @@ TEST(RotationFillTest, AGrownTurnHoldsTheWholePicture) {
     EXPECT_EQ(picture.GetHeight(), 57);
     CImageBuffer empty;
     EXPECT_FALSE(CImageView::RotatePicture(empty, 45, 4, 0, true));
+}
+
+TEST(RotationFillTest, TheTurnIsClockwiseAndItsInverseGivesThePictureBack) {
+    // A smooth 64 x 48 picture with a red spot 12 pixels right of the centre.
+    CImageBuffer picture(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 2) << 8 | std::uint32_t(y * 3));
+    for (int y = 22; y < 26; ++y)
+        for (int x = 42; x < 46; ++x)
+            picture.SetPixel(x, y, kRed);
+    CImageBuffer turned = picture;
+    ASSERT_TRUE(CImageView::RotatePicture(turned, 45, 4, 2, true));
+    // Right of the centre goes down and to the right: (44, 24) - (32, 24) = (12, 0) to (8.5, 8.5).
+    EXPECT_EQ(turned.GetPixel(40, 32) >> 16 & 0xFF, 0xFFu);
+    EXPECT_LT(turned.GetPixel(40, 16) >> 16 & 0xFF, 0x40u) << "not up and to the right";
+
+    ASSERT_TRUE(CImageView::RotatePicture(turned, -45, 4, 2, true));
+    int worst = 0;
+    for (int y = 12; y < 36; ++y)
+        for (int x = 16; x < 48; ++x) {
+            if (x >= 38 && y >= 18 && y < 30)
+                continue;  // the spot's softened edges
+            for (int shift : {0, 8, 16}) {
+                const int a = int(picture.GetPixel(x, y) >> shift & 0xFF);
+                const int b = int(turned.GetPixel(x, y) >> shift & 0xFF);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+    EXPECT_LE(worst, 2);
 }
 
 class ViewRotateTest : public ::testing::Test {
