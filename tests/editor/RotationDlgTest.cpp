@@ -21,18 +21,19 @@ using F = CFreeRotateDlg;
 class RotateView : public RecordingView {
 public:
     CImageBuffer picture;
+    bool turns = true;
     const CImageBuffer& GetImage() const override { return picture; }
     bool RotateFree(float angle, int fillMode, bool keepSize) override {
         char text[64];
         std::snprintf(text, sizeof text, "RotateFree(%.2f,%d,%d)", double(angle), fillMode, keepSize ? 1 : 0);
         calls.push_back(text);
-        return true;
+        return turns;
     }
     bool RotateFine(float angle) override {
         char text[32];
         std::snprintf(text, sizeof text, "RotateFine(%.2f)", double(angle));
         calls.push_back(text);
-        return true;
+        return turns;
     }
 };
 
@@ -84,6 +85,10 @@ protected:
         ScopedModalHook hook([&](const ModalRequest& request) {
             if (request.kind == ModalKind::PopupMenu)
                 return ModalAnswer::Answer(4);
+            if (request.kind == ModalKind::MessageBox) {
+                messages.push_back(request.text);
+                return ModalAnswer::Answer(IDOK);
+            }
             if (request.kind != ModalKind::Dialog)
                 return ModalAnswer::Normal();
             return ModalAnswer::Driven([&, request] {
@@ -116,6 +121,7 @@ protected:
 
     RotateView* rotateView = nullptr;
     bool opened = false;
+    std::vector<std::string> messages;
 };
 
 TEST_F(RotationDlgTest, TheRotateButtonIsBuiltAndTheDialogOpensOnTheFinePage) {
@@ -227,6 +233,27 @@ TEST_F(RotationDlgTest, TheResizeMenuOpensTheRotationDialog) {
         true);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(view->Has("RotateFine(0.05)"));
+}
+
+TEST_F(RotationDlgTest, ATurnTheViewRefusesIsNamedInAMessage) {
+    for (bool turns : {true, false}) {
+        SCOPED_TRACE(turns ? "turned" : "refused");
+        OpenWithPicture(600, 400);
+        rotateView->turns = turns;
+        messages.clear();
+        Rotate([](CRotationDlg& d) {
+            ClickTab(d, 0);
+            wintest::PressKey(VK_END, wintest::kNone, &d.freePage.angleSlider);
+            wintest::Click(&d.freePage.keepSizeCheck);
+            wintest::Click(d.GetDlgItem(IDOK));
+        });
+        EXPECT_TRUE(view->Has("RotateFree(180.00,0,0)"));
+        ASSERT_EQ(messages.size(), turns ? 0u : 1u);
+        if (!turns) {
+            EXPECT_NE(messages[0].find("40000 pixels"), std::string::npos) << messages[0];
+        }
+        page->DestroyWindow();
+    }
 }
 
 TEST_F(RotationDlgTest, TheFreePreviewTurnsOnlyWhenAValueChanged) {
