@@ -264,6 +264,8 @@ public:
     // Where a tool dialog opens: the top left of the tool tabs, or the bottom left of the page.
     void GetDialogPosition(CPoint& out, bool belowPage);
     void ShowResizeRefused(CSize size);
+    // ---- Rotation (EditorRotate.cpp): the rotation dialog, then the free or the fine page's turn.
+    void OnRotate();
     void OnFlipA();
     void OnFlipB();
     void OnCopy();

@@ -76,7 +76,14 @@ void CEditorPage::OnResize() {
 }
 
 void CEditorPage::OnResizeMenu() {
-    enum : int { kLongSideItem = 1, kWidthItem = 2, kHeightItem = 3, kTurnAItem = 5, kTurnBItem = 6 };
+    enum : int {
+        kLongSideItem = 1,
+        kWidthItem = 2,
+        kHeightItem = 3,
+        kRotateItem = 4,
+        kTurnAItem = 5,
+        kTurnBItem = 6
+    };
     CSize source;
     view.GetSourceSize(source);
     const int longSide = std::max<int>(source.cx, source.cy);
@@ -87,6 +94,7 @@ void CEditorPage::OnResizeMenu() {
     menu.AddItem(kWidthItem, Text("Editor.Resize.ByWidth"));
     menu.AddItem(kHeightItem, Text("Editor.Resize.ByHeight"));
     menu.AddSeparator();
+    menu.AddItem(kRotateItem, Text("Editor.Rotation.MenuItem"));
     menu.AddItem(kTurnBItem, Text("Editor.Resize.TurnB"));
     menu.AddItem(kTurnAItem, Text("Editor.Resize.TurnA"));
     const int chosen = menu.TrackBeside(&resizeButton, this, true);
@@ -122,6 +130,9 @@ void CEditorPage::OnResizeMenu() {
                 ShowResizeRefused(CImageView::ProportionalSize(shown.cx, shown.cy, mode, dialog.value));
             break;
         }
+        case kRotateItem:
+            OnRotate();
+            return;
         case kTurnAItem:
             OnTurnA();
             return;

@@ -152,6 +152,21 @@ public:
     virtual bool ResizeWidth(int value, bool smooth);
     virtual bool ResizeHeight(int value, bool smooth);
 
+    // ---- Rotation by any angle (ImageViewRotate.cpp; each rotation is one undo step, and the objects'
+    // centres turn with the picture while the objects stay upright)
+    // Fill modes of the uncovered corners: 0 the colour of the picture's top-left pixel, 1 transparent,
+    // 2 white, 3 the nearest edge pixel, 4 the picture mirrored at its edges, 5 the picture repeated.
+    static constexpr int kRotationFillModes = 6;
+    // Turns `picture` in place clockwise by `angle` degrees (quality as CImageBuffer::RotateByAngle: 0
+    // bilinear, otherwise bicubic); keepSize keeps its size, otherwise it grows to hold the whole turn. The
+    // full-size rotation of the commands below, kept free of the view so a background job can run it.
+    static bool RotatePicture(CImageBuffer& picture, float angle, int quality, int fillMode, bool keepSize);
+    // False, with nothing changed, without a picture, for an angle that is not a number or a picture the
+    // turn would make too large; an angle of 0 (or a whole turn) is true and no step.
+    virtual bool RotateFree(float angle, int fillMode, bool keepSize);
+    // A small straightening turn at the same size, the corners white.
+    virtual bool RotateFine(float angle);
+
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;

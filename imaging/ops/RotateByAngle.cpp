@@ -9,6 +9,10 @@
 #include "imaging/Parallel.h"
 #include "imaging/ops/Operations.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace imaging::ops {
 
 namespace {
@@ -33,71 +37,131 @@ int Wrap(int i, int n, CornerFill fill) {
     }
 }
 
-float CubicWeight(float x) {
-    x = std::fabs(x);
-    if (x < 1)
-        return (1.5f * x - 2.5f) * x * x + 1;
-    if (x < 2)
-        return ((-0.5f * x + 2.5f) * x - 4) * x + 2;
-    return 0;
-}
+// Four lanes of premultiplied B, G, R, A: SSE2 where the target has it, plain floats elsewhere.
+#if defined(__SSE2__)
+struct Lanes {
+    __m128 v;
+    static Lanes Zero() { return {_mm_setzero_ps()}; }
+    static Lanes Of(float b, float g, float r, float a) { return {_mm_setr_ps(b, g, r, a)}; }
+    // A straight BGRA pixel, premultiplied.
+    static Lanes Pixel(std::uint32_t p) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(p)), zero), zero);
+        const __m128 f = _mm_cvtepi32_ps(wide);
+        const __m128 alpha = _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 colourMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        const __m128 oneInAlpha = _mm_setr_ps(0, 0, 0, 1);
+        return {_mm_mul_ps(_mm_or_ps(_mm_and_ps(f, colourMask), oneInAlpha), alpha)};
+    }
+    void AddScaled(Lanes x, float w) { v = _mm_add_ps(v, _mm_mul_ps(x.v, _mm_set1_ps(w))); }
+    Lanes Scaled(float w) const { return {_mm_mul_ps(v, _mm_set1_ps(w))}; }
+    float Alpha() const { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3))); }
+    // Back to a straight pixel.
+    std::uint32_t Pack() const {
+        const float a = std::clamp(Alpha(), 0.0f, 255.0f);
+        if (a < 0.5f)
+            return 0;
+        __m128 c = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(1.0f / a)), _mm_set1_ps(0.5f));
+        c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        const __m128i i = _mm_cvttps_epi32(c);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+        const std::uint32_t colour = std::uint32_t(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+        return colour | (static_cast<std::uint32_t>(a + 0.5f) << 24);
+    }
+};
+#else
+struct Lanes {
+    float v[4];
+    static Lanes Zero() { return {{0, 0, 0, 0}}; }
+    static Lanes Of(float b, float g, float r, float a) { return {{b, g, r, a}}; }
+    static Lanes Pixel(std::uint32_t p) {
+        const float a = float(p >> 24);
+        return {{float(p & 0xFF) * a, float((p >> 8) & 0xFF) * a, float((p >> 16) & 0xFF) * a, a}};
+    }
+    void AddScaled(Lanes x, float w) {
+        for (int k = 0; k < 4; ++k)
+            v[k] += x.v[k] * w;
+    }
+    Lanes Scaled(float w) const { return {{v[0] * w, v[1] * w, v[2] * w, v[3] * w}}; }
+    float Alpha() const { return v[3]; }
+    std::uint32_t Pack() const {
+        const float a = std::clamp(v[3], 0.0f, 255.0f);
+        if (a < 0.5f)
+            return 0;
+        std::uint32_t c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = static_cast<std::uint32_t>(std::clamp(v[k] / a + 0.5f, 0.0f, 255.0f));
+        return (static_cast<std::uint32_t>(a + 0.5f) << 24) | (c[2] << 16) | (c[1] << 8) | c[0];
+    }
+};
+#endif
 
 struct Sampler {
     const CImageBuffer& image;
     CornerFill fill;
     bool bicubic;
 
-    // Premultiplied B, G, R, A at a source position in pixel-centre coordinates.
-    void Sample(float sx, float sy, float out[4]) const {
+    // The source at a position in pixel-centre coordinates. Inside the picture the taps are read straight;
+    // near and beyond the edges each tap's index is wrapped by the fill.
+    Lanes Sample(float sx, float sy) const {
         const int w = image.GetWidth(), h = image.GetHeight();
         const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-        const float fx = sx - x0, fy = sy - y0;
-        out[0] = out[1] = out[2] = out[3] = 0;
+        const float fx = sx - float(x0), fy = sy - float(y0);
+        Lanes out = Lanes::Zero();
         if (!bicubic) {
+            int ix[2] = {x0, x0 + 1}, iy[2] = {y0, y0 + 1};
+            if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
+                for (int k = 0; k < 2; ++k) {
+                    ix[k] = Wrap(ix[k], w, fill);
+                    iy[k] = Wrap(iy[k], h, fill);
+                }
+            }
             const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
             for (int j = 0; j < 2; ++j) {
-                const std::uint32_t* row = image.GetRow(Wrap(y0 + j, h, fill));
-                for (int i = 0; i < 2; ++i)
-                    Add(row[Wrap(x0 + i, w, fill)], wx[i] * wy[j], out);
+                const std::uint32_t* row = image.GetRow(iy[j]);
+                Lanes line = Lanes::Pixel(row[ix[0]]).Scaled(wx[0]);
+                line.AddScaled(Lanes::Pixel(row[ix[1]]), wx[1]);
+                out.AddScaled(line, wy[j]);
             }
-            return;
+            return out;
+        }
+        int ix[4] = {x0 - 1, x0, x0 + 1, x0 + 2}, iy[4] = {y0 - 1, y0, y0 + 1, y0 + 2};
+        if (x0 < 1 || y0 < 1 || x0 + 2 >= w || y0 + 2 >= h) {
+            for (int k = 0; k < 4; ++k) {
+                ix[k] = Wrap(ix[k], w, fill);
+                iy[k] = Wrap(iy[k], h, fill);
+            }
         }
         float wx[4], wy[4];
-        for (int i = 0; i < 4; ++i) {
-            wx[i] = CubicWeight(fx - (i - 1));
-            wy[i] = CubicWeight(fy - (i - 1));
-        }
+        CubicWeights(fx, wx);
+        CubicWeights(fy, wy);
         for (int j = 0; j < 4; ++j) {
-            const std::uint32_t* row = image.GetRow(Wrap(y0 + j - 1, h, fill));
-            for (int i = 0; i < 4; ++i)
-                Add(row[Wrap(x0 + i - 1, w, fill)], wx[i] * wy[j], out);
+            const std::uint32_t* row = image.GetRow(iy[j]);
+            Lanes line = Lanes::Pixel(row[ix[0]]).Scaled(wx[0]);
+            for (int i = 1; i < 4; ++i)
+                line.AddScaled(Lanes::Pixel(row[ix[i]]), wx[i]);
+            out.AddScaled(line, wy[j]);
         }
+        return out;
     }
 
-    static void Add(std::uint32_t p, float weight, float out[4]) {
-        const float a = float(p >> 24) * weight;
-        out[0] += float(p & 0xFF) * a;
-        out[1] += float((p >> 8) & 0xFF) * a;
-        out[2] += float((p >> 16) & 0xFF) * a;
-        out[3] += a;
+    // Catmull-Rom weights of the taps at -1, 0, 1, 2 for a fraction t in [0, 1).
+    static void CubicWeights(float t, float out[4]) {
+        const float t2 = t * t;
+        out[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
+        out[1] = (1.5f * t - 2.5f) * t2 + 1.0f;
+        out[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
+        out[3] = (0.5f * t - 0.5f) * t2;
     }
 };
-
-std::uint32_t Pack(const float premultiplied[4]) {
-    const float a = std::clamp(premultiplied[3], 0.0f, 255.0f);
-    if (a < 0.5f)
-        return 0;
-    std::uint32_t c[3];
-    for (int k = 0; k < 3; ++k)
-        c[k] = static_cast<std::uint32_t>(std::clamp(premultiplied[k] / a + 0.5f, 0.0f, 255.0f));
-    return (static_cast<std::uint32_t>(a + 0.5f) << 24) | (c[2] << 16) | (c[1] << 8) | c[0];
-}
 
 }  // namespace
 
 bool RotateImage(CImageBuffer& image, const RotateParams& p) {
     if (!image.IsValid())
         return Fail("rotate", "empty picture", "");
+    if (!std::isfinite(p.degrees))
+        return Fail("rotate", "the angle is not a number", "");
     double degrees = std::fmod(p.degrees, 360.0);
     if (degrees < 0)
         degrees += 360;
@@ -130,19 +194,21 @@ bool RotateImage(CImageBuffer& image, const RotateParams& p) {
     const Sampler sampler{image, p.fill, p.bicubic};
     const bool colourFill = p.fill == CornerFill::Colour;
     const float fillA = float(p.colour >> 24);
-    const float fill[4] = {float(p.colour & 0xFF) * fillA, float((p.colour >> 8) & 0xFF) * fillA,
-                           float((p.colour >> 16) & 0xFF) * fillA, fillA};
+    const Lanes fill = Lanes::Of(float(p.colour & 0xFF) * fillA, float((p.colour >> 8) & 0xFF) * fillA,
+                                 float((p.colour >> 16) & 0xFF) * fillA, fillA);
     const double cxOut = outWidth / 2.0, cyOut = outHeight / 2.0, cxIn = w / 2.0, cyIn = h / 2.0;
     ParallelRows(outHeight, std::int64_t(outWidth) * (p.bicubic ? 16 : 4), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint32_t* row = target.GetRow(y);
             const double dy = y + 0.5 - cyOut;
+            // Source position of the row's first pixel centre, in edge coordinates (0..w); each pixel to the
+            // right adds (c, -s).
+            const double dx0 = 0.5 - cxOut;
+            const double u0 = c * dx0 + s * dy + cxIn;
+            const double v0 = -s * dx0 + c * dy + cyIn;
             for (int x = 0; x < outWidth; ++x) {
-                const double dx = x + 0.5 - cxOut;
-                // Source position of this pixel's centre, in edge coordinates (0..w).
-                const double u = c * dx + s * dy + cxIn;
-                const double v = -s * dx + c * dy + cyIn;
-                float colour[4];
+                const double u = u0 + c * x;
+                const double v = v0 - s * x;
                 if (colourFill) {
                     const double coverX = std::clamp(std::min(u, w - u) + 0.5, 0.0, 1.0);
                     const double coverY = std::clamp(std::min(v, h - v) + 0.5, 0.0, 1.0);
@@ -153,15 +219,15 @@ bool RotateImage(CImageBuffer& image, const RotateParams& p) {
                         row[x] = p.colour;
                         continue;
                     }
-                    sampler.Sample(float(u - 0.5), float(v - 0.5), colour);
+                    Lanes colour = sampler.Sample(float(u - 0.5), float(v - 0.5));
                     if (cover < 1) {
-                        for (int k = 0; k < 4; ++k)
-                            colour[k] = float(colour[k] * cover + fill[k] * (1 - cover));
+                        colour = colour.Scaled(float(cover));
+                        colour.AddScaled(fill, float(1 - cover));
                     }
+                    row[x] = colour.Pack();
                 } else {
-                    sampler.Sample(float(u - 0.5), float(v - 0.5), colour);
+                    row[x] = sampler.Sample(float(u - 0.5), float(v - 0.5)).Pack();
                 }
-                row[x] = Pack(colour);
             }
         }
     });

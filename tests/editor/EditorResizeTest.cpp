@@ -115,7 +115,7 @@ TEST_F(EditorResizeTest, TheMenuOffersThePresetsBelowTheLongerSide) {
         OpenFake(side, side * 2 / 3);
         ChooseFromMenu(0);
         const int count = GetSizePresetCount();
-        ASSERT_EQ(menu.size(), static_cast<std::size_t>(count) + 7);
+        ASSERT_EQ(menu.size(), static_cast<std::size_t>(count) + 8);
         for (int i = 0; i < count; ++i) {
             const int value = GetSizePresetValue(kSizePresetFirstId + i);
             const std::string& line = menu[static_cast<std::size_t>(i)];
@@ -124,7 +124,7 @@ TEST_F(EditorResizeTest, TheMenuOffersThePresetsBelowTheLongerSide) {
         }
         const std::vector<std::string> rest(menu.begin() + count, menu.end());
         EXPECT_EQ(rest, (std::vector<std::string>{"-", "1 Longer side...", "2 Width...", "3 Height...", "-",
-                                                  "6 Turn left", "5 Turn right"}));
+                                                  "4 Rotate...", "6 Turn left", "5 Turn right"}));
         EXPECT_TRUE(view->calls.empty()) << "a dismissed menu does nothing";
         EXPECT_FALSE(page->resizeButton.dropDownPressed) << "the button's state is reset";
         EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
