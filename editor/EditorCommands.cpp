@@ -24,6 +24,8 @@ constexpr int kBuiltCommands[] = {
     1079, 1080, 2050, 2051, 1117, 1106, 1128, 1108, 2043, 2052, 1131, 2049, 2045, 2046, 2047, 1111,
     1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281, 1066,
     1313,
+    // Margins, frame line, merge objects.
+    1510, 1513, 1102,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -595,6 +597,10 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::CbnSelChange(kPatternId, &CEditorPage::OnPatternSelected),
             on::EnChange(kValue1Id, &CEditorPage::OnToolValue1Changed),
             on::EnChange(kValue2Id, &CEditorPage::OnToolValue2Changed),
+            // Margins, frame line, merge objects.
+            on::BnClicked(kHomeButton2Id, &CEditorPage::OnMargins),
+            on::BnClicked(kHomeButton3Id, &CEditorPage::OnFrameLine),
+            on::BnClicked(kObjectWideId, &CEditorPage::OnMergeObjects),
         });
     return &map;
 }
