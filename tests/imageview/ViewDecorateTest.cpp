@@ -1,6 +1,7 @@
-// Margins and frame lines on a real view: the picture's size and pixels after margins, the objects staying
-// on their place of the picture, one undo step each, a dialog's preview committed as it is or drawn anew
-// when it does not fit, and nothing done without a picture or without an effect.
+// Margins, frame lines and merged objects on a real view: the picture's size and pixels after margins, the
+// objects staying on their place of the picture, one undo step each, a dialog's preview committed as it is
+// or drawn anew when it does not fit, nothing done without a picture or without an effect, and merging that
+// grows the picture for the objects or cuts them off.
 #include <gtest/gtest.h>
 
 #include "imageview/ImageView.h"
@@ -117,6 +118,32 @@ TEST_F(ViewDecorateTest, AFrameLineIsDrawnIntoThePictureAsOneStep) {
     // The dialog's preview of the picture's size is what gets committed.
     ASSERT_TRUE(view.DrawFrameLine(2, 5, 0, 0, kBlack, nullptr, 0, Plain(60, 40, kGreen)));
     EXPECT_EQ(view.GetImage().GetPixel(30, 20), kGreen);
+}
+
+TEST_F(ViewDecorateTest, MergingGrowsThePictureForObjectsBeyondItsEdgesOrCutsThemOff) {
+    for (bool grow : {true, false}) {
+        SCOPED_TRACE(grow ? "grow" : "keep the size");
+        Open(20, 10);
+        // 3 pixels beyond the left edge, 2 beyond the bottom.
+        view.Objects().Add(CViewObject::MakePicture(Plain(6, 4, kBlack), QRectF(-3, 8, 6, 4)));
+        view.MergeObjects(grow, kGreen);
+        EXPECT_TRUE(view.ObjectLayer().IsEmpty());
+        if (grow) {
+            EXPECT_EQ(Size(), CSize(23, 12));
+            EXPECT_EQ(view.GetImage().GetPixel(0, 9), kBlack);
+            EXPECT_EQ(view.GetImage().GetPixel(0, 0), kGreen) << "the added area";
+            EXPECT_EQ(view.GetImage().GetPixel(3, 0), kRed) << "the picture moved by the overhang";
+        } else {
+            EXPECT_EQ(Size(), CSize(20, 10));
+            EXPECT_EQ(view.GetImage().GetPixel(0, 9), kBlack);
+            EXPECT_EQ(view.GetImage().GetPixel(5, 9), kRed);
+        }
+        ASSERT_TRUE(view.CanUndo());
+        view.Undo(0);
+        EXPECT_EQ(Size(), CSize(20, 10));
+        EXPECT_EQ(view.ObjectLayer().Count(), 1) << "one step gives the object back";
+        EXPECT_FALSE(view.CanUndo());
+    }
 }
 
 }  // namespace
