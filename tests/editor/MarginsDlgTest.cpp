@@ -166,6 +166,21 @@ TEST_F(MarginsDlgTest, TypedNumbersAreClampedAndTheBoxKeepsTheText) {
     }
 }
 
+TEST_F(MarginsDlgTest, TheUpDownStepsItsMarginWithinTheRange) {
+    D dialog(nullptr, 0, 0, false);
+    dialog.SetValues(Values(false, 0, 0, 254, 0, 0, 0, 0));
+    RunDialog(dialog, [&] {
+        dialog.topEdit.SetFocus();
+        wintest::PressKey(VK_UP, wintest::kNone, &dialog.topEdit);
+        wintest::PressKey(VK_UP, wintest::kNone, &dialog.topEdit);
+        dialog.leftEdit.SetFocus();
+        wintest::PressKey(VK_UP, wintest::kNone, &dialog.leftEdit);
+        wintest::Click(dialog.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dialog.GetValues().top, 255) << "the up-down stops at its range";
+    EXPECT_EQ(dialog.GetValues().left, 1);
+}
+
 TEST_F(MarginsDlgTest, TheCheckBoxSwitchesBetweenOneWidthAndFourSides) {
     D dialog(nullptr, 0, 0, false);
     dialog.SetValues(Values(true, 10, 1, 2, 3, 4, 0, 0));
