@@ -26,6 +26,8 @@ constexpr int kBuiltCommands[] = {
     1313,
     // Rotation: the rotate button.
     1505,
+    // Margins, frame line, merge objects.
+    1510, 1513, 1102,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -599,6 +601,10 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::EnChange(kValue2Id, &CEditorPage::OnToolValue2Changed),
             // Rotation.
             on::BnClicked(kHomeButton1Id, &CEditorPage::OnRotate),
+            // Margins, frame line, merge objects.
+            on::BnClicked(kHomeButton2Id, &CEditorPage::OnMargins),
+            on::BnClicked(kHomeButton3Id, &CEditorPage::OnFrameLine),
+            on::BnClicked(kObjectWideId, &CEditorPage::OnMergeObjects),
         });
     return &map;
 }

@@ -261,6 +261,11 @@ public:
     // drop-down part.
     void OnResize();
     void OnResizeMenu();
+    // ---- Margins, frame lines and merging objects (EditorDecorate.cpp)
+    void OnMargins();
+    void OnSimpleMargins();
+    void OnFrameLine();
+    void OnMergeObjects();
     // Where a tool dialog opens: the top left of the tool tabs, or the bottom left of the page.
     void GetDialogPosition(CPoint& out, bool belowPage);
     void ShowResizeRefused(CSize size);

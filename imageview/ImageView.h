@@ -166,6 +166,18 @@ public:
     virtual bool RotateFree(float angle, int fillMode, bool keepSize);
     // A small straightening turn at the same size, the corners white.
     virtual bool RotateFine(float angle);
+    // ---- Margins and frame lines (ImageViewDecorate.cpp; each is one undo step)
+    // Margins (left, top, right, bottom) around the picture in argb1, a line of lineWidth pixels in argb2 and
+    // corners rounded by radius, as CImageBuffer::AddMargins draws them; the objects keep their place on the
+    // picture. `result` is the dialog's preview of these values: it is committed when its size is the
+    // picture's with the margins, otherwise the view draws the margins itself. False without a picture or
+    // when the values change nothing.
+    virtual bool AddMargins(const RECT& margins, int lineWidth, std::uint32_t argb1, int radius,
+                            std::uint32_t argb2, CImageBuffer&& result);
+    // A frame line drawn into the picture as CImageBuffer::DrawFrameLine draws it; `result` as above, of the
+    // picture's own size. False without a picture.
+    virtual bool DrawFrameLine(int width, int distance, int cornerX, int cornerY, std::uint32_t argb,
+                               const float* pattern, int patternLength, CImageBuffer&& result);
 
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;

@@ -1,6 +1,8 @@
 // CImageView: the objects over the picture, their records, new objects and the object commands.
 #include <algorithm>
 
+#include <QPainter>
+
 #include "imageview/ImageView.h"
 
 namespace {
@@ -188,14 +190,38 @@ void CImageView::GetDefaultStyleText(std::string& out, int reserved) const {
 }
 
 void CImageView::MergeObjects(bool grow, std::uint32_t argb) {
-    // The objects are drawn into the picture as it stands: what reaches beyond its edges is cut off, whatever
-    // `grow` and `argb` ask (a larger canvas is not offered yet).
+    // The objects are drawn into the picture. With `grow` the picture first grows by what reaches beyond its
+    // edges, the added area in `argb`; otherwise that part is cut off.
     if (objects.IsEmpty() || !Picture().IsValid()) {
         return;
     }
     tools.Cancel(*this);
-    CImageBuffer merged(Picture());
-    objects.RenderInto(merged);
+    const CImageBuffer& picture = Picture();
+    int overhang[4] = {0, 0, 0, 0};
+    if (grow) {
+        objects.Overhang(picture.GetWidth(), picture.GetHeight(), overhang);
+    }
+    CImageBuffer merged;
+    if (overhang[0] == 0 && overhang[1] == 0 && overhang[2] == 0 && overhang[3] == 0) {
+        merged = picture;
+        objects.RenderInto(merged);
+    } else {
+        const long long width = 0LL + picture.GetWidth() + overhang[0] + overhang[2];
+        const long long height = 0LL + picture.GetHeight() + overhang[1] + overhang[3];
+        if (width > 65535 || height > 65535 || !merged.Create(int(width), int(height))) {
+            return;
+        }
+        merged.Fill(argb);
+        {
+            QImage canvas = merged.WrapAsQImage();
+            QPainter painter(&canvas);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(overhang[0], overhang[1], picture.WrapAsQImage());
+        }
+        CViewObjectLayer moved(objects);
+        moved.Offset(overhang[0], overhang[1]);
+        moved.RenderInto(merged);
+    }
     // The step keeps the objects; the layer is emptied once the picture holds them.
     CommitPicture(std::move(merged));
     Objects().Clear();
