@@ -24,6 +24,8 @@ constexpr int kBuiltCommands[] = {
     1079, 1080, 2050, 2051, 1117, 1106, 1128, 1108, 2043, 2052, 1131, 2049, 2045, 2046, 2047, 1111,
     1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281, 1066,
     1313,
+    // The commands without a dialog (EditorViewCommands.cpp).
+    1127,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -130,30 +132,6 @@ void CEditorPage::OnUndoAll() {
         view.UndoAll();
     }
     EndCommand();
-}
-
-void CEditorPage::OnFullScreen() {
-    CImageBuffer rendered;
-    if (view.RenderToImage(rendered, 0, -1) && rendered.IsValid() && GetEditorShellFunctions().showFullScreen)
-        GetEditorShellFunctions().showFullScreen(rendered);
-    EndCommand();
-}
-
-void CEditorPage::OnImageInfo() {
-    view.SetFocus();
-    if (IsImageInfoShown()) {
-        imageInfoWindow.DestroyWindow();
-    } else if (imageInfoWindow.Create(CImageInfoDlg::IDD, this)) {
-        imageInfoWindow.ShowFileInfo(view.documentPath);
-        RECT page;
-        GetWindowRect(&page);
-        RECT own;
-        imageInfoWindow.GetWindowRect(&own);
-        MoveWindowOntoMonitor(&imageInfoWindow, page.right - (own.right - own.left), page.top);
-        imageInfoWindow.ShowWindow(SW_SHOW);
-        SetFocus();
-    }
-    Refresh();
 }
 
 // ---- Picture commands -----------------------------------------------------------------------------------
@@ -595,6 +573,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::CbnSelChange(kPatternId, &CEditorPage::OnPatternSelected),
             on::EnChange(kValue1Id, &CEditorPage::OnToolValue1Changed),
             on::EnChange(kValue2Id, &CEditorPage::OnToolValue2Changed),
+            // ---- The commands without a dialog (EditorViewCommands.cpp)
+            on::BnClicked(kBackgroundId, &CEditorPage::OnBackgroundMenu),
         });
     return &map;
 }
