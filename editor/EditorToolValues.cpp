@@ -11,6 +11,9 @@
 #include "common/Text.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "imageview/ViewDrawing.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -21,14 +24,48 @@ constexpr int kValue2Min = 0, kValue2Max = 40;
 constexpr int kOpacityMin = 64, kOpacityMax = 255;
 constexpr int kCornersMin = 3, kCornersMax = 12;
 
+// The samples of the line-style and pattern lists, with the style's name beside them (the closed list
+// shows the name).
+constexpr int kSampleWidth = 40;
+constexpr int kSampleHeight = 14;
+
+// One picture item per style, drawn by `draw` on a white sample in the view's own styles.
+template <typename Draw>
+void FillSamples(CImageCombo& list, int count, const char* keyPrefix, Draw draw) {
+    list.Init(true);
+    list.SetItemSize(kSampleWidth, kSampleHeight);
+    for (int index = 0; index < count; ++index) {
+        CImageBuffer sample;
+        if (!sample.Create(kSampleWidth, kSampleHeight))
+            return;
+        QImage target = sample.WrapAsQImage();
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            draw(painter, QRect(2, 2, kSampleWidth - 4, kSampleHeight - 4), index);
+        }
+        list.AddItem(Text((keyPrefix + std::to_string(index)).c_str()), sample);
+    }
+}
+
 }  // namespace
 
 void CEditorPage::LoadToolValues() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
-    lineStyleList.Init(true);
+    FillSamples(lineStyleList, kDashStyleCount, "Editor.LineStyle.",
+                [](QPainter& painter, const QRect& area, int index) {
+                    painter.setPen(QPen(Qt::black, 2, DashStyle(index), Qt::FlatCap));
+                    const int y = area.center().y();
+                    painter.drawLine(area.left(), y, area.right(), y);
+                });
     view.SetLineStyle(settings->EditorToolChoice1);
     lineStyleList.SetCurSel(view.lineStyle);
-    patternList.Init(true);
+    FillSamples(patternList, kFillPatternCount, "Editor.Pattern.",
+                [](QPainter& painter, const QRect& area, int index) {
+                    painter.fillRect(area, QBrush(Qt::black, FillPattern(index)));
+                    painter.setPen(QColor(128, 128, 128));
+                    painter.drawRect(area.adjusted(0, 0, -1, -1));
+                });
     view.SetPatternStyle(settings->EditorToolChoice2);
     patternList.SetCurSel(view.patternStyle);
 

@@ -2,10 +2,12 @@
 // control into the view and the settings, and the corner-count menus of the polygon and star buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "common/AppSettings.h"
 #include "common/WindowText.h"
+#include "imageview/ViewDrawing.h"
 #include "platform/window/Menu.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -77,6 +79,9 @@ TEST_F(EditorToolValuesTest, StartUpHandsEachRememberedValueToItsControlAndTheVi
     }
     EXPECT_TRUE(view->Has("SetToolFlag(1)"));
     EXPECT_EQ(page->frameSizeSlider.GetPos(), 2);
+    // The style lists show one sample per style of the view.
+    EXPECT_EQ(page->lineStyleList.GetCount(), kDashStyleCount);
+    EXPECT_EQ(page->patternList.GetCount(), kFillPatternCount);
 }
 
 TEST_F(EditorToolValuesTest, StoredValuesOutsideTheirRangesAreBroughtInside) {
@@ -171,15 +176,11 @@ TEST_F(EditorToolValuesTest, AChangedControlReachesTheViewAndTheSettings) {
         int CAppSettings::*setting;
         const char* viewCall;
     };
-    CImageBuffer sample;
-    sample.Create(8, 8);
     for (const ListCase& c : {ListCase{&page->lineStyleList, P::kLineStyleId,
                                        &CAppSettings::EditorToolChoice1, "SetLineStyle(1)"},
                               ListCase{&page->patternList, P::kPatternId, &CAppSettings::EditorToolChoice2,
                                        "SetPatternStyle(1)"}}) {
         SCOPED_TRACE(c.viewCall);
-        c.list->AddItem("", sample);
-        c.list->AddItem("", sample);
         settings.*c.setting = 0;
         for (int selection : {-1, 1}) {
             c.list->SetCurSel(selection);
@@ -264,6 +265,32 @@ TEST_F(EditorToolValuesTest, CountMenusApplyTheChoiceOrTheCurrentCountWhenDismis
         EXPECT_EQ(settings.EditorToolFlag1, c.calls.empty() ? flagBefore : !flagBefore);
         EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The objects tab with a shape tool chosen, its style lists showing their samples.
+TEST_F(EditorToolValuesTest, ScreenshotOfTheStyleListsWithAShapeTool) {
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    settings.EditorToolChoice1 = 1;
+    settings.EditorToolChoice2 = 5;
+    page = std::make_unique<CEditorPage>(nullptr);
+    ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+    page->ShowWindow(SW_SHOW);
+    Resize(1100, 700);
+    CImageBuffer photo;
+    photo.Create(320, 200);
+    page->OpenImage(&photo, "");
+    page->toolTabs.SetCurSel(P::ObjectsTab);
+    page->SelectToolPanel(-1);
+    page->OnCountModeA(false);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(page->lineStyleList.GetCurSel(), 1);
+    EXPECT_EQ(page->patternList.GetCurSel(), 5);
+    EXPECT_TRUE(wintest::GrabToPng(page.get(), shots + "/editor-style-lists.png"));
 }
 
 }  // namespace
