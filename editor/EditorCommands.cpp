@@ -28,6 +28,8 @@ constexpr int kBuiltCommands[] = {
     1505,
     // Margins, frame line, merge objects.
     1510, 1513, 1102,
+    // The commands without a dialog (EditorViewCommands.cpp).
+    1127,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -134,30 +136,6 @@ void CEditorPage::OnUndoAll() {
         view.UndoAll();
     }
     EndCommand();
-}
-
-void CEditorPage::OnFullScreen() {
-    CImageBuffer rendered;
-    if (view.RenderToImage(rendered, 0, -1) && rendered.IsValid() && GetEditorShellFunctions().showFullScreen)
-        GetEditorShellFunctions().showFullScreen(rendered);
-    EndCommand();
-}
-
-void CEditorPage::OnImageInfo() {
-    view.SetFocus();
-    if (IsImageInfoShown()) {
-        imageInfoWindow.DestroyWindow();
-    } else if (imageInfoWindow.Create(CImageInfoDlg::IDD, this)) {
-        imageInfoWindow.ShowFileInfo(view.documentPath);
-        RECT page;
-        GetWindowRect(&page);
-        RECT own;
-        imageInfoWindow.GetWindowRect(&own);
-        MoveWindowOntoMonitor(&imageInfoWindow, page.right - (own.right - own.left), page.top);
-        imageInfoWindow.ShowWindow(SW_SHOW);
-        SetFocus();
-    }
-    Refresh();
 }
 
 // ---- Picture commands -----------------------------------------------------------------------------------
@@ -605,6 +583,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kHomeButton2Id, &CEditorPage::OnMargins),
             on::BnClicked(kHomeButton3Id, &CEditorPage::OnFrameLine),
             on::BnClicked(kObjectWideId, &CEditorPage::OnMergeObjects),
+            // ---- The commands without a dialog (EditorViewCommands.cpp)
+            on::BnClicked(kBackgroundId, &CEditorPage::OnBackgroundMenu),
         });
     return &map;
 }

@@ -11,6 +11,7 @@
 #include "common/WindowText.h"
 #include "controls/EditorBitmaps.h"
 #include "controls/PopupMenuBuilder.h"
+#include "editor/BackgroundMenu.h"
 #include "imaging/ImageCodec.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
@@ -341,7 +342,9 @@ void CEditorPage::InitPage() {
 
     view.SetCodec(CreateImageCodec());
     view.SetUndoBudget(static_cast<std::int64_t>(settings->EditorUndoMemory) * 1024 * 1024);
-    view.SetBackground(settings->EditorBackground);
+    // ---- Background textures: the stored -1 stands for the reference texture.
+    view.SetBackgroundTiles(CBackgroundMenu::TextureTiles());
+    view.SetBackground(CBackgroundMenu::IndexFromSetting(settings->EditorBackground));
 
     progressBar.SetRange(0, 100);
     BuildToolGroups();

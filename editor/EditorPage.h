@@ -4,13 +4,16 @@
 // turns buttons, keys and the view's events into view calls and brings its controls into line afterwards.
 //
 // The page's files: EditorPage.cpp (template, set-up, pages and sinks, loading, events), EditorLayout.cpp
-// (placement, enabling, texts, progress), EditorSave.cpp (saving), EditorTools.cpp (tool tabs, button set-up, tool values and their
-// handlers), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
-// and zoom menus, a new picture, pictures added as objects), EditorPick.cpp (the colour pick).
+// (placement, enabling, texts, progress), EditorSave.cpp (saving), EditorTools.cpp (tool tabs, button
+// set-up), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
+// and zoom menus, a new picture, pictures added as objects), EditorPick.cpp (the colour pick),
+// EditorToolValues.cpp (the remembered tool values, count menus), EditorCropSizes.cpp (the crop-size list),
+// EditorViewCommands.cpp (commands without a dialog added since) and BackgroundMenu.{h,cpp}.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -342,6 +345,37 @@ public:
 
     // Whether a command of the page is built; the buttons of the others stay disabled.
     static bool IsCommandBuilt(int id);
+
+    // ---- Tool values, crop sizes and the commands without a dialog (EditorToolValues.cpp,
+    // EditorCropSizes.cpp, EditorViewCommands.cpp)
+    // A row of the crop-size list: a ratio (or, in the custom entry's pixel mode, a size) for the crop
+    // frame. The width also tells the entry's kind.
+    struct CropSizeRow {
+        const char* caption;  // shown as it is; a translation key for the three kinds below
+        int width;
+        int height;
+    };
+    enum : int { kCropFree = 0, kCropCustom = -1, kCropPictureSize = -2, kCropSizeCount = 36 };
+    // The base table, or the supplement table used with the supplement language file.
+    static std::span<const CropSizeRow> CropSizeTable(bool supplement);
+    static std::string CropSizeCaption(const CropSizeRow& row);
+    void FillCropSizeList();
+    // The list's entry (0 without a selection) and its row in the table that filled the list.
+    int SelectedCropSizeIndex() const;
+    const CropSizeRow& SelectedCropSizeRow() const;
+    bool cropSizesFromSupplement = false;
+    // The corner-count menu of kind 3 (polygon) or 4 (star): the count chosen, the current count when the
+    // menu is dismissed and it lies in 3..12, else 0 (nothing to apply).
+    int ChooseCornerCount(int kind, CWnd* anchor);
+    void OnDrawToolNone();
+    void OnDrawCommandA();
+    void OnDrawCommandC();
+    void OnImageInfoFocus();
+    void ShowImageInfoWindow();
+    void ShowFullScreen();
+    void OnBackgroundMenu();
+    // The setting that keeps the view's background: -1 for the reference texture.
+    void StoreBackground();
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

@@ -76,7 +76,6 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
          {{P::kFrameListId, 0},
           {P::kSaveId, 1},
           {P::kFrameAreaId, 0},
-          {P::kBackgroundId, 0},
           {P::kProgressId, kAny, kAny, 0}}},
         {"filled ellipse shape objects",
          1,

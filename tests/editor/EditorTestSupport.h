@@ -53,6 +53,7 @@ struct RecordingViewState {
     CSize imageSize{0, 0};
     std::int64_t fileSize = 0;
     int drawTool2Kind = 0;
+    int backgroundIndex = -1;
 };
 
 class RecordingView : public CImageView, public RecordingViewState {
@@ -150,8 +151,10 @@ public:
     bool IsZoomPreset1() const override { return preset1; }
     bool IsZoomPreset2() const override { return preset2; }
     void SetBackground(int index) override {
+        backgroundIndex = index;
         calls.push_back("SetBackground(" + std::to_string(index) + ")");
     }
+    int GetBackground() const override { return backgroundIndex; }
     bool GetPointerPosition(CPoint& out) const override {
         out = pointer;
         return hasPointer;
@@ -208,6 +211,7 @@ public:
     void EndDrawTool() override { calls.push_back("EndDrawTool"); }
     void DrawCommandA() override { calls.push_back("DrawCommandA"); }
     void DrawCommandB() override { calls.push_back("DrawCommandB"); }
+    void DrawCommandC() override { calls.push_back("DrawCommandC"); }
     void SetDrawStyle(int style) override { calls.push_back("SetDrawStyle(" + std::to_string(style) + ")"); }
     int GetDrawTool2Kind() const override { return drawTool2Kind; }
     void SetCountMode(int kind) override { calls.push_back("SetCountMode(" + std::to_string(kind) + ")"); }
