@@ -1,11 +1,15 @@
 // The object records' codecs.
 #include "imageview/ObjectRecords.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cfloat>
 #include <climits>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "services/CsvLine.h"
@@ -19,9 +23,21 @@ std::string Int(long long value) {
     return std::to_string(value);
 }
 std::string Float(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(value));
-    return text;
+    return RecordFloatText(value);
+}
+std::string Colour(COLORREF value) {
+    return std::to_string(value);
+}
+COLORREF ReadColour(const std::string& field) {
+    return COLORREF(RecordInt(field));
+}
+bool ReadBool(const std::string& field) {
+    return RecordInt(field) != 0;
+}
+
+// The fields of a comma-separated record when it holds at least `count`; false otherwise.
+bool SplitRecord(const std::string& line, int count, std::vector<std::string>& fields) {
+    return SplitCsvLine(line, fields) && int(fields.size()) >= count;
 }
 
 std::vector<std::string> SplitBlanks(const std::string& line) {
@@ -54,12 +70,49 @@ int RecordInt(const std::string& field) {
 }
 
 float RecordFloat(const std::string& field) {
-    return float(std::atof(field.c_str()));
+    size_t i = 0;
+    while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) {
+        ++i;
+    }
+    if (i < field.size() && field[i] == '+') {
+        ++i;
+    }
+    const char* begin = field.data() + i;
+    const char* end = field.data() + field.size();
+    // Only a number in decimal form: no "inf", "nan" or hex.
+    const char* digits = begin + (begin < end && *begin == '-' ? 1 : 0);
+    if (digits >= end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) {
+        return 0.0f;
+    }
+    float value = 0.0f;
+    const std::from_chars_result result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large saturates; too small for a float is 0.
+        double wide = 0.0;
+        std::from_chars(begin, end, wide, std::chars_format::general);
+        if (std::fabs(wide) < 1.0) {
+            return 0.0f;
+        }
+        return *begin == '-' ? -FLT_MAX : FLT_MAX;
+    }
+    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0f;
+}
+
+std::string RecordFloatText(float value) {
+    char text[48];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6);
+    return std::string(text, result.ptr);
+}
+
+int CountRecordFields(const std::string& line) {
+    std::vector<std::string> fields;
+    return SplitCsvLine(line, fields) ? int(fields.size()) : -1;
 }
 
 bool ParseTextRecord(const std::string& line, TextRecord& out) {
     std::vector<std::string> f;
-    if (!SplitCsvLine(line, f) || int(f.size()) < kTextRecordFields) {
+    if (!SplitRecord(line, kTextRecordFields, f)) {
         return false;
     }
     TextRecord r;
@@ -150,12 +203,88 @@ bool ParseShapeRecord(const std::string& line, ShapeRecord& out) {
 }
 
 std::string BuildShapeRecord(const ShapeRecord& r) {
-    char text[320];
-    std::snprintf(text, sizeof text, "%d %d %d %d %d %d %g %d %d %d %d %d %d %d %d %d %d %d", r.cornerCount,
-                  int(r.filled), r.fillPattern, r.kept[0], r.kept[1], r.kept[2], double(r.keptNumber),
-                  r.shapeType, int(r.color), int(r.opacityOn), r.opacity, r.lineWidth, r.linePattern,
-                  int(r.secondColorOn), int(r.secondColor), int(r.lineOff), r.corner, r.keptLast);
+    // One space between values; the colours are written as the int the record reads them back into.
+    const long long values[] = {r.cornerCount, int(r.filled), r.fillPattern, r.kept[0], r.kept[1], r.kept[2]};
+    std::string text;
+    for (long long value : values) {
+        text += Int(value) + " ";
+    }
+    text += Float(r.keptNumber);
+    const long long rest[] = {r.shapeType,     int(r.color),       int(r.opacityOn), r.opacity,
+                              r.lineWidth,     r.linePattern,      int(r.secondColorOn), int(r.secondColor),
+                              int(r.lineOff),  r.corner,           r.keptLast};
+    for (long long value : rest) {
+        text += " " + Int(value);
+    }
     return text;
+}
+
+bool ParseRichTextRecord(const std::string& line, RichTextRecord& out) {
+    std::vector<std::string> f;
+    if (!SplitRecord(line, kRichTextRecordFields, f)) {
+        return false;
+    }
+    out = RichTextRecord{f[0], RecordInt(f[1]), RecordFloat(f[2])};
+    return true;
+}
+
+std::string BuildRichTextRecord(const RichTextRecord& r) {
+    return JoinCsvLine({r.richText, Int(r.keptValue), Float(r.keptNumber)});
+}
+
+bool ParseShapeTextRecord(const std::string& line, ShapeTextRecord& out) {
+    std::vector<std::string> f;
+    if (!SplitRecord(line, kShapeTextRecordFields, f)) {
+        return false;
+    }
+    ShapeTextRecord r;
+    r.shape = RecordInt(f[0]);
+    r.anchor = RecordInt(f[1]);
+    r.shapeColorOn = ReadBool(f[2]);
+    r.shapeColor = ReadColour(f[3]);
+    r.shapeOpacity = RecordInt(f[4]);
+    r.text = f[5];
+    r.face = f[6];
+    r.size = RecordInt(f[7]);
+    r.alignment = RecordInt(f[8]);
+    r.style = RecordInt(f[9]);
+    r.color = ReadColour(f[10]);
+    r.option1 = ReadBool(f[11]);
+    r.option2 = ReadBool(f[12]);
+    r.opacity = RecordInt(f[13]);
+    r.keptNumber = RecordFloat(f[14]);
+    out = r;
+    return true;
+}
+
+std::string BuildShapeTextRecord(const ShapeTextRecord& r) {
+    return JoinCsvLine({Int(r.shape), Int(r.anchor), Bool(r.shapeColorOn), Colour(r.shapeColor),
+                        Int(r.shapeOpacity), r.text, r.face, Int(r.size), Int(r.alignment), Int(r.style),
+                        Colour(r.color), Bool(r.option1), Bool(r.option2), Int(r.opacity), Float(r.keptNumber)});
+}
+
+bool ParseSymbolRecord(const std::string& line, SymbolRecord& out) {
+    std::vector<std::string> f;
+    if (!SplitRecord(line, kSymbolRecordFields, f)) {
+        return false;
+    }
+    SymbolRecord r;
+    r.code = RecordInt(f[0]);
+    r.face = f[1];
+    r.color = ReadColour(f[2]);
+    r.opacity = RecordInt(f[3]);
+    r.outlineOn = ReadBool(f[4]);
+    r.outlineWidth = RecordInt(f[5]);
+    r.outlineColor = ReadColour(f[6]);
+    r.outlineStyle = RecordInt(f[7]);
+    r.keptNumber = RecordFloat(f[8]);
+    out = r;
+    return true;
+}
+
+std::string BuildSymbolRecord(const SymbolRecord& r) {
+    return JoinCsvLine({Int(r.code), r.face, Colour(r.color), Int(r.opacity), Bool(r.outlineOn),
+                        Int(r.outlineWidth), Colour(r.outlineColor), Int(r.outlineStyle), Float(r.keptNumber)});
 }
 
 bool ParsePictureRecord(const std::string& line, PictureRecord& out) {

@@ -1,6 +1,13 @@
-// The property records of the view's objects: one text line per object. Text (kind 2) is a comma-separated
-// line of 25 fields, shape (kind 8) 18 values separated by white space, picture (kind 1) the view's own short
-// line.
+// The property records of the view's objects: one text line per object. Text (kind 2, 25 fields), rich text
+// (kind 3, 3 fields), shape text (kind 4, 15 fields) and symbol (kind 5, 9 fields) are comma-separated lines
+// (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) the view's own
+// short line. The batch editor keeps the same lines in its object slots, so the layouts never change.
+//
+// Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that integer
+// is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision number; texts
+// as they stand. Writing: decimal integers, booleans as 0 or 1, colours as the decimal COLORREF, the number in
+// the %g form with a '.' whatever the locale. A line with too few fields (or a malformed one) is refused and
+// leaves the caller's record as it was; fields beyond the kind's count are ignored.
 #pragma once
 
 #include <string>
@@ -10,6 +17,9 @@
 namespace ObjectKind {
 inline constexpr int kPicture = 1;
 inline constexpr int kText = 2;
+inline constexpr int kRichText = 3;
+inline constexpr int kShapeText = 4;
+inline constexpr int kSymbol = 5;
 inline constexpr int kShape = 8;
 }  // namespace ObjectKind
 
@@ -74,6 +84,54 @@ inline constexpr int kShapeRecordValues = 18;
 bool ParseShapeRecord(const std::string& line, ShapeRecord& out);
 std::string BuildShapeRecord(const ShapeRecord& record);
 
+// Kind 3: the rich text as the editor's rich-text control writes it (RTF), and two values written back.
+struct RichTextRecord {
+    std::string richText;
+    int keptValue = 0;
+    float keptNumber = 0.0f;
+};
+inline constexpr int kRichTextRecordFields = 3;
+bool ParseRichTextRecord(const std::string& line, RichTextRecord& out);
+std::string BuildRichTextRecord(const RichTextRecord& record);
+
+// Kind 4: a text laid along a shape of the text-shape library.
+struct ShapeTextRecord {
+    int shape = 0;           // index into the text-shape library
+    int anchor = 0;          // 0..7
+    bool shapeColorOn = false;
+    COLORREF shapeColor = 0xFFFFFF;
+    int shapeOpacity = 255;
+    std::string text = "Text";  // line breaks are single line feeds
+    std::string face = "DejaVu Sans";
+    int size = 48;
+    int alignment = 1;
+    int style = 0;
+    COLORREF color = 0x000000;
+    bool option1 = false;
+    bool option2 = false;
+    int opacity = 255;
+    float keptNumber = 0.0f;
+};
+inline constexpr int kShapeTextRecordFields = 15;
+bool ParseShapeTextRecord(const std::string& line, ShapeTextRecord& out);
+std::string BuildShapeTextRecord(const ShapeTextRecord& record);
+
+// Kind 5: one character of a symbol font.
+struct SymbolRecord {
+    int code = 0x2605;  // the character's code point
+    std::string face = "DejaVu Sans";
+    COLORREF color = 0x000000;
+    int opacity = 255;
+    bool outlineOn = false;
+    int outlineWidth = 2;
+    COLORREF outlineColor = 0xFFFFFF;
+    int outlineStyle = 0;
+    float keptNumber = 0.0f;
+};
+inline constexpr int kSymbolRecordFields = 9;
+bool ParseSymbolRecord(const std::string& line, SymbolRecord& out);
+std::string BuildSymbolRecord(const SymbolRecord& record);
+
 // Kind 1: "left top width height opacity" in picture pixels, white-space separated.
 struct PictureRecord {
     int left = 0;
@@ -85,6 +143,12 @@ struct PictureRecord {
 bool ParsePictureRecord(const std::string& line, PictureRecord& out);
 std::string BuildPictureRecord(const PictureRecord& record);
 
-// The integer and float readings of record fields: leading digits after an optional sign, 0 without any.
+// The integer and float readings of record fields: leading digits after optional blanks and a sign, 0
+// without any (integers saturate); the float reads decimal numbers only, so it is always finite.
 int RecordInt(const std::string& field);
 float RecordFloat(const std::string& field);
+// The written form of a record's number: %g with a '.', the same under every locale.
+std::string RecordFloatText(float value);
+
+// The number of fields a comma-separated record holds; -1 when the line is malformed.
+int CountRecordFields(const std::string& line);
