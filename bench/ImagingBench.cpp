@@ -6,6 +6,9 @@
 //   resizeop FILE...          ResizeToFit to half size alone, on pictures already decoded: best of three,
 //   summed memory FILE               peak memory taken by loading the file, against its 32-bit pixel size
 //   enlarge OUTFILE FILE W H  writes FILE resized to W x H as a JPEG (makes the 24-megapixel test photo)
+//   filter NAME FILE...       one filter alone on pictures already decoded, best of three, summed: gaussian
+//                             (sigma 3.5), sharpen (unsharp mask sigma 1.8, amount 1), contrast (+7 %),
+//                             saturation (200 %), temperature (4500 K)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +54,7 @@ int Fail(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: imaging_bench decode|thumbs|resize|memory|enlarge ...\n");
+        std::fprintf(stderr, "usage: imaging_bench decode|thumbs|resize|resizeop|memory|enlarge|filter ...\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -138,6 +141,41 @@ int main(int argc, char** argv) {
             return Fail("resize");
         if (!image.SaveToFile(argv[2], 0, 92))
             return Fail(argv[2]);
+        return 0;
+    }
+    if (mode == "filter" && argc >= 4) {
+        const std::string name = argv[2];
+        bool (*op)(CImageBuffer&) = nullptr;
+        if (name == "gaussian")
+            op = [](CImageBuffer& i) { return i.Filter33(8); };
+        else if (name == "sharpen")
+            op = [](CImageBuffer& i) { return i.Filter37(3); };
+        else if (name == "contrast")
+            op = [](CImageBuffer& i) { return i.Filter60(7); };
+        else if (name == "saturation")
+            op = [](CImageBuffer& i) { return i.Filter58(2, 0, 200.0f); };
+        else if (name == "temperature")
+            op = [](CImageBuffer& i) { return i.SetColorTemperature(4500); };
+        if (!op) {
+            std::fprintf(stderr, "imaging_bench: unknown filter %s\n", name.c_str());
+            return 2;
+        }
+        double total = 0;
+        for (int i = 3; i < argc; ++i) {
+            CImageBuffer source;
+            if (!source.LoadFromFile(argv[i], nullptr, 1))
+                return Fail(argv[i]);
+            double best = 1e18;
+            for (int run = 0; run < 3; ++run) {
+                CImageBuffer image = source;
+                const double start = Now();
+                if (!op(image))
+                    return Fail(name);
+                best = std::min(best, Now() - start);
+            }
+            total += best;
+        }
+        std::printf("%.1f\n", total);
         return 0;
     }
     std::fprintf(stderr, "imaging_bench: unknown mode %s\n", mode.c_str());

@@ -74,15 +74,16 @@ std::vector<Pass> GaussianPasses(double sigma) {
     return passes;
 }
 
-// One pass along a padded line of interleaved channels: in holds `pad` repeated elements groups on each side
-// of `count` groups of `lanes` values; out receives count groups.
-void LinePass(const float* in, float* out, int count, int lanes, int pad, const Pass& p) {
+// One pass along a padded line of pixels (four floats each): in holds `pad` repeated pixels on each side of
+// `count` pixels; out receives count pixels.
+void LinePass(const float* in, float* out, int count, int pad, const Pass& p) {
+    constexpr int lanes = 4;
     const float* centre = in + std::size_t(pad) * lanes;
     if (p.box) {
-        const double inv = 1.0 / (2 * p.k + 1 + 2 * p.f);
+        const float inv = 1.0f / float(2 * p.k + 1 + 2 * p.f);
         const float f = float(p.f);
         // The channels side by side: four running sums that do not wait for each other.
-        double sum[4] = {0, 0, 0, 0};
+        float sum[4] = {0, 0, 0, 0};
         for (int j = -p.k; j <= p.k; ++j)
             for (int c = 0; c < lanes; ++c)
                 sum[c] += centre[j * lanes + c];
@@ -91,7 +92,7 @@ void LinePass(const float* in, float* out, int count, int lanes, int pad, const 
             const float* e = centre + std::ptrdiff_t(x) * lanes;
             float* o = out + std::size_t(x) * lanes;
             for (int c = 0; c < lanes; ++c) {
-                o[c] = float((sum[c] + f * (e[c - ahead] + e[c + ahead])) * inv);
+                o[c] = (sum[c] + f * (e[c - ahead] + e[c + ahead])) * inv;
                 sum[c] += e[c + ahead] - e[c - behind];
             }
         }
@@ -128,7 +129,7 @@ void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlp
                     std::memcpy(&ext[std::size_t(pad + w + i) * 4], &line[std::size_t(w - 1) * 4],
                                 4 * sizeof(float));
                 }
-                LinePass(ext.data(), line.data(), w, 4, pad, p);
+                LinePass(ext.data(), line.data(), w, pad, p);
             }
             for (int i = 0; i < w * 4; ++i) {
                 if (!keepAlpha || (i & 3) != 3)
@@ -139,12 +140,12 @@ void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlp
 }
 
 // One vertical pass over a strip held as `height` rows of `lanes` floats, rows clamped at the ends.
-void StripPass(const float* in, float* out, int height, int lanes, const Pass& p, std::vector<double>& sums) {
+void StripPass(const float* in, float* out, int height, int lanes, const Pass& p, std::vector<float>& sums) {
     const auto row = [&](int y) { return in + std::size_t(std::clamp(y, 0, height - 1)) * lanes; };
     if (p.box) {
-        const double inv = 1.0 / (2 * p.k + 1 + 2 * p.f);
+        const float inv = 1.0f / float(2 * p.k + 1 + 2 * p.f);
         const float f = float(p.f);
-        sums.assign(lanes, 0.0);
+        sums.assign(lanes, 0.0f);
         for (int j = -p.k; j <= p.k; ++j) {
             const float* r = row(j);
             for (int i = 0; i < lanes; ++i)
@@ -154,7 +155,7 @@ void StripPass(const float* in, float* out, int height, int lanes, const Pass& p
             const float *above = row(y - p.k - 1), *below = row(y + p.k + 1), *leaving = row(y - p.k);
             float* o = out + std::size_t(y) * lanes;
             for (int i = 0; i < lanes; ++i) {
-                o[i] = float((sums[i] + f * (above[i] + below[i])) * inv);
+                o[i] = (sums[i] + f * (above[i] + below[i])) * inv;
                 sums[i] += below[i] - leaving[i];
             }
         }
@@ -182,7 +183,7 @@ void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keep
     const int strips = (w + kStripPixels - 1) / kStripPixels;
     ParallelRows(strips, std::int64_t(h) * kStripPixels * 4 * int(passes.size()), [&](int first, int last) {
         std::vector<float> a(std::size_t(h) * kStripPixels * 4), b(a.size());
-        std::vector<double> sums;
+        std::vector<float> sums;
         for (int s = first; s < last; ++s) {
             const int x0 = s * kStripPixels, lanes = std::min(kStripPixels, w - x0) * 4;
             for (int y = 0; y < h; ++y) {
@@ -238,6 +239,8 @@ bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
         return Empty("gaussian blur");
     if (!(sigma > 0))
         return true;
+    // Beyond the picture's own size a larger sigma changes nothing more that one could see.
+    sigma = std::min(sigma, 2.0 * std::max(image.GetWidth(), image.GetHeight()) + 1);
     const std::vector<Pass> passes = GaussianPasses(sigma);
     BlurRows(image, passes, keepAlpha);
     BlurColumns(image, passes, keepAlpha);
@@ -247,10 +250,11 @@ bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
 bool BoxBlurImage(CImageBuffer& image, double rx, double ry, bool keepAlpha) {
     if (!image.IsValid())
         return Empty("box blur");
+    const double most = 2.0 * std::max(image.GetWidth(), image.GetHeight()) + 1;
     if (rx > 0)
-        BlurRows(image, {BoxPass(rx)}, keepAlpha);
+        BlurRows(image, {BoxPass(std::min(rx, most))}, keepAlpha);
     if (ry > 0)
-        BlurColumns(image, {BoxPass(ry)}, keepAlpha);
+        BlurColumns(image, {BoxPass(std::min(ry, most))}, keepAlpha);
     return true;
 }
 

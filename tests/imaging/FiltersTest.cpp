@@ -88,6 +88,7 @@ const std::vector<Setting>& RangeSettings() {
         {"Filter40 24", [](CImageBuffer& i) { return i.Filter40(24); }},
         {"ApplyFloatStep 0.2", [](CImageBuffer& i) { return i.ApplyFloatStep(0.2f, 0); }},
         {"ApplyFloatStep 8", [](CImageBuffer& i) { return i.ApplyFloatStep(8.0f, 0); }},
+        {"ApplyFloatStep far beyond the picture", [](CImageBuffer& i) { return i.ApplyFloatStep(1e9f, 0); }},
         {"Filter42 1, -10", [](CImageBuffer& i) { return i.Filter42(0.0f, 1, -10); }},
         {"Filter42 3, 10", [](CImageBuffer& i) { return i.Filter42(0.0f, 3, 10); }},
         {"ToneEffect101", [](CImageBuffer& i) { return i.ToneEffect101(); }},
