@@ -35,7 +35,8 @@ protected:
         std::vector<std::pair<int, int>> pairs;
         for (const auto& m : receiver.seen)
             if (m.message == GetViewProgressMessage())
-                pairs.push_back({static_cast<int>(static_cast<LPARAM>(m.wParam)), static_cast<int>(m.lParam)});
+                pairs.push_back(
+                    {static_cast<int>(static_cast<LPARAM>(m.wParam)), static_cast<int>(m.lParam)});
         return pairs;
     }
     MessageRecorder receiver;
