@@ -33,9 +33,11 @@ void CFilter52Dlg::InitControls() {
     const std::string key2 = command == 54 ? FilterKey(54, "Label1") : FilterKey(52, "Label2");
     SetWindowTextStr(&label1, RangeLabel(key1, kLow, kHigh));
     SetWindowTextStr(&label2, RangeLabel(key2, kLow, kHigh));
-    for (CWnd* control : {static_cast<CWnd*>(&label1), static_cast<CWnd*>(&slider1), static_cast<CWnd*>(&edit1)})
+    for (CWnd* control :
+         {static_cast<CWnd*>(&label1), static_cast<CWnd*>(&slider1), static_cast<CWnd*>(&edit1)})
         control->EnableWindow(row1Enabled);
-    for (CWnd* control : {static_cast<CWnd*>(&label2), static_cast<CWnd*>(&slider2), static_cast<CWnd*>(&edit2)})
+    for (CWnd* control :
+         {static_cast<CWnd*>(&label2), static_cast<CWnd*>(&slider2), static_cast<CWnd*>(&edit2)})
         control->EnableWindow(row2Enabled);
     UpdatePreview();
 }

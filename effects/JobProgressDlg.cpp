@@ -86,8 +86,9 @@ LRESULT CJobProgressDlg::OnProgress(WPARAM total, LPARAM done) {
 
 const MessageMap* CJobProgressDlg::GetMessageMap() const {
     static const UINT progress = GetViewProgressMessage();
-    static const MessageMap map(CDialog::GetMessageMap(), {
-                                                              on::Registered(progress, &CJobProgressDlg::OnProgress),
-                                                          });
+    static const MessageMap map(CDialog::GetMessageMap(),
+                                {
+                                    on::Registered(progress, &CJobProgressDlg::OnProgress),
+                                });
     return &map;
 }

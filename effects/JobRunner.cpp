@@ -1,7 +1,9 @@
 // CJobRunner: the worker thread, its progress sink and the job-done message.
 #include "effects/JobRunner.h"
 
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "imageview/ImageView.h"
@@ -16,8 +18,9 @@ UINT GetJobDoneMessage() {
 
 namespace {
 
-// Posts the operation's reports to the target, at most once per percent; the pool's threads may report at
-// once, so the last posted percent is claimed atomically.
+// Posts the operation's reports to the target, at most once per percent. The pool's threads may report at
+// once; the lock keeps the posts in order. A job of several operations starts a new pass with each (another
+// total, or fewer done), which is reported from its start again.
 class PostingSink : public imaging::ProgressSink {
 public:
     explicit PostingSink(CWnd* target) : target_(target) {}
@@ -25,18 +28,21 @@ public:
     void Report(int total, int done) override {
         if (!target_)
             return;
+        std::lock_guard<std::mutex> lock(lock_);
         if (total == -1) {
             Post(total, done);
             return;
         }
-        const int percent = total > 0 ? static_cast<int>(static_cast<std::int64_t>(done) * 100 / total) : 0;
-        int last = lastPercent_.load();
-        while (percent > last) {
-            if (lastPercent_.compare_exchange_weak(last, percent)) {
-                Post(total, done);
-                return;
-            }
+        if (total != lastTotal_ || done < lastDone_) {
+            lastTotal_ = total;
+            lastPercent_ = -1;
         }
+        lastDone_ = done;
+        const int percent = total > 0 ? static_cast<int>(static_cast<std::int64_t>(done) * 100 / total) : 0;
+        if (percent <= lastPercent_)
+            return;
+        lastPercent_ = percent;
+        Post(total, done);
     }
 
 private:
@@ -46,7 +52,10 @@ private:
     }
 
     CWnd* target_;
-    std::atomic<int> lastPercent_{-1};
+    std::mutex lock_;
+    int lastTotal_ = 0;
+    int lastDone_ = 0;
+    int lastPercent_ = -1;
 };
 
 }  // namespace

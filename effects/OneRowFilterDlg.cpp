@@ -39,7 +39,8 @@ bool Apply47(CImageBuffer& result, int value) {
 }
 
 const OneRowFilter kRows[] = {
-    {32, 0, 255, 128, nullptr, [](CImageBuffer& r, int v) { return r.Filter32(v); }, nullptr, INT_MIN, nullptr},
+    {32, 0, 255, 128, nullptr, [](CImageBuffer& r, int v) { return r.Filter32(v); }, nullptr, INT_MIN,
+     nullptr},
     {33, 1, 60, 8, nullptr, [](CImageBuffer& r, int v) { return r.Filter33(v); }, nullptr, INT_MIN, nullptr},
     {34, 4, 60, 30, Filter34Default, nullptr,
      [](CJobRunner& j, CWnd* n, CImageBuffer* r, int v) { j.RunFilter34(n, r, v); }, INT_MIN, nullptr},
@@ -49,7 +50,8 @@ const OneRowFilter kRows[] = {
      nullptr},
     {39, 4, 24, 10, Filter39Default, nullptr,
      [](CJobRunner& j, CWnd* n, CImageBuffer* r, int v) { j.RunFilter39(n, r, v, 2); }, INT_MIN, nullptr},
-    {40, 1, 24, 6, Filter40Default, [](CImageBuffer& r, int v) { return r.Filter40(v); }, nullptr, 2, nullptr},
+    {40, 1, 24, 6, Filter40Default, [](CImageBuffer& r, int v) { return r.Filter40(v); }, nullptr, 2,
+     nullptr},
     {47, 1, 8, 2, nullptr, Apply47, nullptr, INT_MIN, nullptr},
     {49, 1, 10, 6, nullptr, nullptr,
      [](CJobRunner& j, CWnd* n, CImageBuffer* r, int v) { j.RunFilter49(n, r, v); }, INT_MIN, nullptr},
@@ -60,8 +62,8 @@ const OneRowFilter kRows[] = {
      nullptr, INT_MIN, "Effects.PercentFormat"},
     {60, 0, 60, 7, nullptr, [](CImageBuffer& r, int v) { return r.Filter60(v); }, nullptr, INT_MIN, nullptr},
     {61, 1, 60, 15, nullptr, [](CImageBuffer& r, int v) { return r.Filter61(v); }, nullptr, INT_MIN, nullptr},
-    {63, 0, 500, 200, nullptr,
-     [](CImageBuffer& r, int v) { return r.Filter58(2, 0, static_cast<float>(v)); }, nullptr, INT_MIN, nullptr},
+    {63, 0, 500, 200, nullptr, [](CImageBuffer& r, int v) { return r.Filter58(2, 0, static_cast<float>(v)); },
+     nullptr, INT_MIN, nullptr},
 };
 
 }  // namespace

@@ -11,7 +11,8 @@ struct OneRowFilter {
     int command;  // the N of the Effects.FilterN text keys
     int low;
     int high;
-    // The default without a view (or without a picture), and the rule from the picture's size when there is one.
+    // The default without a view (or without a picture), and the rule from the picture's size when there is
+    // one.
     int fixedDefault;
     int (*sizeDefault)(int width, int height);
     // Synchronous members change the result (a copy of the source); asynchronous ones start a job on it.

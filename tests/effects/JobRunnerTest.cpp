@@ -35,7 +35,8 @@ protected:
         std::vector<std::pair<int, int>> pairs;
         for (const auto& m : receiver.seen)
             if (m.message == GetViewProgressMessage())
-                pairs.push_back({static_cast<int>(static_cast<LPARAM>(m.wParam)), static_cast<int>(m.lParam)});
+                pairs.push_back(
+                    {static_cast<int>(static_cast<LPARAM>(m.wParam)), static_cast<int>(m.lParam)});
         return pairs;
     }
     MessageRecorder receiver;
@@ -44,19 +45,22 @@ protected:
 // Reports `steps` steps of `total` through the thread's sink.
 class CountingJob : public IImageJob {
 public:
-    CountingJob(int total, int steps, bool throws) : total(total), steps(steps), throws(throws) {}
+    CountingJob(int total, int steps, bool throws, int passes = 1)
+        : total(total), steps(steps), throws(throws), passes(passes) {}
     void Execute() override {
         thread = std::this_thread::get_id();
         imaging::ProgressSink* sink = imaging::CurrentProgress();
-        for (int i = 1; i <= steps; ++i)
-            if (sink)
-                sink->Report(total, static_cast<int>(static_cast<long long>(total) * i / steps));
+        for (int pass = 0; pass < passes; ++pass)
+            for (int i = 1; i <= steps; ++i)
+                if (sink)
+                    sink->Report(total, static_cast<int>(static_cast<long long>(total) * i / steps));
         if (throws)
             throw std::runtime_error("broken");
     }
     int total;
     int steps;
     bool throws;
+    int passes;
     std::thread::id thread;
 };
 
@@ -85,6 +89,20 @@ TEST_F(JobRunnerTest, ProgressRunsFromStartToEndAndDoneComesLastOnTheJobsOwnThre
         EXPECT_EQ(pairs[pairs.size() - 2], std::make_pair(total, total)) << "the last step is reported";
         for (std::size_t i = 2; i + 1 < pairs.size(); ++i)
             EXPECT_GT(pairs[i].second, pairs[i - 1].second) << total << " at " << i;
+    }
+}
+
+TEST_F(JobRunnerTest, EachOperationOfAJobIsReportedFromItsStart) {
+    CJobRunner runner;
+    runner.SetProgressTarget(&receiver);
+    CountingJob job(50, 10, false, 2);
+    runner.RunJob(&receiver, &job);
+    ASSERT_TRUE(WaitForDone());
+    const auto pairs = Progress();
+    ASSERT_EQ(pairs.size(), 22u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(pairs[1 + i], std::make_pair(50, 5 * (i + 1)));
+        EXPECT_EQ(pairs[11 + i], std::make_pair(50, 5 * (i + 1))) << "the second pass";
     }
 }
 

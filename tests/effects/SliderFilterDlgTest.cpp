@@ -88,9 +88,9 @@ TEST_F(SliderFilterDlgTest, TypingStartsTheDelayOnlyForAnotherValueWithinTheRang
         bool pending;
         int value;  // after the delay
     } cases[] = {
-        {"15", false, 15},   // the row's value
-        {"16", true, 16},    {"99", true, 50},  // clamped to the top
-        {"0", true, 1},      {"abc", true, 1},  // no number reads as 0
+        {"15", false, 15},                     // the row's value
+        {"16", true, 16},   {"99", true, 50},  // clamped to the top
+        {"0", true, 1},     {"abc", true, 1},  // no number reads as 0
         {"15x", false, 15},
     };
     for (const Case& c : cases) {
@@ -247,8 +247,8 @@ TEST_F(SliderFilterDlgTest, ShowingTheProgressTwiceMakesOneWindowAndKeepsTheFirs
 TEST_F(SliderFilterDlgTest, TheProgressWindowIsCentredOverTheView) {
     CImageView::RegisterWindowClass();
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 560, 430}, nullptr,
-                              0));
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 30, 560, 430},
+                              nullptr, 0));
     ASSERT_TRUE(view.Create(&host, RECT{10, 10, 410, 310}, 1));
     MarkingDlg dialog(&view, 0, 0);
     RunDialog(dialog, [&] {
@@ -320,8 +320,9 @@ TEST_F(SliderFilterDlgTest, EnableControlsReachesTheDialogAndEveryControl) {
     RunDialog(dialog, [&] {
         EXPECT_TRUE(dialog.EnableControls(FALSE));
         EXPECT_FALSE(dialog.IsWindowEnabled());
-        for (int id : std::initializer_list<int>{IDOK, IDCANCEL, CImageToolDlg::kPreviewId, CSliderFilterDlg::kSlider1Id,
-                       CSliderFilterDlg::kEdit2Id, CSliderFilterDlg::kResetId})
+        for (int id : std::initializer_list<int>{IDOK, IDCANCEL, CImageToolDlg::kPreviewId,
+                                                 CSliderFilterDlg::kSlider1Id, CSliderFilterDlg::kEdit2Id,
+                                                 CSliderFilterDlg::kResetId})
             EXPECT_FALSE(dialog.GetDlgItem(id)->IsWindowEnabled()) << id;
         dialog.EnableControls(TRUE);
         EXPECT_TRUE(dialog.IsWindowEnabled());

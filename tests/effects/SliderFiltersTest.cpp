@@ -25,24 +25,31 @@ TEST(SliderDefaultsTest, DefaultsFromThePicturesSize) {
         Rule rule;
         int width, height, value;
     } cases[] = {
-        {"34", CFilter34Dlg::DefaultValue, 100, 5000, 4},      // min(1, 83) raised to 4
-        {"34", CFilter34Dlg::DefaultValue, 1200, 900, 15},     {"34", CFilter34Dlg::DefaultValue, 9000, 6000, 60},
-        {"38", CFilter38Dlg::DefaultValue, 1024, 1024, 8},     // the bounds are exclusive
-        {"38", CFilter38Dlg::DefaultValue, 1025, 10, 16},      {"38", CFilter38Dlg::DefaultValue, 2048, 2048, 16},
-        {"38", CFilter38Dlg::DefaultValue, 2049, 100, 24},     {"38", CFilter38Dlg::DefaultValue, 10, 3000, 24},
-        {"39", CFilter39Dlg::DefaultValue, 6000, 4000, 24},    // min(100, 66) lowered to 24
-        {"39", CFilter39Dlg::DefaultValue, 300, 300, 10},      // 5 raised to 10
-        {"39", CFilter39Dlg::DefaultValue, 1200, 960, 16},     {"40", CFilter40Dlg::DefaultValue, 300, 300, 6},
-        {"40", CFilter40Dlg::DefaultValue, 1800, 1350, 15},    {"40", CFilter40Dlg::DefaultValue, 6000, 4000, 24},
-        {"32", CFilter32Dlg::DefaultValue, 6000, 4000, 128},   // fixed
+        {"34", CFilter34Dlg::DefaultValue, 100, 5000, 4},  // min(1, 83) raised to 4
+        {"34", CFilter34Dlg::DefaultValue, 1200, 900, 15},
+        {"34", CFilter34Dlg::DefaultValue, 9000, 6000, 60},
+        {"38", CFilter38Dlg::DefaultValue, 1024, 1024, 8},  // the bounds are exclusive
+        {"38", CFilter38Dlg::DefaultValue, 1025, 10, 16},
+        {"38", CFilter38Dlg::DefaultValue, 2048, 2048, 16},
+        {"38", CFilter38Dlg::DefaultValue, 2049, 100, 24},
+        {"38", CFilter38Dlg::DefaultValue, 10, 3000, 24},
+        {"39", CFilter39Dlg::DefaultValue, 6000, 4000, 24},  // min(100, 66) lowered to 24
+        {"39", CFilter39Dlg::DefaultValue, 300, 300, 10},    // 5 raised to 10
+        {"39", CFilter39Dlg::DefaultValue, 1200, 960, 16},
+        {"40", CFilter40Dlg::DefaultValue, 300, 300, 6},
+        {"40", CFilter40Dlg::DefaultValue, 1800, 1350, 15},
+        {"40", CFilter40Dlg::DefaultValue, 6000, 4000, 24},
+        {"32", CFilter32Dlg::DefaultValue, 6000, 4000, 128},  // fixed
     };
     for (const Case& c : cases) {
         const CSize size(c.width, c.height);
         EXPECT_EQ(c.rule(&size), c.value) << c.name << " at " << c.width << " x " << c.height;
     }
     // Without a view (or a picture).
-    for (auto [rule, value] : {std::pair<Rule, int>{CFilter34Dlg::DefaultValue, 30}, {CFilter38Dlg::DefaultValue, 8},
-                               {CFilter39Dlg::DefaultValue, 10}, {CFilter40Dlg::DefaultValue, 6}})
+    for (auto [rule, value] : {std::pair<Rule, int>{CFilter34Dlg::DefaultValue, 30},
+                               {CFilter38Dlg::DefaultValue, 8},
+                               {CFilter39Dlg::DefaultValue, 10},
+                               {CFilter40Dlg::DefaultValue, 6}})
         EXPECT_EQ(rule(nullptr), value);
 }
 
@@ -153,7 +160,7 @@ TEST_F(SliderFiltersTest, TheFilter52DialogServesThreeCommandsWithItsRows) {
 TEST_F(SliderFiltersTest, ColourTemperatureFollowsADraggedSliderOnlyOnSmallPictures) {
     const struct Case {
         int width, height;
-        int whileHeld;  // pictures shown while the key is held
+        int whileHeld;                               // pictures shown while the key is held
     } cases[] = {{2048, 1600, 1}, {2048, 1601, 0}};  // 3,276,800 pixels at most
     for (const Case& c : cases) {
         RecordingView view;
@@ -165,7 +172,8 @@ TEST_F(SliderFiltersTest, ColourTemperatureFollowsADraggedSliderOnlyOnSmallPictu
             wintest::KeyDown(VK_RIGHT);
             EXPECT_EQ(view.shown.size() - before, static_cast<std::size_t>(c.whileHeld)) << c.height;
             wintest::KeyUp(VK_RIGHT);
-            EXPECT_GT(view.shown.size() - before, static_cast<std::size_t>(c.whileHeld)) << "the release previews";
+            EXPECT_GT(view.shown.size() - before, static_cast<std::size_t>(c.whileHeld))
+                << "the release previews";
             EXPECT_EQ(dialog.value1, 6501);
         });
     }
