@@ -28,7 +28,8 @@ const DialogTemplate kFreeTemplate{
     .pointSize = 8,
     .controls =
         {
-            {CPictureCtrl::kClassName, F::kPictureId, "", 7, 7, 180, 136, WS_BORDER},
+            {"STATIC", IDC_STATIC, "", 6, 6, 182, 138, SS_ETCHEDFRAME},
+            {CPictureCtrl::kClassName, F::kPictureId, "", 7, 7, 180, 136, 0},
             {"STATIC", F::kLabelId, "", 195, 7, 98, 20, SS_LEFT},
             {"msctls_trackbar32", F::kSliderId, "", 193, 29, 102, 16, WS_TABSTOP | TBS_HORZ | TBS_BOTTOM},
             {"EDIT", F::kAngleEditId, "", 195, 49, 44, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},

@@ -27,7 +27,8 @@ const DialogTemplate kTemplate{
     .pointSize = 8,
     .controls =
         {
-            {CPictureCtrl::kClassName, D::kPictureId, "", 7, 7, 180, 136, WS_BORDER},
+            {"STATIC", IDC_STATIC, "", 6, 6, 182, 138, SS_ETCHEDFRAME},
+            {CPictureCtrl::kClassName, D::kPictureId, "", 7, 7, 180, 136, 0},
             {"STATIC", D::kLabelId, "", 195, 7, 98, 20, SS_LEFT},
             {"msctls_trackbar32", D::kSliderId, "", 193, 29, 102, 16, WS_TABSTOP | TBS_HORZ | TBS_BOTTOM},
             {"EDIT", D::kAngleEditId, "", 195, 49, 44, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},

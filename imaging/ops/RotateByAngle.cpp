@@ -96,6 +96,12 @@ struct Lanes {
 };
 #endif
 
+// floor() without the library call that a baseline x86-64 build makes of it.
+inline int Floor(float x) {
+    const int i = static_cast<int>(x);
+    return i - (float(i) > x ? 1 : 0);
+}
+
 struct Sampler {
     const CImageBuffer& image;
     CornerFill fill;
@@ -105,18 +111,24 @@ struct Sampler {
     // near and beyond the edges each tap's index is wrapped by the fill.
     Lanes Sample(float sx, float sy) const {
         const int w = image.GetWidth(), h = image.GetHeight();
-        const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+        const int x0 = Floor(sx), y0 = Floor(sy);
         const float fx = sx - float(x0), fy = sy - float(y0);
         Lanes out = Lanes::Zero();
         if (!bicubic) {
             int ix[2] = {x0, x0 + 1}, iy[2] = {y0, y0 + 1};
+            const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
             if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
                 for (int k = 0; k < 2; ++k) {
                     ix[k] = Wrap(ix[k], w, fill);
                     iy[k] = Wrap(iy[k], h, fill);
                 }
             }
-            const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
+#if defined(__SSE2__)
+            else if (Lanes fast;
+                     OpaqueBilinear(image.GetRow(y0) + x0, image.GetRow(y0 + 1) + x0, wx, wy, fast)) {
+                return fast;
+            }
+#endif
             for (int j = 0; j < 2; ++j) {
                 const std::uint32_t* row = image.GetRow(iy[j]);
                 Lanes line = Lanes::Pixel(row[ix[0]]).Scaled(wx[0]);
@@ -126,15 +138,23 @@ struct Sampler {
             return out;
         }
         int ix[4] = {x0 - 1, x0, x0 + 1, x0 + 2}, iy[4] = {y0 - 1, y0, y0 + 1, y0 + 2};
+        float wx[4], wy[4];
+        CubicWeights(fx, wx);
+        CubicWeights(fy, wy);
         if (x0 < 1 || y0 < 1 || x0 + 2 >= w || y0 + 2 >= h) {
             for (int k = 0; k < 4; ++k) {
                 ix[k] = Wrap(ix[k], w, fill);
                 iy[k] = Wrap(iy[k], h, fill);
             }
         }
-        float wx[4], wy[4];
-        CubicWeights(fx, wx);
-        CubicWeights(fy, wy);
+#if defined(__SSE2__)
+        else {
+            const std::uint32_t* rows[4] = {image.GetRow(y0 - 1) + x0 - 1, image.GetRow(y0) + x0 - 1,
+                                            image.GetRow(y0 + 1) + x0 - 1, image.GetRow(y0 + 2) + x0 - 1};
+            if (Lanes fast; OpaqueBicubic(rows, wx, wy, fast))
+                return fast;
+        }
+#endif
         for (int j = 0; j < 4; ++j) {
             const std::uint32_t* row = image.GetRow(iy[j]);
             Lanes line = Lanes::Pixel(row[ix[0]]).Scaled(wx[0]);
@@ -144,6 +164,68 @@ struct Sampler {
         }
         return out;
     }
+
+#if defined(__SSE2__)
+    // Opaque taps need no premultiplying: each row of taps is summed in integers (weights in 1/16384, two
+    // pixels a multiply-add), the rows in floats. False when a tap is not opaque.
+    static constexpr float kWeightScale = 16384;
+
+    // The weights in 1/16384 as 16-bit pairs: (w0, w1) in every 32-bit lane of `first`, (w2, w3) of `second`.
+    static void PairWeights(__m128 weights, __m128i& first, __m128i& second) {
+        const __m128i fixed = _mm_cvtps_epi32(_mm_mul_ps(weights, _mm_set1_ps(kWeightScale)));
+        const __m128i packed = _mm_packs_epi32(fixed, fixed);
+        first = _mm_shuffle_epi32(packed, _MM_SHUFFLE(0, 0, 0, 0));
+        second = _mm_shuffle_epi32(packed, _MM_SHUFFLE(1, 1, 1, 1));
+    }
+    // b0 b1 g0 g1 r0 r1 a0 a1 of the two pixels in the low half of `v`, as 16-bit lanes.
+    static __m128i Interleave(__m128i v) {
+        const __m128i wide = _mm_unpacklo_epi8(v, _mm_setzero_si128());
+        return _mm_unpacklo_epi16(wide, _mm_unpackhi_epi64(wide, wide));
+    }
+    static bool AllOpaque(__m128i v) {
+        return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
+    }
+    // The premultiplied result of row sums in 1/16384 with the rows' float weights.
+    static Lanes FromRowSums(const __m128i* sums, const float* wy, int count) {
+        __m128 out = _mm_mul_ps(_mm_cvtepi32_ps(sums[0]), _mm_set1_ps(wy[0]));
+        for (int j = 1; j < count; ++j)
+            out = _mm_add_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(sums[j]), _mm_set1_ps(wy[j])));
+        // Colour times 255 and alpha 255, as the premultiplied lanes of an opaque pixel.
+        const float c = 255.0f / kWeightScale, a = 1.0f / kWeightScale;
+        return {_mm_mul_ps(out, _mm_setr_ps(c, c, c, a))};
+    }
+    static bool OpaqueBicubic(const std::uint32_t* const rows[4], const float wx[4], const float wy[4],
+                              Lanes& out) {
+        __m128i v[4];
+        __m128i all = _mm_set1_epi8(-1);
+        for (int j = 0; j < 4; ++j) {
+            v[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[j]));
+            all = _mm_and_si128(all, v[j]);
+        }
+        if (!AllOpaque(all))
+            return false;
+        __m128i w01, w23;
+        PairWeights(_mm_loadu_ps(wx), w01, w23);
+        __m128i sums[4];
+        for (int j = 0; j < 4; ++j)
+            sums[j] = _mm_add_epi32(_mm_madd_epi16(Interleave(v[j]), w01),
+                                    _mm_madd_epi16(Interleave(_mm_unpackhi_epi64(v[j], v[j])), w23));
+        out = FromRowSums(sums, wy, 4);
+        return true;
+    }
+    static bool OpaqueBilinear(const std::uint32_t* row0, const std::uint32_t* row1, const float wx[2],
+                               const float wy[2], Lanes& out) {
+        const __m128i v0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
+        const __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
+        if (!AllOpaque(_mm_unpacklo_epi64(_mm_and_si128(v0, v1), _mm_and_si128(v0, v1))))
+            return false;
+        __m128i w01, unused;
+        PairWeights(_mm_setr_ps(wx[0], wx[1], 0, 0), w01, unused);
+        const __m128i sums[2] = {_mm_madd_epi16(Interleave(v0), w01), _mm_madd_epi16(Interleave(v1), w01)};
+        out = FromRowSums(sums, wy, 2);
+        return true;
+    }
+#endif
 
     // Catmull-Rom weights of the taps at -1, 0, 1, 2 for a fraction t in [0, 1).
     static void CubicWeights(float t, float out[4]) {

@@ -95,6 +95,20 @@ TEST(RotationFillTest, TheTurnIsClockwiseAndItsInverseGivesThePictureBack) {
     EXPECT_LE(worst, 2);
 }
 
+TEST(RotationFillTest, AFlatPictureKeepsItsColourOpaqueOrNot) {
+    for (std::uint32_t colour : {0xFF4080C0u, 0x804080C0u, 0xFFFFFFFFu, 0xFF000000u}) {
+        for (int quality : {0, 4}) {
+            SCOPED_TRACE(std::to_string(colour) + " quality " + std::to_string(quality));
+            CImageBuffer picture(30, 20);
+            picture.Fill(colour);
+            ASSERT_TRUE(CImageView::RotatePicture(picture, 20, quality, 2, true));
+            const std::uint32_t middle = picture.GetPixel(15, 10);
+            for (int shift : {0, 8, 16, 24})
+                EXPECT_NEAR(int(middle >> shift & 0xFF), int(colour >> shift & 0xFF), 1) << shift;
+        }
+    }
+}
+
 class ViewRotateTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { wintest::EnsureApplication(); }
