@@ -25,7 +25,7 @@ constexpr DWORD kNumber = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 // The pattern samples: a line across a white strip, beside the pattern's name (the closed list shows the
 // name only).
-constexpr int kSampleWidth = 60;
+constexpr int kSampleWidth = 44;
 constexpr int kSampleHeight = 12;
 
 const DialogTemplate kTemplate{

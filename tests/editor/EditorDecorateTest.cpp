@@ -1,7 +1,7 @@
 // The editor's margins, plain-margins, frame-line and merge commands with a recording view: the dialog's
 // values committed through one view call with the colours the view draws with (0xFFRRGGBB; the frame line's
 // alpha from its opacity), nothing on Cancel or without an effect, the merge question only when objects
-// reach beyond the edges, and the buttons that start them.
+// reach beyond the edges, and the buttons that start them; and the margins road on the page's own view.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -312,6 +312,39 @@ TEST_F(EditorDecorateTest, MergeAsksOnlyWhenObjectsReachBeyondTheEdges) {
         EXPECT_EQ(settings->SaveChoiceColor, c.storesColour ? RGB(30, 20, 10) : RGB(1, 2, 3));
         EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
     }
+}
+
+// The page with its own view: the road from the button to the picture, as a person takes it.
+TEST_F(EditorDecorateTest, MarginsThroughThePageGrowTheRealPictureOnlyOnOk) {
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->MarginUniform = true;
+    settings->MarginLineWidth = settings->MarginRadius = 0;
+    settings->MarginColor = RGB(0, 0, 255);
+    page = std::make_unique<CEditorPage>(nullptr);
+    ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+    page->ShowWindow(SW_SHOW);
+    Resize(1100, 700);
+    page->NewBlankImage(60, 40, RGB(255, 255, 255));
+    CImageView& real = *page->viewObject;
+    const auto size = [&] { return CSize(real.GetImage().GetWidth(), real.GetImage().GetHeight()); };
+    for (int end : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(end == IDOK ? "OK" : "Cancel");
+        CSize previewed;
+        Run<CMarginsDlg>([&] { wintest::Click(page->GetDlgItem(P::kHomeButton2Id)); },
+                         [&](CMarginsDlg& dialog) {
+                             Retype(&dialog.singleEdit, "10");
+                             previewed = size();
+                             wintest::Click(dialog.GetDlgItem(end));
+                         });
+        EXPECT_EQ(previewed, CSize(80, 60));
+        EXPECT_EQ(size(), end == IDOK ? CSize(80, 60) : CSize(60, 40));
+        EXPECT_EQ(real.CanUndo(), end == IDOK);
+    }
+    EXPECT_EQ(real.GetImage().GetPixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(real.GetImage().GetPixel(10, 10), 0xFFFFFFFFu);
+    real.Undo(0);
+    EXPECT_EQ(size(), CSize(60, 40));
+    EXPECT_FALSE(real.CanUndo()) << "one step";
 }
 
 TEST_F(EditorDecorateTest, TheButtonsFollowThePictureAndTheObjects) {
