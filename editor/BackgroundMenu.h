@@ -15,8 +15,8 @@ public:
     // The texture a page shows when its setting holds -1 (nothing chosen yet).
     static constexpr int kReferenceIndex = 0;
     // The size of a swatch in the menu.
-    static constexpr int kSwatchWidth = 72;
-    static constexpr int kSwatchHeight = 24;
+    static constexpr int kSwatchWidth = 96;
+    static constexpr int kSwatchHeight = 28;
 
     explicit CBackgroundMenu(int currentIndex) : current(currentIndex) {}
 

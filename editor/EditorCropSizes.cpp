@@ -123,7 +123,7 @@ void CEditorPage::FillCropSizeList() {
 }
 
 int CEditorPage::SelectedCropSizeIndex() const {
-    const int index = const_cast<CComboBox&>(cropSizeList).GetCurSel();
+    const int index = cropSizeList.GetCurSel();
     return index >= 0 && index < kCropSizeCount ? index : 0;
 }
 

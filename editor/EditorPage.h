@@ -8,7 +8,7 @@
 // set-up), EditorCommands.cpp (commands, keys and the handler table), EditorDocumentMenu.cpp (the document
 // and zoom menus, a new picture, pictures added as objects), EditorPick.cpp (the colour pick),
 // EditorToolValues.cpp (the remembered tool values, count menus), EditorCropSizes.cpp (the crop-size list),
-// EditorViewCommands.cpp (commands without a dialog added since) and BackgroundMenu.{h,cpp}.
+// EditorViewCommands.cpp (more commands without a dialog) and BackgroundMenu.{h,cpp}.
 #pragma once
 
 #include <functional>

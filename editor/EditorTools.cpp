@@ -3,14 +3,7 @@
 #include "editor/EditorPage.h"
 #include "editor/EditorText.h"
 
-#include <algorithm>
-
-#include "common/AppSettings.h"
-#include "common/Numbers.h"
-#include "common/Text.h"
-#include "common/TranslationTable.h"
 #include "common/WindowText.h"
-#include "controls/PopupMenuBuilder.h"
 
 namespace {
 

@@ -21,10 +21,7 @@ void CEditorPage::OnDrawCommandA() {
 }
 
 void CEditorPage::OnDrawCommandC() {
-    {
-        CWaitCursor wait;
-        view.DrawCommandC();
-    }
+    view.DrawCommandC();
     EndCommand();
 }
 

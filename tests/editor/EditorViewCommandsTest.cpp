@@ -2,6 +2,11 @@
 // the background swatches and where the tool dialogs open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+
 #include "common/AppSettings.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/TextureBrushes.h"
@@ -155,6 +160,28 @@ TEST_F(EditorPageTest, TheBackgroundMenuSetsTheTextureAndStoresMinusOneForTheRef
         EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
     }
     EXPECT_TRUE(page->IsCommandBuilt(P::kBackgroundId));
+}
+
+TEST_F(EditorPageTest, ScreenshotOfTheBackgroundMenu) {
+    ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    Open();
+    view->backgroundIndex = 1;
+    bool saved = false;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind != ModalKind::PopupMenu)
+            return ModalAnswer::Normal();
+        return ModalAnswer::Driven([&] {
+            // The menu is the one window shown above the host.
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->width() < 300)
+                    saved =
+                        widget->grab().save(QString::fromStdString(shots + "/editor-background-menu.png"));
+        });
+    });
+    page->OnBackgroundMenu();
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(EditorPageTest, TheStoredBackgroundComesBackAtStart) {
