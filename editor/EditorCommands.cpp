@@ -24,6 +24,8 @@ constexpr int kBuiltCommands[] = {
     1079, 1080, 2050, 2051, 1117, 1106, 1128, 1108, 2043, 2052, 1131, 2049, 2045, 2046, 2047, 1111,
     1217, 1113, 2044, 1294, 1850, 1851, 1852, 1853, 1019, 1626, 1613, 1022, 1023, 1703, 1075, 1281, 1066,
     1313,
+    // ---- Object properties
+    1082,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -221,19 +223,6 @@ void CEditorPage::OnSelectionCommand2() {
 }
 
 // ---- Objects --------------------------------------------------------------------------------------------
-
-void CEditorPage::OnNewTextObject() {
-    if (view.mode != 5)
-        view.ClearSelection(true);
-    std::string record;
-    view.GetDefaultStyleText(record, 0);
-    view.BeginNewTextObject(record);
-    {
-        CWaitCursor wait;
-        view.CommitNewObject(record);
-    }
-    EndCommand();
-}
 
 void CEditorPage::OnObjectSelectMode() {
     view.EndDrawTool();
@@ -503,6 +492,13 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
             if (view.CanDeleteSelection())
                 OnDeleteObject();
             return TRUE;
+        // ---- Object properties
+        case 'A':
+            if (!alt && toolTabs.GetCurSel() == ObjectsTab && view.HasSelectedObject()) {
+                OnObjectProperties();
+                return TRUE;
+            }
+            return CDialog::PreTranslateMessage(msg);
         default:
             return CDialog::PreTranslateMessage(msg);
     }
@@ -595,6 +591,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::CbnSelChange(kPatternId, &CEditorPage::OnPatternSelected),
             on::EnChange(kValue1Id, &CEditorPage::OnToolValue1Changed),
             on::EnChange(kValue2Id, &CEditorPage::OnToolValue2Changed),
+            // ---- Object properties
+            on::BnClicked(kObjectPropertiesId, &CEditorPage::OnObjectProperties),
         });
     return &map;
 }

@@ -585,6 +585,9 @@ void CEditorPage::OnViewEvent(const std::string& eventName, const std::string& a
         Refresh();
     } else if (eventName == ViewEvents::kColorPicked) {
         OnColorPicked(argument);
+    // ---- Object properties
+    } else if (eventName == ViewEvents::kObjectProperties) {
+        OnObjectProperties();
     }
 }
 
