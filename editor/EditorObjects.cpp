@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "editor/ObjectDefaults.h"
 #include "editor/ShapeObjectDlg.h"
 #include "editor/TextObjectDlg.h"
 #include "platform/window/Input.h"
@@ -37,6 +38,12 @@ const ObjectDialogRow* FindObjectDialog(int kind) {
 
 }  // namespace
 
+void CEditorPage::PassObjectDefaults() {
+    std::string record;
+    GetDefaultStyleText(record, 0);
+    view.SetDefaultStyleText(record);
+}
+
 bool CEditorPage::HasObjectDialog(int kind) {
     return FindObjectDialog(kind) != nullptr;
 }
@@ -53,9 +60,12 @@ void CEditorPage::OnObjectProperties() {
             dialog = row->make(record, &view, at.x, at.y);
         }
         // The dialog has put the object back as it was when its window went; only this commit changes it.
-        if (dialog->DoModal() == IDOK && dialog->IsChanged()) {
-            CWaitCursor wait;
-            view.SetSelectedObjectRecord(dialog->BuildRecord());
+        if (dialog->DoModal() == IDOK) {
+            PassObjectDefaults();
+            if (dialog->IsChanged()) {
+                CWaitCursor wait;
+                view.SetSelectedObjectRecord(dialog->BuildRecord());
+            }
         }
     }
     EndCommand();
@@ -70,6 +80,7 @@ void CEditorPage::OnNewTextObject() {
     // The object shows while the dialog runs; it joins the document only on OK.
     view.BeginNewTextObject(dialog.BuildRecord());
     if (dialog.DoModal() == IDOK) {
+        PassObjectDefaults();
         CWaitCursor wait;
         view.CommitNewObject(dialog.BuildRecord());
     } else {

@@ -342,6 +342,8 @@ void CEditorPage::InitPage() {
     view.SetCodec(CreateImageCodec());
     view.SetUndoBudget(static_cast<std::int64_t>(settings->EditorUndoMemory) * 1024 * 1024);
     view.SetBackground(settings->EditorBackground);
+    // ---- Object defaults
+    PassObjectDefaults();
 
     progressBar.SetRange(0, 100);
     BuildToolGroups();

@@ -275,6 +275,8 @@ public:
     void OnObjectProperties();
     // Whether the kind has a property dialog (kinds without one open nothing).
     static bool HasObjectDialog(int kind);
+    // Hands the view the record a new text starts from, out of the object defaults.
+    void PassObjectDefaults();
     void OnObjectSelectMode();
     void OnMode6();
     void OnMode7();

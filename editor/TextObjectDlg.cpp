@@ -331,7 +331,10 @@ BOOL CTextObjectDlg::OnInitDialog() {
     SetWindowTextStr(GetDlgItem(kSoftnessLabelId), Text("Editor.TextObject.Softness") + ":");
 
     FinishInitDialog();
-    return TRUE;
+    // The text is ready to be typed over.
+    textEdit.SetFocus();
+    textEdit.SetSel(0, -1);
+    return FALSE;
 }
 
 void CTextObjectDlg::ApplyValues() {

@@ -7,6 +7,7 @@
 #include "editor/ObjectDefaults.h"
 #include "editor/ShapeObjectDlg.h"
 #include "editor/TextObjectDlg.h"
+#include "imaging/ImageBuffer.h"
 #include "services/CsvLine.h"
 
 namespace {
@@ -322,6 +323,53 @@ TEST_F(ObjectDialogTest, TheNextNewTextStartsFromTheLastOne) {
         Press(dialog, IDCANCEL);
     });
     EXPECT_TRUE(CObjectDefaults::GetInstance(false)->text.shadowOn);
+}
+
+// The whole road with the program's own view: each OK that changes something is one undo step, Cancel and
+// an unchanged OK leave the history alone, and a click-placed text starts from the last committed values.
+TEST_F(ObjectDialogTest, WithTheViewEachChangeIsOneUndoStep) {
+    page = std::make_unique<CEditorPage>(nullptr);
+    ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+    page->ShowWindow(SW_SHOW);
+    Resize(1100, 700);
+    CImageBuffer photo;
+    ASSERT_TRUE(photo.Create(320, 240));
+    photo.Fill(0xFF808080);
+    page->OpenImage(&photo, "");
+    CImageView& real = *page->viewObject;
+    ASSERT_TRUE(real.HasImage());
+    auto shownText = [&] {
+        std::string record;
+        TextRecord r;
+        return real.GetSelectedObject(record, ObjectKind::kText) && ParseTextRecord(record, r) ? r.text
+                                                                                                : std::string("-");
+    };
+    auto write = [&](const std::string& text, int button) {
+        return [&, text, button](CTextObjectDlg& dialog) {
+            if (!text.empty())
+                TypeText(dialog, text);
+            Press(dialog, button);
+        };
+    };
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnNewTextObject, write("First", IDOK));
+    ASSERT_EQ(real.ObjectLayer().Count(), 1);
+    EXPECT_EQ(shownText(), "First");
+    TextRecord next;
+    ASSERT_TRUE(ParseTextRecord(real.DefaultStyleText(), next));
+    EXPECT_EQ(next.text, "First");
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, write("Second", IDCANCEL));
+    EXPECT_EQ(shownText(), "First");
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, write("", IDOK));
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, write("Third", IDOK));
+    EXPECT_EQ(shownText(), "Third");
+
+    real.Undo(0);
+    EXPECT_EQ(shownText(), "First");
+    real.Undo(0);
+    EXPECT_EQ(real.ObjectLayer().Count(), 0);
+    EXPECT_FALSE(real.CanUndo());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // line breaks, the record it builds and a screenshot at its normal size.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "common/WindowText.h"
@@ -291,6 +292,23 @@ TEST_F(TextObjectDlgTest, OkKeepsTheValuesForTheNextNewText) {
     EXPECT_FALSE(next.sizeInRecord);
     EXPECT_EQ(next.width, 0);
     EXPECT_EQ(next.keptNumber, 0.0f);
+}
+
+// The keyboard alone: the text is selected at the start, typing replaces it, Enter inside it breaks the
+// line, Tab leaves it and Enter then confirms.
+TEST_F(TextObjectDlgTest, TheTextCanBeTypedAndConfirmedFromTheKeyboard) {
+    D dialog(Record("Old words"), nullptr, 0, 0);
+    const INT_PTR result = Run(dialog, [&] {
+        wintest::RunUntilIdle();
+        for (char c : std::string("New"))
+            wintest::PressKey(static_cast<UINT>(std::toupper(c)), std::isupper(c) ? wintest::kShift : wintest::kNone);
+        wintest::PressKey(VK_RETURN);
+        wintest::PressKey('X');
+        wintest::PressKey(VK_TAB);
+        wintest::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetValues().text, "New\nx");
 }
 
 TEST_F(TextObjectDlgTest, ScreenshotAtItsNormalSize) {
