@@ -30,6 +30,8 @@ constexpr int kBuiltCommands[] = {
     1510, 1513, 1102,
     // The commands without a dialog (EditorViewCommands.cpp).
     1127,
+    // ---- Object properties
+    1082,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -203,19 +205,6 @@ void CEditorPage::OnSelectionCommand2() {
 }
 
 // ---- Objects --------------------------------------------------------------------------------------------
-
-void CEditorPage::OnNewTextObject() {
-    if (view.mode != 5)
-        view.ClearSelection(true);
-    std::string record;
-    view.GetDefaultStyleText(record, 0);
-    view.BeginNewTextObject(record);
-    {
-        CWaitCursor wait;
-        view.CommitNewObject(record);
-    }
-    EndCommand();
-}
 
 void CEditorPage::OnObjectSelectMode() {
     view.EndDrawTool();
@@ -485,6 +474,13 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
             if (view.CanDeleteSelection())
                 OnDeleteObject();
             return TRUE;
+        // ---- Object properties
+        case 'A':
+            if (!alt && toolTabs.GetCurSel() == ObjectsTab && view.HasSelectedObject()) {
+                OnObjectProperties();
+                return TRUE;
+            }
+            return CDialog::PreTranslateMessage(msg);
         default:
             return CDialog::PreTranslateMessage(msg);
     }
@@ -585,6 +581,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kObjectWideId, &CEditorPage::OnMergeObjects),
             // ---- The commands without a dialog (EditorViewCommands.cpp)
             on::BnClicked(kBackgroundId, &CEditorPage::OnBackgroundMenu),
+            // ---- Object properties
+            on::BnClicked(kObjectPropertiesId, &CEditorPage::OnObjectProperties),
         });
     return &map;
 }

@@ -345,6 +345,9 @@ void CEditorPage::InitPage() {
     // ---- Background textures: the stored -1 stands for the reference texture.
     view.SetBackgroundTiles(CBackgroundMenu::TextureTiles());
     view.SetBackground(CBackgroundMenu::IndexFromSetting(settings->EditorBackground));
+    view.SetBackground(settings->EditorBackground);
+    // ---- Object defaults
+    PassObjectDefaults();
 
     progressBar.SetRange(0, 100);
     BuildToolGroups();
@@ -588,6 +591,9 @@ void CEditorPage::OnViewEvent(const std::string& eventName, const std::string& a
         Refresh();
     } else if (eventName == ViewEvents::kColorPicked) {
         OnColorPicked(argument);
+    // ---- Object properties
+    } else if (eventName == ViewEvents::kObjectProperties) {
+        OnObjectProperties();
     }
 }
 

@@ -279,7 +279,14 @@ public:
     void OnCopy();
     void OnCrop();
     void OnSelectionCommand2();
+    // ---- Object properties (EditorObjects.cpp): the property dialog of the selected object's kind, and a
+    // new text object through its dialog.
     void OnNewTextObject();
+    void OnObjectProperties();
+    // Whether the kind has a property dialog (kinds without one open nothing).
+    static bool HasObjectDialog(int kind);
+    // Hands the view the record a new text starts from, out of the object defaults.
+    void PassObjectDefaults();
     void OnObjectSelectMode();
     void OnMode6();
     void OnMode7();

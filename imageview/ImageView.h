@@ -312,6 +312,12 @@ public:
     // Clicks stop being point picks; the mode stays as it is.
     virtual void EndColorPick();
 
+    // ---- Object defaults (ImageViewObjectDefaults.cpp)
+    // The record a new text starts from (a click in mode 6, GetDefaultStyleText); the page hands it the last
+    // committed text's values. A record the view cannot read leaves the view's own default.
+    virtual void SetDefaultStyleText(const std::string& record);
+    const std::string& DefaultStyleText() const { return defaultStyleText; }
+
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
     void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }
@@ -389,6 +395,8 @@ protected:
 
     // ---- Object layer and tools
     CViewObjectLayer objects;
+    // The record of new texts; empty for the view's own default.
+    std::string defaultStyleText;
     CViewTools tools;
     CViewToolValues toolValues;
 

@@ -186,7 +186,7 @@ void CImageView::CancelNewObject() {
 }
 
 void CImageView::GetDefaultStyleText(std::string& out, int reserved) const {
-    out = BuildTextRecord(TextRecord{});
+    out = defaultStyleText.empty() ? BuildTextRecord(TextRecord{}) : defaultStyleText;
 }
 
 void CImageView::MergeObjects(bool grow, std::uint32_t argb) {

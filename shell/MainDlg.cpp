@@ -17,6 +17,7 @@
 #include "controls/FavoriteFolders.h"
 #include "controls/FavoriteFrames.h"
 #include "controls/PopupMenuBuilder.h"
+#include "editor/ObjectDefaults.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -437,6 +438,8 @@ void CMainDlg::OnDestroy() {
                           MB_OK | MB_ICONERROR);
         }
     }
+    if (CObjectDefaults* defaults = CObjectDefaults::GetInstance(false))
+        defaults->Save();
     if (CFavoriteFolders* favourites = CFavoriteFolders::GetInstance(false))
         favourites->Save();
     if (CFavoriteFrames* frames = CFavoriteFrames::GetInstance(false))

@@ -160,6 +160,12 @@ TEST_F(EditorJourney, ATextObjectIsAddedDraggedAndItsStepsUndoneAndRedone) {
     OpenObjectsTab();
     ASSERT_FALSE(HasFatalFailure());
     ClickBitmap(MainWindow(), "editor/button-150.png");
+    // The text dialog opens with its text selected: Tab leaves the text box and Enter confirms it.
+    const WindowId dialog = WaitForWindow("Text");
+    ASSERT_NE(dialog, 0u) << SaveScreenshot("no-text-dialog");
+    ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; })) << SaveScreenshot("text-dialog-inactive");
+    Key("Tab");
+    Key("Return");
     std::optional<QPoint> placed;
     ASSERT_TRUE(WaitFor([&] { return (placed = TextCentre()).has_value(); })) << SaveScreenshot("no-text");
 

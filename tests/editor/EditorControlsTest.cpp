@@ -111,7 +111,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
           {P::kDeleteId, 1},
           {P::kObjectCommand2Id, 0},
           {P::kObjectCommand3Id, 1},
-          {P::kObjectPropertiesId, 0},
+          {P::kObjectPropertiesId, 1},
           {P::kObjectColorId, 0},
           {P::kSecondColorOnId, 0, kAny, 0}}},
         {"a selection frame on the crop tab",

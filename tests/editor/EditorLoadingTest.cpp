@@ -7,6 +7,7 @@
 #include "common/AppSettings.h"
 #include "common/PageNames.h"
 #include "controls/DocumentSinks.h"
+#include "editor/ObjectDefaults.h"
 #include "tests/editor/EditorTestSupport.h"
 
 namespace {
@@ -179,9 +180,15 @@ TEST_F(EditorPageTest, NewTextObjectCommitsTheDefaultRecord) {
     Open();
     view->hasImage = true;
     view->mode = 8;
+    // The text dialog is confirmed as it opens.
+    ScopedModalHook hook([](const ModalRequest& request) {
+        return request.kind == ModalKind::Dialog ? ModalAnswer::Answer(IDOK) : ModalAnswer::Normal();
+    });
     page->OnNewTextObject();
-    const std::vector<std::string> expected = {"ClearSelection(1)", "BeginNewTextObject(2,Text)",
-                                               "CommitNewObject(2,Text)"};
+    std::string record;
+    GetDefaultStyleText(record, 0);
+    const std::vector<std::string> expected = {"ClearSelection(1)", "BeginNewTextObject(" + record + ")",
+                                               "CommitNewObject(" + record + ")"};
     ASSERT_GE(view->calls.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(view->calls.begin(), view->calls.begin() + 3), expected);
 }

@@ -118,7 +118,12 @@ TEST_F(EditorPageTest, ShortcutsRunTheirCommandsOrPassTheKeyOn) {
          {"Key(83)"}},
         {"S elsewhere is eaten", 'S', kNone, 0, picture, {}, {"ObjectSelectCommand", "Key(83)"}},
         {"S without a picture is eaten", 'S', kNone, 1, none, {}, {"ObjectSelectCommand", "Key(83)"}},
-        {"A is passed on", 'A', kNone, 1, [](RecordingView& v) { v.selectedObject = true; }, {"Key(65)"}, {}},
+        // The dialogs themselves: tests/editor/ObjectDialogTest.cpp.
+        {"A with a selected object is the object's", 'A', kNone, 1,
+         [](RecordingView& v) { v.selectedObject = true; }, {}, {"Key(65)"}},
+        {"A elsewhere is passed on", 'A', kNone, 0, [](RecordingView& v) { v.selectedObject = true; },
+         {"Key(65)"}, {}},
+        {"A without a selected object is passed on", 'A', kNone, 1, none, {"Key(65)"}, {}},
         {"Delete deletes the selection",
          VK_DELETE,
          kNone,

@@ -11,9 +11,12 @@ namespace {
 TEST_F(EditorPageTest, ScreenshotsOfThePageWithAPhotoAndAText) {
     const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
     std::filesystem::create_directories(shots);
-    // A file the view cannot show answers with one message; the shots are taken either way.
+    // A file the view cannot show answers with one message; the shots are taken either way. The new text's
+    // dialog is confirmed as it opens.
     ScopedModalHook hook([](const ModalRequest& request) {
-        return request.kind == ModalKind::MessageBox ? ModalAnswer::Answer(IDOK) : ModalAnswer::Normal();
+        return request.kind == ModalKind::MessageBox || request.kind == ModalKind::Dialog
+                   ? ModalAnswer::Answer(IDOK)
+                   : ModalAnswer::Normal();
     });
     page = std::make_unique<CEditorPage>(nullptr);
     ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
