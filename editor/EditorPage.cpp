@@ -345,7 +345,6 @@ void CEditorPage::InitPage() {
     // ---- Background textures: the stored -1 stands for the reference texture.
     view.SetBackgroundTiles(CBackgroundMenu::TextureTiles());
     view.SetBackground(CBackgroundMenu::IndexFromSetting(settings->EditorBackground));
-    view.SetBackground(settings->EditorBackground);
     // ---- Object defaults
     PassObjectDefaults();
 
