@@ -178,6 +178,34 @@ public:
     // kelvin 3000..15000; 6500 leaves the picture as it is.
     bool SetColorTemperature(int kelvin);
 
+    // ---- Adjustments of the tone, curves, tint and colour dialogs (ops/Adjust*.cpp)
+    // In place, size and alpha kept, deterministic; the neutral values leave the picture byte for byte.
+    // kind 2, 3 or 4; amount 0..100 (0 neutral); flag as the callers pass it.
+    bool Adjust(int kind, int amount, int flag);
+    // count 1..3 adjustments of the kinds with their amounts 1..100, in the order given.
+    bool AdjustMulti(int count, const int* kinds, const int* amounts);
+    // Factors of 1.0 are neutral.
+    bool ApplyFirstFactor(float factor);
+    bool ApplyFactor(float factor);
+    // a and b -100..100; (0, 0) neutral.
+    bool ApplyPair(int a, int b);
+    // Offsets -255..255 of up to four channels; all 0 neutral.
+    bool OffsetChannels(int s1, int s2, int s3, int s4, int flag);
+    // Shifts -255..255 of the three colour balances; all 0 neutral.
+    bool BalanceColors(int a, int b, int c);
+    // A statistic of the picture on a 0..255 scale; 128 for an empty picture.
+    double GetLevelEstimate() const;
+    // level 0..255 with an opaque colour.
+    bool Effect266(int level, std::uint32_t argb);
+    // hue and saturation 0..255, strength 0..1 (0 neutral), mode 0 or 1.
+    bool Tint(int hue, int saturation, float strength, int mode);
+    // hue 0..255, strength 0..100 (0 neutral).
+    bool HueTint(int hue, int strength);
+    // Three 256-entry look-up tables for red, green and blue; identity tables leave the picture as it is.
+    bool ApplyCurves(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue);
+    // Look-up tables of the curves' second and third modes; a null table is skipped.
+    bool ApplyToneCurves(int flag, const std::uint8_t* tableA, const std::uint8_t* tableB);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.
