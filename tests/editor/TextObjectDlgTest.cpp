@@ -14,7 +14,9 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
+#include "common/Paths.h"
 #include "services/CsvLine.h"
+#include "services/KeyValueFile.h"
 #include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
 
@@ -292,6 +294,22 @@ TEST_F(TextObjectDlgTest, OkKeepsTheValuesForTheNextNewText) {
     EXPECT_FALSE(next.sizeInRecord);
     EXPECT_EQ(next.width, 0);
     EXPECT_EQ(next.keptNumber, 0.0f);
+}
+
+TEST_F(TextObjectDlgTest, ADamagedDefaultsFileNeverGivesValuesTheDialogRefuses) {
+    platform::MakeFolders(GetFolderPart(CObjectDefaults::GetFilePath()));
+    ASSERT_TRUE(WriteKeyValueFile(CObjectDefaults::GetFilePath(),
+                                  {"Text.Size", "Text.Opacity", "Text.Text", "Text.Face", "Text.OutlineStyle"},
+                                  {"5000", "3", " \n ", "Some Face", "9"}));
+    std::string defaults;
+    GetDefaultStyleText(defaults, 0);
+    TextRecord r;
+    ASSERT_TRUE(ParseTextRecord(defaults, r));
+    EXPECT_EQ(r.size, 1024);
+    EXPECT_EQ(r.opacity, 64);
+    EXPECT_EQ(r.text, TextRecord{}.text);
+    EXPECT_EQ(r.face, "Some Face");
+    EXPECT_EQ(r.outlineStyle, 2);
 }
 
 // The keyboard alone: the text is selected at the start, typing replaces it, Enter inside it breaks the
