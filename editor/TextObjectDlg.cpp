@@ -38,7 +38,8 @@ constexpr char kHelpPageName[] = "TextObject";
 // How a tag stands in the text.
 constexpr char kTagFormat[] = "[%s]";
 
-constexpr int kSizes[] = {8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 96, 120, 144, 200, 300};
+constexpr int kSizes[] = {8,  10, 12, 14, 16, 18, 20,  24,  28,  32, 36,
+                          40, 48, 56, 64, 72, 96, 120, 144, 200, 300};
 
 const DialogTemplate kTemplate{
     .id = CTextObjectDlg::IDD,
@@ -53,8 +54,10 @@ const DialogTemplate kTemplate{
             {"EDIT", D::kTextId, "", 7, 21, 286, 52,
              WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
             {"STATIC", D::kFontLabelId, "Font:", 7, 80, 40, 12, kLabel},
-            {"COMBOBOX", D::kFaceId, "", 50, 79, 130, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
-            {"COMBOBOX", D::kSizeId, "", 184, 79, 40, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kFaceId, "", 50, 79, 130, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kSizeId, "", 184, 79, 40, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
             {"BUTTON", D::kAlignLeftId, "", 50, 97, 16, 14, kToggle},
             {"BUTTON", D::kAlignCentreId, "", 67, 97, 16, 14, kToggle},
             {"BUTTON", D::kAlignRightId, "", 84, 97, 16, 14, kToggle},
@@ -530,7 +533,8 @@ LRESULT CTextObjectDlg::OnColorChanged(WPARAM id, LPARAM) {
 void CTextObjectDlg::OnTagsMenu() {
     CPopupMenuBuilder menu;
     for (int entry = 1; entry <= kTagEntries; ++entry) {
-        if (std::find(std::begin(kTagSeparators), std::end(kTagSeparators), entry) != std::end(kTagSeparators))
+        if (std::find(std::begin(kTagSeparators), std::end(kTagSeparators), entry) !=
+            std::end(kTagSeparators))
             menu.AddSeparator();
         else
             menu.AddItem(entry, CTranslationTable::GetInstance(true)->ExpandKeys(GetTagCaption(entry)));

@@ -3,11 +3,12 @@
 // (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) the view's own
 // short line. The batch editor keeps the same lines in its object slots, so the layouts never change.
 //
-// Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that integer
-// is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision number; texts
-// as they stand. Writing: decimal integers, booleans as 0 or 1, colours as the decimal COLORREF, the number in
-// the %g form with a '.' whatever the locale. A line with too few fields (or a malformed one) is refused and
-// leaves the caller's record as it was; fields beyond the kind's count are ignored.
+// Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that
+// integer is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision
+// number; texts as they stand. Writing: decimal integers, booleans as 0 or 1, colours as the decimal
+// COLORREF, the number in the %g form with a '.' whatever the locale. A line with too few fields (or a
+// malformed one) is refused and leaves the caller's record as it was; fields beyond the kind's count are
+// ignored.
 #pragma once
 
 #include <string>
@@ -96,8 +97,8 @@ std::string BuildRichTextRecord(const RichTextRecord& record);
 
 // Kind 4: a text laid along a shape of the text-shape library.
 struct ShapeTextRecord {
-    int shape = 0;           // index into the text-shape library
-    int anchor = 0;          // 0..7
+    int shape = 0;   // index into the text-shape library
+    int anchor = 0;  // 0..7
     bool shapeColorOn = false;
     COLORREF shapeColor = 0xFFFFFF;
     int shapeOpacity = 255;

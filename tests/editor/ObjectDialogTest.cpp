@@ -158,7 +158,8 @@ TEST_F(ObjectDialogTest, OkWithoutAChangeCommitsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         OpenWithObject(c.kind, c.record);
-        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties, [&](CObjectDialog& dialog) { Press(dialog, IDOK); });
+        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties,
+                               [&](CObjectDialog& dialog) { Press(dialog, IDOK); });
         EXPECT_EQ(opened, "match");
         EXPECT_TRUE(objects->commits.empty());
         EXPECT_EQ(objects->record, c.record);
@@ -212,19 +213,22 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
         bool belowPage;
     };
     const Case cases[] = {
-        {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
-        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "", false},
-        {ObjectKind::kShapeText, "", false}, {ObjectKind::kSymbol, "", false},
-        {6, "", false},                     {7, "", false},
+        {ObjectKind::kText, "match", true},
+        {ObjectKind::kShape, "match", false},
+        {ObjectKind::kPicture, "", false},
+        {ObjectKind::kRichText, "", false},
+        {ObjectKind::kShapeText, "", false},
+        {ObjectKind::kSymbol, "", false},
+        {6, "", false},
+        {7, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         OpenWithObject(c.kind, c.kind == ObjectKind::kShape ? BuildShapeRecord(ShapeRecord{})
                                                             : BuildTextRecord(TextRecord{}));
         EXPECT_EQ(CEditorPage::HasObjectDialog(c.kind), *c.opened != '\0');
-        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties, [&](CObjectDialog& dialog) {
-            Press(dialog, IDCANCEL);
-        });
+        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties,
+                               [&](CObjectDialog& dialog) { Press(dialog, IDCANCEL); });
         EXPECT_EQ(opened, c.opened);
         if (*c.opened) {
             CPoint expected;
@@ -341,8 +345,9 @@ TEST_F(ObjectDialogTest, WithTheViewEachChangeIsOneUndoStep) {
     auto shownText = [&] {
         std::string record;
         TextRecord r;
-        return real.GetSelectedObject(record, ObjectKind::kText) && ParseTextRecord(record, r) ? r.text
-                                                                                                : std::string("-");
+        return real.GetSelectedObject(record, ObjectKind::kText) && ParseTextRecord(record, r)
+                   ? r.text
+                   : std::string("-");
     };
     auto write = [&](const std::string& text, int button) {
         return [&, text, button](CTextObjectDlg& dialog) {

@@ -1,6 +1,6 @@
 // The text-object dialog on its own, as the batch editor uses it (no view) and with a view that keeps the
-// last preview: what OK refuses, the size rule, the enabling of the outline and shadow controls, the tag menu,
-// line breaks, the record it builds and a screenshot at its normal size.
+// last preview: what OK refuses, the size rule, the enabling of the outline and shadow controls, the tag
+// menu, line breaks, the record it builds and a screenshot at its normal size.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -298,9 +298,10 @@ TEST_F(TextObjectDlgTest, OkKeepsTheValuesForTheNextNewText) {
 
 TEST_F(TextObjectDlgTest, ADamagedDefaultsFileNeverGivesValuesTheDialogRefuses) {
     platform::MakeFolders(GetFolderPart(CObjectDefaults::GetFilePath()));
-    ASSERT_TRUE(WriteKeyValueFile(CObjectDefaults::GetFilePath(),
-                                  {"Text.Size", "Text.Opacity", "Text.Text", "Text.Face", "Text.OutlineStyle"},
-                                  {"5000", "3", " \n ", "Some Face", "9"}));
+    ASSERT_TRUE(
+        WriteKeyValueFile(CObjectDefaults::GetFilePath(),
+                          {"Text.Size", "Text.Opacity", "Text.Text", "Text.Face", "Text.OutlineStyle"},
+                          {"5000", "3", " \n ", "Some Face", "9"}));
     std::string defaults;
     GetDefaultStyleText(defaults, 0);
     TextRecord r;
@@ -319,7 +320,8 @@ TEST_F(TextObjectDlgTest, TheTextCanBeTypedAndConfirmedFromTheKeyboard) {
     const INT_PTR result = Run(dialog, [&] {
         wintest::RunUntilIdle();
         for (char c : std::string("New"))
-            wintest::PressKey(static_cast<UINT>(std::toupper(c)), std::isupper(c) ? wintest::kShift : wintest::kNone);
+            wintest::PressKey(static_cast<UINT>(std::toupper(c)),
+                              std::isupper(c) ? wintest::kShift : wintest::kNone);
         wintest::PressKey(VK_RETURN);
         wintest::PressKey('X');
         wintest::PressKey(VK_TAB);
