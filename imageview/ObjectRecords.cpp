@@ -1,6 +1,7 @@
 // The object records' codecs.
 #include "imageview/ObjectRecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -103,6 +104,16 @@ std::string RecordFloatText(float value) {
     const std::to_chars_result result =
         std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6);
     return std::string(text, result.ptr);
+}
+
+void TextBoxPresetSize(int preset, int width, int height, int& boxWidth, int& boxHeight) {
+    boxWidth = boxHeight = 0;
+    if (preset < 0 || preset >= kTextBoxPresetCount) {
+        return;
+    }
+    const TextBoxPreset& p = kTextBoxPresets[preset];
+    boxWidth = int(std::lround(std::max(0, width) * p.widthShare));
+    boxHeight = int(std::lround(std::max(0, height) * p.heightShare));
 }
 
 int CountRecordFields(const std::string& line) {

@@ -85,6 +85,21 @@ inline constexpr int kShapeRecordValues = 18;
 bool ParseShapeRecord(const std::string& line, ShapeRecord& out);
 std::string BuildShapeRecord(const ShapeRecord& record);
 
+// The size presets of a text's box (text field 11). 0 fits the box to the text and 1 takes the typed width
+// and height; the others are shares of the picture's (or the selection frame's) width and height, where a
+// share of 0 leaves that side to the text.
+struct TextBoxPreset {
+    double widthShare;
+    double heightShare;
+};
+inline constexpr TextBoxPreset kTextBoxPresets[] = {{0, 0}, {0, 0}, {1, 0}, {0.5, 0}, {1, 1}};
+inline constexpr int kTextBoxPresetCount = 5;
+inline constexpr int kTextBoxFit = 0;
+inline constexpr int kTextBoxTyped = 1;
+// The box of `preset` within a reference of width x height: 0 for a side the preset leaves to the text, and
+// 0 x 0 for the fitted and typed presets and any index outside the table.
+void TextBoxPresetSize(int preset, int width, int height, int& boxWidth, int& boxHeight);
+
 // Kind 3: the rich text as the editor's rich-text control writes it (RTF), and two values written back.
 struct RichTextRecord {
     std::string richText;

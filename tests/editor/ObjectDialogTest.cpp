@@ -377,4 +377,53 @@ TEST_F(ObjectDialogTest, WithTheViewEachChangeIsOneUndoStep) {
     EXPECT_FALSE(real.CanUndo());
 }
 
+// The box presets with the program's own view: a box from the picture lies on it, a typed width holds, and
+// the fitted preset lets the box follow the text again.
+TEST_F(ObjectDialogTest, TheBoxPresetsSizeTheTextFromThePicture) {
+    page = std::make_unique<CEditorPage>(nullptr);
+    ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+    page->ShowWindow(SW_SHOW);
+    Resize(1100, 700);
+    CImageBuffer photo;
+    ASSERT_TRUE(photo.Create(400, 300));
+    photo.Fill(0xFF808080);
+    page->OpenImage(&photo, "");
+    CImageView& real = *page->viewObject;
+    auto choose = [](CTextObjectDlg& dialog, int preset) {
+        dialog.boxPresetList.SetCurSel(preset);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTextObjectDlg::kBoxPresetId, CBN_SELCHANGE), 0);
+    };
+    auto rect = [&] { return real.ObjectLayer().At(0).rect; };
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnNewTextObject, [&](CTextObjectDlg& dialog) {
+        choose(dialog, 4);
+        EXPECT_EQ(GetWindowInt(&dialog.boxWidthEdit), 400);
+        Press(dialog, IDOK);
+    });
+    ASSERT_EQ(real.ObjectLayer().Count(), 1);
+    EXPECT_EQ(rect(), QRectF(0, 0, 400, 300));
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, [&](CTextObjectDlg& dialog) {
+        EXPECT_EQ(dialog.boxPresetList.GetCurSel(), 4);
+        dialog.boxWidthEdit.SetWindowText("");
+        wintest::TypeText(&dialog.boxWidthEdit, "150");
+        EXPECT_EQ(dialog.boxPresetList.GetCurSel(), 1);
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(rect().size(), QSizeF(150, 300));
+
+    QSizeF held = rect().size();
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, [&](CTextObjectDlg& dialog) {
+        choose(dialog, 0);
+        Press(dialog, IDOK);
+    });
+    TextRecord fitted;
+    std::string record;
+    ASSERT_TRUE(real.GetSelectedObject(record, ObjectKind::kText));
+    ASSERT_TRUE(ParseTextRecord(record, fitted));
+    EXPECT_FALSE(fitted.sizeInRecord);
+    EXPECT_NE(rect().size(), held);
+    EXPECT_EQ(rect().size(), MeasureText(fitted));
+}
+
 }  // namespace

@@ -274,4 +274,20 @@ TEST(ShapeRecordTest, SeventeenEighteenAndNineteenValues) {
     }
 }
 
+TEST(TextBoxPresetTest, PresetsAreSharesOfTheReference) {
+    struct Case {
+        int preset;
+        int width, height;
+    };
+    const Case cases[] = {
+        {kTextBoxFit, 0, 0}, {kTextBoxTyped, 0, 0},      {2, 401, 0}, {3, 201, 0}, {4, 401, 301},
+        {-1, 0, 0},          {kTextBoxPresetCount, 0, 0}};
+    for (const Case& c : cases) {
+        int w = -5, h = -5;
+        TextBoxPresetSize(c.preset, 401, 301, w, h);
+        EXPECT_EQ(w, c.width) << c.preset;
+        EXPECT_EQ(h, c.height) << c.preset;
+    }
+}
+
 }  // namespace
