@@ -313,6 +313,20 @@ TEST_F(TextObjectDlgTest, ADamagedDefaultsFileNeverGivesValuesTheDialogRefuses) 
     EXPECT_EQ(r.outlineStyle, 2);
 }
 
+// A face that is not installed stays the object's face: the list shows it as its text.
+TEST_F(TextObjectDlgTest, AFaceThatIsNotInstalledIsKept) {
+    TextRecord r;
+    r.face = "No Such Face 123";
+    D dialog(BuildTextRecord(r), nullptr, 0, 0);
+    Run(dialog, [&] {
+        EXPECT_EQ(GetWindowTextStr(&dialog.faceList), "No Such Face 123");
+        EXPECT_GT(dialog.faceList.GetCount(), 0);
+        wintest::Click(dialog.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dialog.GetValues().face, "No Such Face 123");
+    EXPECT_FALSE(dialog.IsChanged());
+}
+
 // The keyboard alone: the text is selected at the start, typing replaces it, Enter inside it breaks the
 // line, Tab leaves it and Enter then confirms.
 TEST_F(TextObjectDlgTest, TheTextCanBeTypedAndConfirmedFromTheKeyboard) {
