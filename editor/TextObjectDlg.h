@@ -1,7 +1,7 @@
-// CTextObjectDlg: the property dialog of text objects (kind 2): the text with its placeholder tags, font
-// face, size, alignment and style, colour and opacity, the two text options, an outline and a shadow. It
-// opens for the selected text object, for a new one (an empty record) and for the batch editor's text slot
-// (no view); every change shows on the view at once.
+// CTextObjectDlg: the property dialog of text objects (kind 2): the text with its tags, font face, size,
+// alignment and style, colour and opacity, the two text options, the box, an outline and a shadow. It opens
+// for the selected text object, for a new one (an empty record) and for the batch editor's text slot (no
+// view); every change shows on the view at once.
 #pragma once
 
 #include <string>
