@@ -49,7 +49,8 @@ bool CEditorPage::HasObjectDialog(int kind) {
 }
 
 void CEditorPage::OnObjectProperties() {
-    const ObjectDialogRow* row = view.HasSelectedObject() ? FindObjectDialog(view.GetSelectedObjectKind()) : nullptr;
+    const ObjectDialogRow* row =
+        view.HasSelectedObject() ? FindObjectDialog(view.GetSelectedObjectKind()) : nullptr;
     if (row) {
         std::unique_ptr<CObjectDialog> dialog;
         {

@@ -1,6 +1,8 @@
 // CObjectDefaults: the store, its file and the default records.
 #include "editor/ObjectDefaults.h"
 
+#include <algorithm>
+
 #include "common/Paths.h"
 #include "platform/system/FileSystem.h"
 #include "services/KeyValueFile.h"
@@ -112,7 +114,34 @@ bool CObjectDefaults::Load() {
     if (!ReadKeyValueFile(GetFilePath(), &keys, &values, kMaxEntries))
         return false;
     VisitValues(*this, Reader{keys, values});
+    Sanitise();
     return true;
+}
+
+// A hand-edited or damaged file never gives a new object values its dialog would refuse.
+void CObjectDefaults::Sanitise() {
+    auto clamp = [](int& value, int low, int high) { value = std::clamp(value, low, high); };
+    clamp(text.size, 1, 1024);
+    clamp(text.alignment, 0, 2);
+    clamp(text.style, 0, 7);
+    clamp(text.opacity, 64, 255);
+    clamp(text.outlineWidth, 1, 36);
+    clamp(text.outlineStyle, 0, 2);
+    clamp(text.shadowDx, -20, 20);
+    clamp(text.shadowDy, -20, 20);
+    clamp(text.shadowOpacity, 64, 255);
+    clamp(text.shadowSoftness, 0, 5);
+    if (text.text.find_first_not_of(" \r\n\t") == std::string::npos)
+        text.text = TextRecord{}.text;
+    clamp(shapeText.anchor, 0, 7);
+    clamp(shapeText.shapeOpacity, 64, 255);
+    clamp(shapeText.size, 1, 1024);
+    clamp(shapeText.alignment, 0, 2);
+    clamp(shapeText.style, 0, 7);
+    clamp(shapeText.opacity, 64, 255);
+    clamp(symbol.opacity, 64, 255);
+    clamp(symbol.outlineWidth, 1, 36);
+    clamp(symbol.outlineStyle, 0, 2);
 }
 
 bool CObjectDefaults::Save() const {

@@ -30,6 +30,7 @@ public:
 
 private:
     CObjectDefaults();
+    void Sanitise();
     ~CObjectDefaults() override;
 };
 

@@ -86,7 +86,9 @@ QImage TogglePicture(int index) {
         const int widths[] = {12, 8, 12, 6};
         for (int line = 0; line < 4; ++line) {
             const int width = widths[line];
-            const int left = index == 0 ? 2 : index == 1 ? (kToggleSize - width) / 2 : kToggleSize - 2 - width;
+            const int left = index == 0   ? 2
+                             : index == 1 ? (kToggleSize - width) / 2
+                                          : kToggleSize - 2 - width;
             painter.fillRect(left, 3 + line * 3, width, 2, ink);
         }
         return image;
@@ -101,7 +103,8 @@ QImage TogglePicture(int index) {
     painter.setFont(font);
     painter.setPen(ink);
     const char* letters[] = {"B", "I", "U"};
-    painter.drawText(QRect(0, 0, kToggleSize, kToggleSize), Qt::AlignCenter, QString::fromLatin1(letters[index - 3]));
+    painter.drawText(QRect(0, 0, kToggleSize, kToggleSize), Qt::AlignCenter,
+                     QString::fromLatin1(letters[index - 3]));
     return image;
 }
 

@@ -33,18 +33,20 @@ constexpr int kMinOutline = 1;
 constexpr int kMaxOutline = 36;
 constexpr int kMaxOffset = 20;
 constexpr int kMaxSoftness = 5;
+constexpr int kMaxBox = 32767;
 // The page of the program's web site that explains the text objects.
 constexpr char kHelpPageName[] = "TextObject";
 // How a tag stands in the text.
 constexpr char kTagFormat[] = "[%s]";
 
-constexpr int kSizes[] = {8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 96, 120, 144, 200, 300};
+constexpr int kSizes[] = {8,  10, 12, 14, 16, 18, 20,  24,  28,  32, 36,
+                          40, 48, 56, 64, 72, 96, 120, 144, 200, 300};
 
 const DialogTemplate kTemplate{
     .id = CTextObjectDlg::IDD,
     .caption = "Text",
     .cx = 300,
-    .cy = 212,
+    .cy = 234,
     .controls =
         {
             {"STATIC", D::kTextLabelId, "Text:", 7, 6, 120, 12, kLabel},
@@ -53,8 +55,10 @@ const DialogTemplate kTemplate{
             {"EDIT", D::kTextId, "", 7, 21, 286, 52,
              WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
             {"STATIC", D::kFontLabelId, "Font:", 7, 80, 40, 12, kLabel},
-            {"COMBOBOX", D::kFaceId, "", 50, 79, 130, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
-            {"COMBOBOX", D::kSizeId, "", 184, 79, 40, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kFaceId, "", 50, 79, 130, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kSizeId, "", 184, 79, 40, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
             {"BUTTON", D::kAlignLeftId, "", 50, 97, 16, 14, kToggle},
             {"BUTTON", D::kAlignCentreId, "", 67, 97, 16, 14, kToggle},
             {"BUTTON", D::kAlignRightId, "", 84, 97, 16, 14, kToggle},
@@ -88,8 +92,15 @@ const DialogTemplate kTemplate{
             {"STATIC", D::kSoftnessLabelId, "Softness:", 206, 174, 50, 12, kLabel},
             {"EDIT", D::kShadowSoftnessId, "", 253, 174, 30, 12, kNumber},
             {"msctls_updown32", D::kShadowSoftnessSpinId, "", 283, 174, 10, 12, kSpin},
-            {"BUTTON", IDOK, "OK", 189, 192, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
-            {"BUTTON", IDCANCEL, "Cancel", 243, 192, 50, 14, WS_TABSTOP},
+            {"STATIC", D::kBoxLabelId, "Box:", 7, 194, 40, 12, kLabel},
+            {"COMBOBOX", D::kBoxPresetId, "", 50, 193, 130, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+            {"EDIT", D::kBoxWidthId, "", 184, 194, 36, 12, kNumber},
+            {"msctls_updown32", D::kBoxWidthSpinId, "", 220, 194, 10, 12, kSpin},
+            {"STATIC", D::kBoxTimesId, "x", 233, 194, 8, 12, SS_CENTER | SS_CENTERIMAGE},
+            {"EDIT", D::kBoxHeightId, "", 243, 194, 36, 12, kNumber},
+            {"msctls_updown32", D::kBoxHeightSpinId, "", 279, 194, 10, 12, kSpin},
+            {"BUTTON", IDOK, "OK", 189, 214, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+            {"BUTTON", IDCANCEL, "Cancel", 243, 214, 50, 14, WS_TABSTOP},
         },
 };
 
@@ -211,6 +222,11 @@ void CTextObjectDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kShadowDxSpinId, shadowDxSpin);
     DDX_Control(dx, kShadowDySpinId, shadowDySpin);
     DDX_Control(dx, kShadowSoftnessSpinId, softnessSpin);
+    DDX_Control(dx, kBoxPresetId, boxPresetList);
+    DDX_Control(dx, kBoxWidthId, boxWidthEdit);
+    DDX_Control(dx, kBoxWidthSpinId, boxWidthSpin);
+    DDX_Control(dx, kBoxHeightId, boxHeightEdit);
+    DDX_Control(dx, kBoxHeightSpinId, boxHeightSpin);
     DDX_Control(dx, kTagsId, tagsButton);
     DDX_Control(dx, kHelpId, helpButton);
 }
@@ -235,6 +251,9 @@ const MessageMap* CTextObjectDlg::GetMessageMap() const {
             on::EnChange(kShadowDyId, &CTextObjectDlg::OnShadowDyEdited),
             on::EnChange(kShadowSoftnessId, &CTextObjectDlg::OnSoftnessEdited),
             on::ControlRange(BN_CLICKED, kOutlineDashedId, kOutlineDottedId, &CTextObjectDlg::OnOutlineStyle),
+            on::CbnSelChange(kBoxPresetId, &CTextObjectDlg::OnBoxPresetChosen),
+            on::EnChange(kBoxWidthId, &CTextObjectDlg::OnBoxWidthEdited),
+            on::EnChange(kBoxHeightId, &CTextObjectDlg::OnBoxHeightEdited),
             on::BnClicked(kTagsId, &CTextObjectDlg::OnTagsMenu),
             on::BnClicked(kHelpId, &CTextObjectDlg::OnHelp),
             on::Registered(ColorChangedMessage(), &CTextObjectDlg::OnColorChanged),
@@ -277,6 +296,24 @@ BOOL CTextObjectDlg::OnInitDialog() {
     shadowDxSpin.SetRange32(-kMaxOffset, kMaxOffset);
     shadowDySpin.SetRange32(-kMaxOffset, kMaxOffset);
     softnessSpin.SetRange32(0, kMaxSoftness);
+
+    // The box: a box that follows the text shows what its preset would give.
+    for (int i = 0; i < kTextBoxPresetCount; ++i)
+        boxPresetList.AddString(Text(("Editor.TextObject.Box" + std::to_string(i)).c_str()));
+    if (!values.sizeInRecord && view) {
+        CSize source, box;
+        CRect frame;
+        view->GetSourceSize(source);
+        const bool hasFrame = view->GetCropRect(frame);
+        view->ComputeCropSize(box, source.cx, source.cy, hasFrame ? &frame : nullptr, values.preset);
+        values.width = box.cx;
+        values.height = box.cy;
+    }
+    boxPresetList.SetCurSel(values.preset);
+    boxWidthSpin.SetRange32(-kMaxBox, kMaxBox);
+    boxHeightSpin.SetRange32(-kMaxBox, kMaxBox);
+    SetWindowInt(&boxWidthEdit, values.width);
+    SetWindowInt(&boxHeightEdit, values.height);
 
     outlineCheck.SetCheck(values.outlineOn ? BST_CHECKED : BST_UNCHECKED);
     SetWindowInt(&outlineWidthEdit, values.outlineWidth);
@@ -324,6 +361,7 @@ BOOL CTextObjectDlg::OnInitDialog() {
         {kShadowDxLabelId, "Editor.TextObject.ShadowAcross"},
         {kShadowDyLabelId, "Editor.TextObject.ShadowDown"},
         {kTagsId, "Editor.TextObject.Tags"},
+        {kBoxLabelId, "Editor.TextObject.Box"},
     };
     for (const auto& [id, key] : captions)
         SetWindowTextStr(GetDlgItem(id), Text(key));
@@ -530,7 +568,8 @@ LRESULT CTextObjectDlg::OnColorChanged(WPARAM id, LPARAM) {
 void CTextObjectDlg::OnTagsMenu() {
     CPopupMenuBuilder menu;
     for (int entry = 1; entry <= kTagEntries; ++entry) {
-        if (std::find(std::begin(kTagSeparators), std::end(kTagSeparators), entry) != std::end(kTagSeparators))
+        if (std::find(std::begin(kTagSeparators), std::end(kTagSeparators), entry) !=
+            std::end(kTagSeparators))
             menu.AddSeparator();
         else
             menu.AddItem(entry, CTranslationTable::GetInstance(true)->ExpandKeys(GetTagCaption(entry)));
@@ -546,6 +585,55 @@ void CTextObjectDlg::OnTagsMenu() {
     textEdit.ReplaceSel(tag, TRUE);
     textEdit.SetFocus();
     OnTextChanged();
+}
+
+void CTextObjectDlg::OnBoxPresetChosen() {
+    const int preset = boxPresetList.GetCurSel();
+    if (preset < 0)
+        return;
+    SetWindowInt(&boxWidthEdit, 0);
+    SetWindowInt(&boxHeightEdit, 0);
+    ApplyBox(preset, 0, 0);
+}
+
+void CTextObjectDlg::OnBoxWidthEdited() {
+    if (!HasFocus(&boxWidthEdit))
+        return;
+    ApplyBox(kTextBoxTyped, GetWindowInt(&boxWidthEdit), values.height);
+}
+
+void CTextObjectDlg::OnBoxHeightEdited() {
+    if (!HasFocus(&boxHeightEdit))
+        return;
+    ApplyBox(kTextBoxTyped, values.width, GetWindowInt(&boxHeightEdit));
+}
+
+void CTextObjectDlg::ApplyBox(int preset, int width, int height) {
+    values.preset = preset;
+    values.width = width;
+    values.height = height;
+    if (!IsInitialised())
+        return;
+    if (!view) {
+        values.sizeInRecord = preset != kTextBoxFit;
+        return;
+    }
+    view->SetObjectSizePreset(ObjectKind::kText, preset, width, height);
+    // The view decides the box: the sides left to the text come back measured.
+    std::string shown;
+    TextRecord back;
+    if (view->GetSelectedObject(shown, ObjectKind::kText) && ParseTextRecord(shown, back)) {
+        values.sizeInRecord = back.sizeInRecord;
+        values.preset = back.preset;
+        values.width = back.width;
+        values.height = back.height;
+    }
+    if (boxPresetList.GetCurSel() != values.preset)
+        boxPresetList.SetCurSel(values.preset);
+    if (!HasFocus(&boxWidthEdit) && values.sizeInRecord)
+        SetWindowInt(&boxWidthEdit, values.width);
+    if (!HasFocus(&boxHeightEdit) && values.sizeInRecord)
+        SetWindowInt(&boxHeightEdit, values.height);
 }
 
 void CTextObjectDlg::OnHelp() {

@@ -1,7 +1,7 @@
-// CTextObjectDlg: the property dialog of text objects (kind 2): the text with its placeholder tags, font face,
-// size, alignment and style, colour and opacity, the two text options, an outline and a shadow. It opens for
-// the selected text object, for a new one (an empty record) and for the batch editor's text slot (no view);
-// every change shows on the view at once.
+// CTextObjectDlg: the property dialog of text objects (kind 2): the text with its tags, font face, size,
+// alignment and style, colour and opacity, the two text options, the box, an outline and a shadow. It opens
+// for the selected text object, for a new one (an empty record) and for the batch editor's text slot (no
+// view); every change shows on the view at once.
 #pragma once
 
 #include <string>
@@ -58,6 +58,13 @@ public:
         kFontLabelId = 1929,
         kOpacityLabelId = 1930,
         kColorLabelId = 1932,
+        kBoxPresetId = 1473,
+        kBoxWidthId = 1474,
+        kBoxWidthSpinId = 1482,
+        kBoxHeightId = 1475,
+        kBoxHeightSpinId = 1480,
+        kBoxLabelId = 1485,
+        kBoxTimesId = 1745,
     };
     // The tag menu: 37 entries, of which these (counting from 1) are separators.
     static constexpr int kTagEntries = 37;
@@ -92,6 +99,9 @@ public:
     CButton outlineStyleRadios[3];
     CEdit outlineWidthEdit, shadowDxEdit, shadowDyEdit, softnessEdit;
     CSpinButtonCtrl outlineWidthSpin, shadowDxSpin, shadowDySpin, softnessSpin;
+    CComboBox boxPresetList;
+    CEdit boxWidthEdit, boxHeightEdit;
+    CSpinButtonCtrl boxWidthSpin, boxHeightSpin;
     CButton tagsButton;
     CSkinButton helpButton;
 
@@ -118,6 +128,11 @@ private:
     void OnShadowDyEdited();
     void OnSoftnessEdited();
     void OnOutlineStyle(UINT id);
+    void OnBoxPresetChosen();
+    void OnBoxWidthEdited();
+    void OnBoxHeightEdited();
+    // The typed box goes to the view (or into the values without one); the view's box comes back.
+    void ApplyBox(int preset, int width, int height);
     void OnTagsMenu();
     void OnHelp();
     LRESULT OnColorChanged(WPARAM id, LPARAM);

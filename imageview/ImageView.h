@@ -318,6 +318,16 @@ public:
     virtual void SetDefaultStyleText(const std::string& record);
     const std::string& DefaultStyleText() const { return defaultStyleText; }
 
+    // ---- Text box presets (ImageViewTextBox.cpp)
+    // The box of a size preset (ObjectRecords.h) within the selection frame when `cropRect` holds one, else
+    // within the source size; false, with 0 x 0, for a preset that leaves the box to the text or the typing.
+    virtual bool ComputeCropSize(CSize& out, int sourceWidth, int sourceHeight, const CRect* cropRect,
+                                 int preset) const;
+    // Gives the selected text (or the one being made) the box of `preset` in the picture as it stands, or
+    // width x height for the typed preset (a side of 0 or less is the text's own); the fitted preset lets the
+    // box follow the text again. A preview like UpdateSelectedObject: no undo step.
+    virtual void SetObjectSizePreset(int kind, int preset, int width, int height);
+
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
     void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }

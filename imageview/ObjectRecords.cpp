@@ -1,6 +1,7 @@
 // The object records' codecs.
 #include "imageview/ObjectRecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -103,6 +104,16 @@ std::string RecordFloatText(float value) {
     const std::to_chars_result result =
         std::to_chars(text, text + sizeof text, double(value), std::chars_format::general, 6);
     return std::string(text, result.ptr);
+}
+
+void TextBoxPresetSize(int preset, int width, int height, int& boxWidth, int& boxHeight) {
+    boxWidth = boxHeight = 0;
+    if (preset < 0 || preset >= kTextBoxPresetCount) {
+        return;
+    }
+    const TextBoxPreset& p = kTextBoxPresets[preset];
+    boxWidth = int(std::lround(std::max(0, width) * p.widthShare));
+    boxHeight = int(std::lround(std::max(0, height) * p.heightShare));
 }
 
 int CountRecordFields(const std::string& line) {
@@ -210,9 +221,9 @@ std::string BuildShapeRecord(const ShapeRecord& r) {
         text += Int(value) + " ";
     }
     text += Float(r.keptNumber);
-    const long long rest[] = {r.shapeType,     int(r.color),       int(r.opacityOn), r.opacity,
-                              r.lineWidth,     r.linePattern,      int(r.secondColorOn), int(r.secondColor),
-                              int(r.lineOff),  r.corner,           r.keptLast};
+    const long long rest[] = {
+        r.shapeType,          int(r.color),       int(r.opacityOn), r.opacity, r.lineWidth, r.linePattern,
+        int(r.secondColorOn), int(r.secondColor), int(r.lineOff),   r.corner,  r.keptLast};
     for (long long value : rest) {
         text += " " + Int(value);
     }
@@ -260,7 +271,8 @@ bool ParseShapeTextRecord(const std::string& line, ShapeTextRecord& out) {
 std::string BuildShapeTextRecord(const ShapeTextRecord& r) {
     return JoinCsvLine({Int(r.shape), Int(r.anchor), Bool(r.shapeColorOn), Colour(r.shapeColor),
                         Int(r.shapeOpacity), r.text, r.face, Int(r.size), Int(r.alignment), Int(r.style),
-                        Colour(r.color), Bool(r.option1), Bool(r.option2), Int(r.opacity), Float(r.keptNumber)});
+                        Colour(r.color), Bool(r.option1), Bool(r.option2), Int(r.opacity),
+                        Float(r.keptNumber)});
 }
 
 bool ParseSymbolRecord(const std::string& line, SymbolRecord& out) {
@@ -284,7 +296,8 @@ bool ParseSymbolRecord(const std::string& line, SymbolRecord& out) {
 
 std::string BuildSymbolRecord(const SymbolRecord& r) {
     return JoinCsvLine({Int(r.code), r.face, Colour(r.color), Int(r.opacity), Bool(r.outlineOn),
-                        Int(r.outlineWidth), Colour(r.outlineColor), Int(r.outlineStyle), Float(r.keptNumber)});
+                        Int(r.outlineWidth), Colour(r.outlineColor), Int(r.outlineStyle),
+                        Float(r.keptNumber)});
 }
 
 bool ParsePictureRecord(const std::string& line, PictureRecord& out) {

@@ -3,11 +3,12 @@
 // (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) the view's own
 // short line. The batch editor keeps the same lines in its object slots, so the layouts never change.
 //
-// Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that integer
-// is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision number; texts
-// as they stand. Writing: decimal integers, booleans as 0 or 1, colours as the decimal COLORREF, the number in
-// the %g form with a '.' whatever the locale. A line with too few fields (or a malformed one) is refused and
-// leaves the caller's record as it was; fields beyond the kind's count are ignored.
+// Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that
+// integer is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision
+// number; texts as they stand. Writing: decimal integers, booleans as 0 or 1, colours as the decimal
+// COLORREF, the number in the %g form with a '.' whatever the locale. A line with too few fields (or a
+// malformed one) is refused and leaves the caller's record as it was; fields beyond the kind's count are
+// ignored.
 #pragma once
 
 #include <string>
@@ -84,6 +85,21 @@ inline constexpr int kShapeRecordValues = 18;
 bool ParseShapeRecord(const std::string& line, ShapeRecord& out);
 std::string BuildShapeRecord(const ShapeRecord& record);
 
+// The size presets of a text's box (text field 11). 0 fits the box to the text and 1 takes the typed width
+// and height; the others are shares of the picture's (or the selection frame's) width and height, where a
+// share of 0 leaves that side to the text.
+struct TextBoxPreset {
+    double widthShare;
+    double heightShare;
+};
+inline constexpr TextBoxPreset kTextBoxPresets[] = {{0, 0}, {0, 0}, {1, 0}, {0.5, 0}, {1, 1}};
+inline constexpr int kTextBoxPresetCount = 5;
+inline constexpr int kTextBoxFit = 0;
+inline constexpr int kTextBoxTyped = 1;
+// The box of `preset` within a reference of width x height: 0 for a side the preset leaves to the text, and
+// 0 x 0 for the fitted and typed presets and any index outside the table.
+void TextBoxPresetSize(int preset, int width, int height, int& boxWidth, int& boxHeight);
+
 // Kind 3: the rich text as the editor's rich-text control writes it (RTF), and two values written back.
 struct RichTextRecord {
     std::string richText;
@@ -96,8 +112,8 @@ std::string BuildRichTextRecord(const RichTextRecord& record);
 
 // Kind 4: a text laid along a shape of the text-shape library.
 struct ShapeTextRecord {
-    int shape = 0;           // index into the text-shape library
-    int anchor = 0;          // 0..7
+    int shape = 0;   // index into the text-shape library
+    int anchor = 0;  // 0..7
     bool shapeColorOn = false;
     COLORREF shapeColor = 0xFFFFFF;
     int shapeOpacity = 255;

@@ -158,7 +158,8 @@ TEST_F(ObjectDialogTest, OkWithoutAChangeCommitsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         OpenWithObject(c.kind, c.record);
-        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties, [&](CObjectDialog& dialog) { Press(dialog, IDOK); });
+        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties,
+                               [&](CObjectDialog& dialog) { Press(dialog, IDOK); });
         EXPECT_EQ(opened, "match");
         EXPECT_TRUE(objects->commits.empty());
         EXPECT_EQ(objects->record, c.record);
@@ -212,19 +213,22 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
         bool belowPage;
     };
     const Case cases[] = {
-        {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
-        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "", false},
-        {ObjectKind::kShapeText, "", false}, {ObjectKind::kSymbol, "", false},
-        {6, "", false},                     {7, "", false},
+        {ObjectKind::kText, "match", true},
+        {ObjectKind::kShape, "match", false},
+        {ObjectKind::kPicture, "", false},
+        {ObjectKind::kRichText, "", false},
+        {ObjectKind::kShapeText, "", false},
+        {ObjectKind::kSymbol, "", false},
+        {6, "", false},
+        {7, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         OpenWithObject(c.kind, c.kind == ObjectKind::kShape ? BuildShapeRecord(ShapeRecord{})
                                                             : BuildTextRecord(TextRecord{}));
         EXPECT_EQ(CEditorPage::HasObjectDialog(c.kind), *c.opened != '\0');
-        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties, [&](CObjectDialog& dialog) {
-            Press(dialog, IDCANCEL);
-        });
+        RunWith<CObjectDialog>(&CEditorPage::OnObjectProperties,
+                               [&](CObjectDialog& dialog) { Press(dialog, IDCANCEL); });
         EXPECT_EQ(opened, c.opened);
         if (*c.opened) {
             CPoint expected;
@@ -341,8 +345,9 @@ TEST_F(ObjectDialogTest, WithTheViewEachChangeIsOneUndoStep) {
     auto shownText = [&] {
         std::string record;
         TextRecord r;
-        return real.GetSelectedObject(record, ObjectKind::kText) && ParseTextRecord(record, r) ? r.text
-                                                                                                : std::string("-");
+        return real.GetSelectedObject(record, ObjectKind::kText) && ParseTextRecord(record, r)
+                   ? r.text
+                   : std::string("-");
     };
     auto write = [&](const std::string& text, int button) {
         return [&, text, button](CTextObjectDlg& dialog) {
@@ -370,6 +375,55 @@ TEST_F(ObjectDialogTest, WithTheViewEachChangeIsOneUndoStep) {
     real.Undo(0);
     EXPECT_EQ(real.ObjectLayer().Count(), 0);
     EXPECT_FALSE(real.CanUndo());
+}
+
+// The box presets with the program's own view: a box from the picture lies on it, a typed width holds, and
+// the fitted preset lets the box follow the text again.
+TEST_F(ObjectDialogTest, TheBoxPresetsSizeTheTextFromThePicture) {
+    page = std::make_unique<CEditorPage>(nullptr);
+    ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+    page->ShowWindow(SW_SHOW);
+    Resize(1100, 700);
+    CImageBuffer photo;
+    ASSERT_TRUE(photo.Create(400, 300));
+    photo.Fill(0xFF808080);
+    page->OpenImage(&photo, "");
+    CImageView& real = *page->viewObject;
+    auto choose = [](CTextObjectDlg& dialog, int preset) {
+        dialog.boxPresetList.SetCurSel(preset);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTextObjectDlg::kBoxPresetId, CBN_SELCHANGE), 0);
+    };
+    auto rect = [&] { return real.ObjectLayer().At(0).rect; };
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnNewTextObject, [&](CTextObjectDlg& dialog) {
+        choose(dialog, 4);
+        EXPECT_EQ(GetWindowInt(&dialog.boxWidthEdit), 400);
+        Press(dialog, IDOK);
+    });
+    ASSERT_EQ(real.ObjectLayer().Count(), 1);
+    EXPECT_EQ(rect(), QRectF(0, 0, 400, 300));
+
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, [&](CTextObjectDlg& dialog) {
+        EXPECT_EQ(dialog.boxPresetList.GetCurSel(), 4);
+        dialog.boxWidthEdit.SetWindowText("");
+        wintest::TypeText(&dialog.boxWidthEdit, "150");
+        EXPECT_EQ(dialog.boxPresetList.GetCurSel(), 1);
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(rect().size(), QSizeF(150, 300));
+
+    QSizeF held = rect().size();
+    RunWith<CTextObjectDlg>(&CEditorPage::OnObjectProperties, [&](CTextObjectDlg& dialog) {
+        choose(dialog, 0);
+        Press(dialog, IDOK);
+    });
+    TextRecord fitted;
+    std::string record;
+    ASSERT_TRUE(real.GetSelectedObject(record, ObjectKind::kText));
+    ASSERT_TRUE(ParseTextRecord(record, fitted));
+    EXPECT_FALSE(fitted.sizeInRecord);
+    EXPECT_NE(rect().size(), held);
+    EXPECT_EQ(rect().size(), MeasureText(fitted));
 }
 
 }  // namespace

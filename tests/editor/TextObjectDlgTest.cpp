@@ -1,6 +1,6 @@
 // The text-object dialog on its own, as the batch editor uses it (no view) and with a view that keeps the
-// last preview: what OK refuses, the size rule, the enabling of the outline and shadow controls, the tag menu,
-// line breaks, the record it builds and a screenshot at its normal size.
+// last preview: what OK refuses, the size rule, the enabling of the outline and shadow controls, the tag
+// menu, line breaks, the record it builds and a screenshot at its normal size.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,7 +14,9 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
+#include "common/Paths.h"
 #include "services/CsvLine.h"
+#include "services/KeyValueFile.h"
 #include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
 
@@ -294,6 +296,37 @@ TEST_F(TextObjectDlgTest, OkKeepsTheValuesForTheNextNewText) {
     EXPECT_EQ(next.keptNumber, 0.0f);
 }
 
+TEST_F(TextObjectDlgTest, ADamagedDefaultsFileNeverGivesValuesTheDialogRefuses) {
+    platform::MakeFolders(GetFolderPart(CObjectDefaults::GetFilePath()));
+    ASSERT_TRUE(
+        WriteKeyValueFile(CObjectDefaults::GetFilePath(),
+                          {"Text.Size", "Text.Opacity", "Text.Text", "Text.Face", "Text.OutlineStyle"},
+                          {"5000", "3", " \n ", "Some Face", "9"}));
+    std::string defaults;
+    GetDefaultStyleText(defaults, 0);
+    TextRecord r;
+    ASSERT_TRUE(ParseTextRecord(defaults, r));
+    EXPECT_EQ(r.size, 1024);
+    EXPECT_EQ(r.opacity, 64);
+    EXPECT_EQ(r.text, TextRecord{}.text);
+    EXPECT_EQ(r.face, "Some Face");
+    EXPECT_EQ(r.outlineStyle, 2);
+}
+
+// A face that is not installed stays the object's face: the list shows it as its text.
+TEST_F(TextObjectDlgTest, AFaceThatIsNotInstalledIsKept) {
+    TextRecord r;
+    r.face = "No Such Face 123";
+    D dialog(BuildTextRecord(r), nullptr, 0, 0);
+    Run(dialog, [&] {
+        EXPECT_EQ(GetWindowTextStr(&dialog.faceList), "No Such Face 123");
+        EXPECT_GT(dialog.faceList.GetCount(), 0);
+        wintest::Click(dialog.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dialog.GetValues().face, "No Such Face 123");
+    EXPECT_FALSE(dialog.IsChanged());
+}
+
 // The keyboard alone: the text is selected at the start, typing replaces it, Enter inside it breaks the
 // line, Tab leaves it and Enter then confirms.
 TEST_F(TextObjectDlgTest, TheTextCanBeTypedAndConfirmedFromTheKeyboard) {
@@ -301,7 +334,8 @@ TEST_F(TextObjectDlgTest, TheTextCanBeTypedAndConfirmedFromTheKeyboard) {
     const INT_PTR result = Run(dialog, [&] {
         wintest::RunUntilIdle();
         for (char c : std::string("New"))
-            wintest::PressKey(static_cast<UINT>(std::toupper(c)), std::isupper(c) ? wintest::kShift : wintest::kNone);
+            wintest::PressKey(static_cast<UINT>(std::toupper(c)),
+                              std::isupper(c) ? wintest::kShift : wintest::kNone);
         wintest::PressKey(VK_RETURN);
         wintest::PressKey('X');
         wintest::PressKey(VK_TAB);

@@ -14,9 +14,18 @@
 namespace {
 
 // Texts that the comma-separated line must escape or keep as they stand.
-const std::string kAwkwardTexts[] = {
-    "",         "plain",     "a,b,,c",     "say \"hi\"",       "back\\slash\\", "two\nlines",
-    "\n\nend\n", "\\n is not a break", "\"\"", "mixed, \"q\"\\\n,", " padded ",      "{\\rtf1 {\\b bold}\\par}"};
+const std::string kAwkwardTexts[] = {"",
+                                     "plain",
+                                     "a,b,,c",
+                                     "say \"hi\"",
+                                     "back\\slash\\",
+                                     "two\nlines",
+                                     "\n\nend\n",
+                                     "\\n is not a break",
+                                     "\"\"",
+                                     "mixed, \"q\"\\\n,",
+                                     " padded ",
+                                     "{\\rtf1 {\\b bold}\\par}"};
 
 TEST(RichTextRecordTest, EveryTextAndTheKeptValuesComeBack) {
     for (const std::string& text : kAwkwardTexts) {
@@ -180,10 +189,19 @@ TEST(ObjectRecordKindsTest, NumbersAreReadByAtoiAndAtofRules) {
         float asFloat;
     };
     const Case cases[] = {
-        {"", 0, 0.0f},          {"abc", 0, 0.0f},       {"  42", 42, 42.0f},      {"-7x", -7, -7.0f},
-        {"+3", 3, 3.0f},        {"0.75", 0, 0.75f},     {"1e2", 1, 100.0f},       {".5", 0, 0.5f},
-        {"99999999999", INT_MAX, 1e11f}, {"-99999999999", INT_MIN, -1e11f}, {"inf", 0, 0.0f},
-        {"nan", 0, 0.0f},       {"0x10", 0, 0.0f},
+        {"", 0, 0.0f},
+        {"abc", 0, 0.0f},
+        {"  42", 42, 42.0f},
+        {"-7x", -7, -7.0f},
+        {"+3", 3, 3.0f},
+        {"0.75", 0, 0.75f},
+        {"1e2", 1, 100.0f},
+        {".5", 0, 0.5f},
+        {"99999999999", INT_MAX, 1e11f},
+        {"-99999999999", INT_MIN, -1e11f},
+        {"inf", 0, 0.0f},
+        {"nan", 0, 0.0f},
+        {"0x10", 0, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecordInt(c.field), c.asInt) << c.field;
@@ -218,7 +236,8 @@ TEST(ObjectRecordKindsTest, TheKeptNumberComesBackInTheSinglePrecisionValueRead)
         const char* written;
         const char* back;
     };
-    const Case cases[] = {{"0.1", "0.1"}, {"3", "3"}, {"-0", "-0"}, {"1234567.8", "1.23457e+06"},
+    const Case cases[] = {{"0.1", "0.1"},    {"3", "3"},
+                          {"-0", "-0"},      {"1234567.8", "1.23457e+06"},
                           {"1e-7", "1e-07"}, {"0.333333333", "0.333333"}};
     for (const Case& c : cases) {
         RichTextRecord r;
@@ -252,6 +271,22 @@ TEST(ShapeRecordTest, SeventeenEighteenAndNineteenValues) {
         if (c.taken) {
             EXPECT_EQ(BuildShapeRecord(back), eighteen);
         }
+    }
+}
+
+TEST(TextBoxPresetTest, PresetsAreSharesOfTheReference) {
+    struct Case {
+        int preset;
+        int width, height;
+    };
+    const Case cases[] = {
+        {kTextBoxFit, 0, 0}, {kTextBoxTyped, 0, 0},      {2, 401, 0}, {3, 201, 0}, {4, 401, 301},
+        {-1, 0, 0},          {kTextBoxPresetCount, 0, 0}};
+    for (const Case& c : cases) {
+        int w = -5, h = -5;
+        TextBoxPresetSize(c.preset, 401, 301, w, h);
+        EXPECT_EQ(w, c.width) << c.preset;
+        EXPECT_EQ(h, c.height) << c.preset;
     }
 }
 
