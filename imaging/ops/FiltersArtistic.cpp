@@ -107,7 +107,8 @@ bool Emboss(CImageBuffer& image, float colour, int depth, int shift) {
     return true;
 }
 
-// Posterize: each colour channel on `levels` evenly spaced levels.
+// Posterize: each colour channel cut into `levels` equal bands, each band shown at its middle level (so the
+// bands of 3 are 42, 127 and 213: no channel is pushed to pure black or white).
 bool Posterize(CImageBuffer& image, int levels) {
     if (!image.IsValid())
         return Empty("posterize");
@@ -115,9 +116,11 @@ bool Posterize(CImageBuffer& image, int levels) {
     if (levels >= 256)
         return true;
     std::array<std::uint8_t, 256> table;
+    // The lower half rounded down and the upper half mirrored from it, so the levels are symmetric.
+    const auto lower = [levels](int band) { return ((2 * band + 1) * 255 + levels - 1) / (2 * levels); };
     for (int v = 0; v < 256; ++v) {
-        const int step = (v * (levels - 1) + 127) / 255;
-        table[v] = std::uint8_t((step * 255 + (levels - 1) / 2) / (levels - 1));
+        const int band = v * levels / 256;
+        table[v] = std::uint8_t(2 * band < levels ? lower(band) : 255 - lower(levels - 1 - band));
     }
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
@@ -134,8 +137,8 @@ bool Posterize(CImageBuffer& image, int levels) {
 }
 
 // Pencil sketch: the luma divided by its own blur (a colour dodge of the inverted blur), so flat areas turn
-// to white paper and edges to strokes, darkened by a square curve and shaded a little by the luma. The
-// stroke width follows the picture's size.
+// to white paper and edges to strokes, darkened by a cube curve and shaded a little by the luma. The stroke
+// width follows the picture's size.
 bool PencilSketch(CImageBuffer& image) {
     if (!image.IsValid())
         return Empty("pencil sketch");
@@ -152,7 +155,7 @@ bool PencilSketch(CImageBuffer& image) {
                 row[x] = 0xFF000000u | std::uint32_t(l[x]) * 0x010101u;
         }
     });
-    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 400.0, 1.5, 6.0), true);
+    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 300.0, 2.0, 8.0), true);
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
@@ -160,7 +163,7 @@ bool PencilSketch(CImageBuffer& image) {
             const std::uint8_t* l = luma.data() + std::size_t(y) * w;
             for (int x = 0; x < w; ++x) {
                 const float dodge = std::min(1.0f, float(l[x]) / std::max<float>(1.0f, b[x * 4]));
-                const float tone = dodge * dodge * (0.8f + 0.2f * l[x] / 255.0f);
+                const float tone = dodge * dodge * dodge * (0.7f + 0.3f * l[x] / 255.0f);
                 const std::uint8_t v = ToByte(255.0f * tone);
                 px[x * 4] = px[x * 4 + 1] = px[x * 4 + 2] = v;
             }

@@ -227,8 +227,9 @@ TEST(FiltersEffectTest, PosterizeKeepsOnlyTheLevelsAsked) {
         for (int x = 0; x < 256; ++x)
             seen.insert(Red(image.GetPixel(x, 0)));
         EXPECT_EQ(int(seen.size()), levels);
-        EXPECT_EQ(*seen.begin(), 0);
-        EXPECT_EQ(*seen.rbegin(), 255);
+        // Each band at its middle: the levels mirror each other about mid grey.
+        EXPECT_NEAR(*seen.begin(), 255.0 / (2 * levels), 0.5);
+        EXPECT_EQ(*seen.begin() + *seen.rbegin(), 255);
     }
 }
 
