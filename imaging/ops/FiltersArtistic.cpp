@@ -147,6 +147,7 @@ bool PencilSketch(CImageBuffer& image) {
     CImageBuffer blurred(w, h);
     if (!blurred.IsValid())
         return false;
+    RowProgress progress(BlurProgressUnits(image) + h);
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint32_t* row = blurred.GetRow(y);
@@ -155,7 +156,7 @@ bool PencilSketch(CImageBuffer& image) {
                 row[x] = 0xFF000000u | std::uint32_t(l[x]) * 0x010101u;
         }
     });
-    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 300.0, 2.0, 8.0), true);
+    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 300.0, 2.0, 8.0), true, &progress);
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
@@ -168,6 +169,7 @@ bool PencilSketch(CImageBuffer& image) {
                 px[x * 4] = px[x * 4 + 1] = px[x * 4 + 2] = v;
             }
         }
+        progress.Add(last - first);
     });
     return true;
 }

@@ -109,7 +109,7 @@ void LinePass(const float* in, float* out, int count, int pad, const Pass& p) {
     }
 }
 
-void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha, RowProgress* progress = nullptr) {
     if (passes.empty())
         return;
     const int w = image.GetWidth();
@@ -136,6 +136,8 @@ void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlp
                     px[i] = ToByte(line[i]);
             }
         }
+        if (progress)
+            progress->Add(last - first);
     });
 }
 
@@ -176,7 +178,8 @@ void StripPass(const float* in, float* out, int height, int lanes, const Pass& p
     }
 }
 
-void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha,
+                 RowProgress* progress = nullptr) {
     if (passes.empty())
         return;
     const int w = image.GetWidth(), h = image.GetHeight();
@@ -205,6 +208,8 @@ void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keep
                 }
             }
         }
+        if (progress)
+            progress->Add(last - first);
     });
 }
 
@@ -214,7 +219,7 @@ int BandCount(int height) {
 }
 
 // Adds amount times the difference between the picture and its blur (blurred) to the picture's colours.
-void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
+void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount, RowProgress& progress) {
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -225,6 +230,7 @@ void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
                     px[i] = ToByte(px[i] + amount * (float(px[i]) - b[i]));
             }
         }
+        progress.Add(last - first);
     });
 }
 
@@ -234,7 +240,11 @@ bool Empty(const char* what) {
 
 }  // namespace
 
-bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
+int BlurProgressUnits(const CImageBuffer& image) {
+    return image.GetHeight() + (image.GetWidth() + kStripPixels - 1) / kStripPixels;
+}
+
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha, RowProgress* progress) {
     if (!image.IsValid())
         return Empty("gaussian blur");
     if (!(sigma > 0))
@@ -242,8 +252,8 @@ bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
     // Beyond the picture's own size a larger sigma changes nothing more that one could see.
     sigma = std::min(sigma, 2.0 * std::max(image.GetWidth(), image.GetHeight()) + 1);
     const std::vector<Pass> passes = GaussianPasses(sigma);
-    BlurRows(image, passes, keepAlpha);
-    BlurColumns(image, passes, keepAlpha);
+    BlurRows(image, passes, keepAlpha, progress);
+    BlurColumns(image, passes, keepAlpha, progress);
     return true;
 }
 
@@ -436,8 +446,9 @@ bool UnsharpMask(CImageBuffer& image, double sigma, float amount) {
     CImageBuffer blurred = image;
     if (!blurred.IsValid())
         return false;
-    GaussianBlurImage(blurred, sigma, true);
-    AddDetail(image, blurred, amount);
+    RowProgress progress(BlurProgressUnits(image) + image.GetHeight());
+    GaussianBlurImage(blurred, sigma, true, &progress);
+    AddDetail(image, blurred, amount, progress);
     return true;
 }
 
@@ -450,7 +461,8 @@ bool SoftFocus(CImageBuffer& image, double sigma) {
     CImageBuffer blurred = image;
     if (!blurred.IsValid())
         return false;
-    GaussianBlurImage(blurred, sigma, true);
+    RowProgress progress(BlurProgressUnits(image) + image.GetHeight());
+    GaussianBlurImage(blurred, sigma, true, &progress);
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -461,6 +473,7 @@ bool SoftFocus(CImageBuffer& image, double sigma) {
                     px[i] = ToByte(0.55f * px[i] + 0.45f * std::max(px[i], b[i]));
             }
         }
+        progress.Add(last - first);
     });
     return true;
 }

@@ -182,10 +182,10 @@ bool HdrLook(CImageBuffer& image, float amount) {
     if (!(amount > 0))
         return true;
     const int w = image.GetWidth(), h = image.GetHeight();
-    RowProgress progress(2 * h);
     CImageBuffer base(w, h);
     if (!base.IsValid())
         return false;
+    RowProgress progress(2 * h + BlurProgressUnits(base));
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const auto* px = reinterpret_cast<const std::uint8_t*>(image.GetRow(y));
@@ -195,7 +195,7 @@ bool HdrLook(CImageBuffer& image, float amount) {
         }
         progress.Add(last - first);
     });
-    GaussianBlurImage(base, std::max(2.0, std::max(w, h) / 100.0), true);
+    GaussianBlurImage(base, std::max(2.0, std::max(w, h) / 100.0), true, &progress);
     const float flatten = 1.0f / (1.0f + 0.08f * amount), raise = 1.0f + 0.35f * amount;
     ParallelRows(h, w * 2, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
