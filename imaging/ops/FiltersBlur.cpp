@@ -385,7 +385,8 @@ bool LensBlur(CImageBuffer& image, int radius) {
     return true;
 }
 
-// Median over a square of side pixels, by sliding histograms (a coarse one of 16 bins finds the fine bin).
+// Median over a square of side pixels, by sliding histograms: each channel keeps its median and the count of
+// window values below it, and walks from the last median to the new one (a step or two on a photo).
 bool MedianFilter(CImageBuffer& image, int side) {
     if (!image.IsValid())
         return Empty("median");
@@ -401,15 +402,15 @@ bool MedianFilter(CImageBuffer& image, int side) {
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < side; ++j)
                 rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
-            std::array<std::array<std::uint16_t, 256>, 3> fine{};
-            std::array<std::array<std::uint16_t, 16>, 3> coarse{};
+            std::array<std::array<std::uint16_t, 256>, 3> count{};
+            int median[3] = {0, 0, 0}, below[3] = {0, 0, 0};
             const auto column = [&](int x, int delta) {
                 const int cx = std::clamp(x, 0, w - 1) * 4;
                 for (int j = 0; j < side; ++j) {
                     for (int c = 0; c < 3; ++c) {
                         const std::uint8_t v = rows[j][cx + c];
-                        fine[c][v] = std::uint16_t(fine[c][v] + delta);
-                        coarse[c][v >> 4] = std::uint16_t(coarse[c][v >> 4] + delta);
+                        count[c][v] = std::uint16_t(count[c][v] + delta);
+                        below[c] += v < median[c] ? delta : 0;
                     }
                 }
             };
@@ -422,13 +423,13 @@ bool MedianFilter(CImageBuffer& image, int side) {
                     column(x + hi, 1);
                 }
                 for (int c = 0; c < 3; ++c) {
-                    int seen = 0, bin = 0;
-                    while (seen + coarse[c][bin] <= rank)
-                        seen += coarse[c][bin++];
-                    int v = bin << 4;
-                    while (seen + fine[c][v] <= rank)
-                        seen += fine[c][v++];
-                    px[x * 4 + c] = std::uint8_t(v);
+                    int& m = median[c];
+                    int& b = below[c];
+                    while (b > rank)
+                        b -= count[c][--m];
+                    while (b + count[c][m] <= rank)
+                        b += count[c][m++];
+                    px[x * 4 + c] = std::uint8_t(m);
                 }
             }
         }
