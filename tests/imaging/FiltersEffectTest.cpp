@@ -3,8 +3,10 @@
 // the lens looks darken or blur where they should, the artistic ones make cells, levels and reliefs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Operations.h"
@@ -159,6 +161,35 @@ TEST(FiltersEffectTest, SmoothingRemovesSpecksAndKeepsEdges) {
         // Away from the speck the edge stays as sharp as it was.
         EXPECT_LE(Red(image.GetPixel(13, 2)), 62);
         EXPECT_GE(Red(image.GetPixel(16, 2)), 175);
+    }
+}
+
+// The sliding median against sorting every window of a noisy picture, for odd and even sides (an even side
+// reaches one pixel further right and down than left and up; the lower of the two middle values is taken).
+TEST(FiltersEffectTest, TheMedianIsTheMiddleOfEachWindow) {
+    CImageBuffer noisy(13, 11);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.SetPixel(x, y, 0xFF000000u | (seed >> 8 & 0xFFFFFFu));
+        }
+    for (int side : {2, 3, 4, 7, 20}) {
+        SCOPED_TRACE(side);
+        CImageBuffer image = noisy;
+        ASSERT_TRUE(image.Filter36(side));
+        const int lo = (side - 1) / 2, hi = side / 2;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x)
+                for (int shift : {0, 8, 16}) {
+                    std::vector<int> values;
+                    for (int j = y - lo; j <= y + hi; ++j)
+                        for (int i = x - lo; i <= x + hi; ++i)
+                            values.push_back(noisy.GetPixel(std::clamp(i, 0, 12), std::clamp(j, 0, 10)) >> shift & 0xFF);
+                    std::sort(values.begin(), values.end());
+                    ASSERT_EQ(int(image.GetPixel(x, y) >> shift & 0xFF), values[(values.size() - 1) / 2])
+                        << "at " << x << ", " << y;
+                }
     }
 }
 
