@@ -174,8 +174,8 @@ bool PencilSketch(CImageBuffer& image) {
     return true;
 }
 
-// Oil paint: over a square of the radius, the luma is sorted into 20 bins and each pixel takes the mean colour
-// of the fullest bin, so areas of one tone merge into strokes. Histograms slide along each row.
+// Oil paint: over a square of the radius, the luma is sorted into 20 bins and each pixel takes the mean
+// colour of the fullest bin, so areas of one tone merge into strokes. Histograms slide along each row.
 bool OilPaint(CImageBuffer& image, int radius) {
     if (!image.IsValid())
         return Empty("oil paint");
@@ -189,7 +189,8 @@ bool OilPaint(CImageBuffer& image, int radius) {
         std::vector<const std::uint8_t*> rows(2 * r + 1);
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < 2 * r + 1; ++j)
-                rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
+                rows[j] =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
             std::array<int, kBins> count{};
             std::array<std::array<int, 3>, kBins> sum{};
             const auto column = [&](int x, int delta) {
@@ -248,68 +249,70 @@ bool Watercolour(CImageBuffer& image, int radius) {
         out[3] = l;
         out[4] = l * l;
     };
-    ParallelRows((h + kBandRows - 1) / kBandRows, std::int64_t(kBandRows) * w * 20, [&](int firstBand, int lastBand) {
-        const int first = firstBand * kBandRows, last = std::min(h, lastBand * kBandRows);
-        std::vector<std::uint32_t> up(std::size_t(padded) * 5, 0), down(up.size(), 0);
-        std::vector<std::uint32_t> preUp((std::size_t(padded) + 1) * 5), preDown(preUp.size());
-        std::uint32_t v[5], o[5];
-        for (int i = 0; i < padded; ++i) {
-            for (int j = 0; j <= q; ++j) {
-                values(i - q, first - j, v);
-                values(i - q, first + j, o);
-                for (int k = 0; k < 5; ++k) {
-                    up[i * 5 + k] += v[k];
-                    down[i * 5 + k] += o[k];
-                }
-            }
-        }
-        for (int y = first; y < last; ++y) {
-            if (y > first) {
-                for (int i = 0; i < padded; ++i) {
-                    values(i - q, y, v);
-                    values(i - q, y - q - 1, o);
-                    for (int k = 0; k < 5; ++k)
-                        up[i * 5 + k] += v[k] - o[k];
-                    values(i - q, y + q, v);
-                    values(i - q, y - 1, o);
-                    for (int k = 0; k < 5; ++k)
-                        down[i * 5 + k] += v[k] - o[k];
-                }
-            }
-            for (int k = 0; k < 5; ++k)
-                preUp[k] = preDown[k] = 0;
-            for (int i = 0; i < padded; ++i) {
-                for (int k = 0; k < 5; ++k) {
-                    preUp[(i + 1) * 5 + k] = preUp[i * 5 + k] + up[i * 5 + k];
-                    preDown[(i + 1) * 5 + k] = preDown[i * 5 + k] + down[i * 5 + k];
-                }
-            }
-            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
-            for (int x = 0; x < w; ++x) {
-                // Padded column of x is x + q; the left squares span x - q .. x, the right x .. x + q.
-                const int spans[2][2] = {{x, x + q + 1}, {x + q, x + 2 * q + 1}};
-                float bestVariance = 1e30f;
-                float best[3] = {0, 0, 0};
-                for (const auto* pre : {preUp.data(), preDown.data()}) {
-                    for (const auto& s : spans) {
-                        std::uint32_t sum[5];
-                        for (int k = 0; k < 5; ++k)
-                            sum[k] = pre[s[1] * 5 + k] - pre[s[0] * 5 + k];
-                        const float mean = sum[3] * inv;
-                        const float variance = sum[4] * inv - mean * mean;
-                        if (variance < bestVariance) {
-                            bestVariance = variance;
-                            for (int c = 0; c < 3; ++c)
-                                best[c] = sum[c] * inv;
-                        }
-                    }
-                }
-                for (int c = 0; c < 3; ++c)
-                    px[x * 4 + c] = ToByte(best[c]);
-            }
-            progress.Add(1);
-        }
-    });
+    ParallelRows((h + kBandRows - 1) / kBandRows, std::int64_t(kBandRows) * w * 20,
+                 [&](int firstBand, int lastBand) {
+                     const int first = firstBand * kBandRows, last = std::min(h, lastBand * kBandRows);
+                     std::vector<std::uint32_t> up(std::size_t(padded) * 5, 0), down(up.size(), 0);
+                     std::vector<std::uint32_t> preUp((std::size_t(padded) + 1) * 5), preDown(preUp.size());
+                     std::uint32_t v[5], o[5];
+                     for (int i = 0; i < padded; ++i) {
+                         for (int j = 0; j <= q; ++j) {
+                             values(i - q, first - j, v);
+                             values(i - q, first + j, o);
+                             for (int k = 0; k < 5; ++k) {
+                                 up[i * 5 + k] += v[k];
+                                 down[i * 5 + k] += o[k];
+                             }
+                         }
+                     }
+                     for (int y = first; y < last; ++y) {
+                         if (y > first) {
+                             for (int i = 0; i < padded; ++i) {
+                                 values(i - q, y, v);
+                                 values(i - q, y - q - 1, o);
+                                 for (int k = 0; k < 5; ++k)
+                                     up[i * 5 + k] += v[k] - o[k];
+                                 values(i - q, y + q, v);
+                                 values(i - q, y - 1, o);
+                                 for (int k = 0; k < 5; ++k)
+                                     down[i * 5 + k] += v[k] - o[k];
+                             }
+                         }
+                         for (int k = 0; k < 5; ++k)
+                             preUp[k] = preDown[k] = 0;
+                         for (int i = 0; i < padded; ++i) {
+                             for (int k = 0; k < 5; ++k) {
+                                 preUp[(i + 1) * 5 + k] = preUp[i * 5 + k] + up[i * 5 + k];
+                                 preDown[(i + 1) * 5 + k] = preDown[i * 5 + k] + down[i * 5 + k];
+                             }
+                         }
+                         auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+                         for (int x = 0; x < w; ++x) {
+                             // Padded column of x is x + q; the left squares span x - q .. x, the right x ..
+                             // x + q.
+                             const int spans[2][2] = {{x, x + q + 1}, {x + q, x + 2 * q + 1}};
+                             float bestVariance = 1e30f;
+                             float best[3] = {0, 0, 0};
+                             for (const auto* pre : {preUp.data(), preDown.data()}) {
+                                 for (const auto& s : spans) {
+                                     std::uint32_t sum[5];
+                                     for (int k = 0; k < 5; ++k)
+                                         sum[k] = pre[s[1] * 5 + k] - pre[s[0] * 5 + k];
+                                     const float mean = sum[3] * inv;
+                                     const float variance = sum[4] * inv - mean * mean;
+                                     if (variance < bestVariance) {
+                                         bestVariance = variance;
+                                         for (int c = 0; c < 3; ++c)
+                                             best[c] = sum[c] * inv;
+                                     }
+                                 }
+                             }
+                             for (int c = 0; c < 3; ++c)
+                                 px[x * 4 + c] = ToByte(best[c]);
+                         }
+                         progress.Add(1);
+                     }
+                 });
     const std::vector<std::uint8_t> luma = LumaPlane(image);
     const auto at = [&](int x, int y) {
         return int(luma[std::size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
@@ -318,7 +321,8 @@ bool Watercolour(CImageBuffer& image, int radius) {
         for (int y = first; y < last; ++y) {
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
             for (int x = 0; x < w; ++x) {
-                const int slope = std::abs(at(x + 1, y) - at(x - 1, y)) + std::abs(at(x, y + 1) - at(x, y - 1));
+                const int slope =
+                    std::abs(at(x + 1, y) - at(x - 1, y)) + std::abs(at(x, y + 1) - at(x, y - 1));
                 const float shade = 1.0f - std::min(0.35f, slope * (0.6f / 255.0f));
                 for (int c = 0; c < 3; ++c)
                     px[x * 4 + c] = ToByte(px[x * 4 + c] * shade);

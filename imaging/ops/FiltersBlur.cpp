@@ -66,8 +66,8 @@ std::vector<Pass> GaussianPasses(double sigma) {
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const int m = int(std::lround((12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3 * n) /
-                                  (-4.0 * lower - 4)));
+    const int m = int(
+        std::lround((12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3 * n) / (-4.0 * lower - 4)));
     std::vector<Pass> passes;
     for (int i = 0; i < n; ++i)
         passes.push_back(BoxPass(((i < m ? lower : upper) - 1) / 2));
@@ -109,7 +109,8 @@ void LinePass(const float* in, float* out, int count, int pad, const Pass& p) {
     }
 }
 
-void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha, RowProgress* progress = nullptr) {
+void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha,
+              RowProgress* progress = nullptr) {
     if (passes.empty())
         return;
     const int w = image.GetWidth();
@@ -310,14 +311,18 @@ bool ZoomBlur(CImageBuffer& image, int length) {
                         const std::uint32_t p00 = r0[x0], p01 = r0[x1], p10 = r1[x0], p11 = r1[x1];
                         const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy);
                         const std::uint32_t w10 = (16 - fx) * fy, w11 = fx * fy;
-                        redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 + (p10 & kRedBlue) * w10 +
-                                     (p11 & kRedBlue) * w11) >> 8) & kRedBlue;
-                        green += (((p00 >> 8) & 0xFF) * w00 + ((p01 >> 8) & 0xFF) * w01 + ((p10 >> 8) & 0xFF) * w10 +
-                                  ((p11 >> 8) & 0xFF) * w11) >> 8;
+                        redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 +
+                                     (p10 & kRedBlue) * w10 + (p11 & kRedBlue) * w11) >>
+                                    8) &
+                                   kRedBlue;
+                        green += (((p00 >> 8) & 0xFF) * w00 + ((p01 >> 8) & 0xFF) * w01 +
+                                  ((p10 >> 8) & 0xFF) * w10 + ((p11 >> 8) & 0xFF) * w11) >>
+                                 8;
                     }
-                    const std::uint32_t blue = ((redBlue & 0xFFFF) + 4) >> 3, red = ((redBlue >> 16) + 4) >> 3;
-                    out[x] = (out[x] & 0xFF000000u) | std::min(red, 255u) << 16 | std::min((green + 4) >> 3, 255u) << 8 |
-                             std::min(blue, 255u);
+                    const std::uint32_t blue = ((redBlue & 0xFFFF) + 4) >> 3,
+                                        red = ((redBlue >> 16) + 4) >> 3;
+                    out[x] = (out[x] & 0xFF000000u) | std::min(red, 255u) << 16 |
+                             std::min((green + 4) >> 3, 255u) << 8 | std::min(blue, 255u);
                 }
             }
             progress.Add(last - first);
@@ -348,7 +353,9 @@ bool LensBlur(CImageBuffer& image, int radius) {
         const int ringRows = 2 * r + 1;
         std::vector<std::uint32_t> ring(std::size_t(ringRows) * 3 * stride);
         std::vector<std::uint32_t> sums(w);
-        const auto prefixRow = [&](int j) { return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride; };
+        const auto prefixRow = [&](int j) {
+            return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride;
+        };
         const auto fill = [&](int j) {
             const auto* px = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(j, 0, h - 1)));
             std::uint32_t* pre = prefixRow(j);
@@ -401,7 +408,8 @@ bool MedianFilter(CImageBuffer& image, int side) {
         std::vector<const std::uint8_t*> rows(side);
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < side; ++j)
-                rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
+                rows[j] =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
             std::array<std::array<std::uint16_t, 256>, 3> count{};
             int median[3] = {0, 0, 0}, below[3] = {0, 0, 0};
             const auto column = [&](int x, int delta) {
@@ -526,7 +534,8 @@ bool SurfaceBlur(CImageBuffer& image, int radius, int threshold) {
             std::fill(acc.begin(), acc.end(), 0.0f);
             std::fill(weight.begin(), weight.end(), 0.0f);
             for (int d = -r; d <= r; ++d) {
-                const auto* n = reinterpret_cast<const std::uint8_t*>(across.GetRow(std::clamp(y + d, 0, h - 1)));
+                const auto* n =
+                    reinterpret_cast<const std::uint8_t*>(across.GetRow(std::clamp(y + d, 0, h - 1)));
                 accumulate(centre, n, w * 4, acc.data(), weight.data());
             }
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
@@ -567,9 +576,11 @@ bool ReduceNoise(CImageBuffer& image, float strength, int detail) {
         const std::size_t extStride = std::size_t(w + 2 * r) * 4;
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < 2 * r + 1; ++j) {
-                const auto* row = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
+                const auto* row =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
                 for (int i = 0; i < w + 2 * r; ++i)
-                    std::memcpy(&ext[j * extStride + std::size_t(i) * 4], row + std::clamp(i - r, 0, w - 1) * 4, 4);
+                    std::memcpy(&ext[j * extStride + std::size_t(i) * 4],
+                                row + std::clamp(i - r, 0, w - 1) * 4, 4);
             }
             std::fill(acc.begin(), acc.end(), 0.0f);
             std::fill(weight.begin(), weight.end(), 0.0f);

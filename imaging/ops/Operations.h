@@ -97,7 +97,8 @@ void FlattenOnto(CImageBuffer& image, std::uint32_t rgb);
 // above it (FiltersBlur.cpp). sigma <= 0 changes nothing.
 constexpr double kDirectSigma = 2.5;
 // With a progress, the blur adds one unit per row and one per column strip: BlurProgressUnits of the picture.
-bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha = true, RowProgress* progress = nullptr);
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha = true,
+                       RowProgress* progress = nullptr);
 int BlurProgressUnits(const CImageBuffer& image);
 // The mean over a box of radius rx by ry pixels; a fractional radius weighs the two outermost pixels by its
 // fraction, so every step of a radius counts. 0 in a direction leaves that direction alone.

@@ -185,7 +185,8 @@ TEST(FiltersEffectTest, TheMedianIsTheMiddleOfEachWindow) {
                     std::vector<int> values;
                     for (int j = y - lo; j <= y + hi; ++j)
                         for (int i = x - lo; i <= x + hi; ++i)
-                            values.push_back(noisy.GetPixel(std::clamp(i, 0, 12), std::clamp(j, 0, 10)) >> shift & 0xFF);
+                            values.push_back(
+                                noisy.GetPixel(std::clamp(i, 0, 12), std::clamp(j, 0, 10)) >> shift & 0xFF);
                     std::sort(values.begin(), values.end());
                     ASSERT_EQ(int(image.GetPixel(x, y) >> shift & 0xFF), values[(values.size() - 1) / 2])
                         << "at " << x << ", " << y;
@@ -311,8 +312,8 @@ TEST(FiltersEffectTest, BlendModes) {
     ASSERT_TRUE(lum.CombineWith(other, 14, 100));
     for (int x = 0; x < 12; ++x) {
         const std::uint32_t p = lum.GetPixel(x, 6), o = other.GetPixel(x, 6);
-        EXPECT_NEAR(imaging::ops::LumaOf(Blue(p), Green(p), Red(p)), imaging::ops::LumaOf(Blue(o), Green(o), Red(o)),
-                    2);
+        EXPECT_NEAR(imaging::ops::LumaOf(Blue(p), Green(p), Red(p)),
+                    imaging::ops::LumaOf(Blue(o), Green(o), Red(o)), 2);
     }
     // Half the amount lands half way.
     CImageBuffer half = Flat(2, 1, Argb(0, 100, 200));
@@ -350,7 +351,8 @@ TEST(FiltersEffectTest, ColourLooks) {
     // Saturation 0 greys, 200 doubles the distance from grey; vibrance raises dull colours more.
     const std::uint32_t none = apply(brick, [](CImageBuffer& i) { return i.Filter58(2, 0, 0.0f); });
     EXPECT_EQ(Red(none), Green(none));
-    const std::uint32_t twice = apply(Argb(140, 120, 100), [](CImageBuffer& i) { return i.Filter58(2, 0, 200.0f); });
+    const std::uint32_t twice =
+        apply(Argb(140, 120, 100), [](CImageBuffer& i) { return i.Filter58(2, 0, 200.0f); });
     EXPECT_NEAR(Red(twice) - Blue(twice), 80, 2);
     const auto gain = [&](std::uint32_t colour) {
         const std::uint32_t out = apply(colour, [](CImageBuffer& i) { return i.Filter58(0, 0, 1.0f); });

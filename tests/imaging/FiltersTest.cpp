@@ -128,8 +128,9 @@ CImageBuffer Gradient(int w, int h) {
     CImageBuffer image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 255 / std::max(w - 1, 1)) << 16 |
-                                     std::uint32_t(y * 255 / std::max(h - 1, 1)) << 8 | 0x40u);
+            image.SetPixel(x, y,
+                           0xFF000000u | std::uint32_t(x * 255 / std::max(w - 1, 1)) << 16 |
+                               std::uint32_t(y * 255 / std::max(h - 1, 1)) << 8 | 0x40u);
     return image;
 }
 
