@@ -297,18 +297,27 @@ bool ZoomBlur(CImageBuffer& image, int length) {
         ParallelRows(h, std::int64_t(w) * 24, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
                 std::uint32_t* out = image.GetRow(y);
+                // The rows and vertical weights of the eight samples are the same along a row.
                 const float dy = y - cy;
+                const std::uint32_t *top[8], *bottom[8];
+                std::uint32_t down[8];
+                float k[8];
+                for (int t = 0; t < 8; ++t) {
+                    k[t] = 1.0f - scale * t;
+                    const int sy = std::clamp(int((cy + dy * k[t]) * 16), 0, (h - 1) * 16);
+                    top[t] = source.GetRow(sy >> 4);
+                    bottom[t] = source.GetRow(std::min((sy >> 4) + 1, h - 1));
+                    down[t] = std::uint32_t(sy & 15);
+                }
                 for (int x = 0; x < w; ++x) {
                     const float dx = x - cx;
                     std::uint32_t redBlue = 0, green = 0;
                     for (int t = 0; t < 8; ++t) {
-                        const float k = 1.0f - scale * t;
-                        const int sx = std::clamp(int((cx + dx * k) * 16), 0, (w - 1) * 16);
-                        const int sy = std::clamp(int((cy + dy * k) * 16), 0, (h - 1) * 16);
-                        const int x0 = sx >> 4, y0 = sy >> 4, fx = sx & 15, fy = sy & 15;
-                        const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-                        const std::uint32_t *r0 = source.GetRow(y0), *r1 = source.GetRow(y1);
-                        const std::uint32_t p00 = r0[x0], p01 = r0[x1], p10 = r1[x0], p11 = r1[x1];
+                        const int sx = std::clamp(int((cx + dx * k[t]) * 16), 0, (w - 1) * 16);
+                        const int x0 = sx >> 4, x1 = std::min(x0 + 1, w - 1);
+                        const std::uint32_t fx = std::uint32_t(sx & 15), fy = down[t];
+                        const std::uint32_t p00 = top[t][x0], p01 = top[t][x1], p10 = bottom[t][x0],
+                                            p11 = bottom[t][x1];
                         const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy);
                         const std::uint32_t w10 = (16 - fx) * fy, w11 = fx * fy;
                         redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 +
