@@ -1,5 +1,6 @@
 // One benchmark per filter of the two-slider dialogs at its default on a 24-megapixel picture (6000 x 4000),
-// and the synchronous ones again on a screen-size preview (1920 x 1080), where a slider must answer in 100 ms.
+// and the synchronous ones again on a screen-size preview (1920 x 1080), where a slider must answer in 100
+// ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,8 @@ CImageBuffer MakePhoto(int w, int h) {
             seed = seed * 1664525u + 1013904223u;
             const int n = int(seed >> 28) - 8;
             const bool block = (x / 300 + y / 200) % 3 == 0;
-            const int r = std::clamp(40 + 180 * x / w + n, 0, 255), g = std::clamp(60 + 150 * y / h + n, 0, 255);
+            const int r = std::clamp(40 + 180 * x / w + n, 0, 255),
+                      g = std::clamp(60 + 150 * y / h + n, 0, 255);
             const int b = block ? 220 : std::clamp((x + y) * 200 / (w + h) + n, 0, 255);
             row[x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
         }
@@ -84,7 +86,10 @@ const Entry kEntries[] = {
          i.CombineWith(copy, 14, 100);
      }},
     {"PrepareFilter48_PencilSketch", false, [](CImageBuffer& i) { i.PrepareFilter48(); }},
-    {"CombineWith_Normal", false, [](CImageBuffer& i) { i.CombineWith(Photo24().GetWidth() == i.GetWidth() ? Photo24() : Preview(), 4, 80); }},
+    {"CombineWith_Normal", false,
+     [](CImageBuffer& i) {
+         i.CombineWith(Photo24().GetWidth() == i.GetWidth() ? Photo24() : Preview(), 4, 80);
+     }},
     {"Filter49_OilPaint", true, [](CImageBuffer& i) { i.Filter49(6); }},
     {"Filter50_Watercolour", true, [](CImageBuffer& i) { i.Filter50(8); }},
     {"Filter52_MotionBlur", false, [](CImageBuffer& i) { i.Filter52(32, 32); }},

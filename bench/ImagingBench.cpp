@@ -54,7 +54,8 @@ int Fail(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: imaging_bench decode|thumbs|resize|resizeop|memory|enlarge|filter ...\n");
+        std::fprintf(stderr,
+                     "usage: imaging_bench decode|thumbs|resize|resizeop|memory|enlarge|filter ...\n");
         return 2;
     }
     const std::string mode = argv[1];

@@ -107,7 +107,8 @@ bool Emboss(CImageBuffer& image, float colour, int depth, int shift) {
     return true;
 }
 
-// Posterize: each colour channel on `levels` evenly spaced levels.
+// Posterize: each colour channel cut into `levels` equal bands, each band shown at its middle level (so the
+// bands of 3 are 42, 127 and 213: no channel is pushed to pure black or white).
 bool Posterize(CImageBuffer& image, int levels) {
     if (!image.IsValid())
         return Empty("posterize");
@@ -115,9 +116,11 @@ bool Posterize(CImageBuffer& image, int levels) {
     if (levels >= 256)
         return true;
     std::array<std::uint8_t, 256> table;
+    // The lower half rounded down and the upper half mirrored from it, so the levels are symmetric.
+    const auto lower = [levels](int band) { return ((2 * band + 1) * 255 + levels - 1) / (2 * levels); };
     for (int v = 0; v < 256; ++v) {
-        const int step = (v * (levels - 1) + 127) / 255;
-        table[v] = std::uint8_t((step * 255 + (levels - 1) / 2) / (levels - 1));
+        const int band = v * levels / 256;
+        table[v] = std::uint8_t(2 * band < levels ? lower(band) : 255 - lower(levels - 1 - band));
     }
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
@@ -134,8 +137,8 @@ bool Posterize(CImageBuffer& image, int levels) {
 }
 
 // Pencil sketch: the luma divided by its own blur (a colour dodge of the inverted blur), so flat areas turn
-// to white paper and edges to strokes, darkened by a square curve and shaded a little by the luma. The
-// stroke width follows the picture's size.
+// to white paper and edges to strokes, darkened by a cube curve and shaded a little by the luma. The stroke
+// width follows the picture's size.
 bool PencilSketch(CImageBuffer& image) {
     if (!image.IsValid())
         return Empty("pencil sketch");
@@ -144,6 +147,7 @@ bool PencilSketch(CImageBuffer& image) {
     CImageBuffer blurred(w, h);
     if (!blurred.IsValid())
         return false;
+    RowProgress progress(BlurProgressUnits(image) + h);
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint32_t* row = blurred.GetRow(y);
@@ -152,7 +156,7 @@ bool PencilSketch(CImageBuffer& image) {
                 row[x] = 0xFF000000u | std::uint32_t(l[x]) * 0x010101u;
         }
     });
-    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 400.0, 1.5, 6.0), true);
+    GaussianBlurImage(blurred, std::clamp(std::min(w, h) / 300.0, 2.0, 8.0), true, &progress);
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
@@ -160,17 +164,18 @@ bool PencilSketch(CImageBuffer& image) {
             const std::uint8_t* l = luma.data() + std::size_t(y) * w;
             for (int x = 0; x < w; ++x) {
                 const float dodge = std::min(1.0f, float(l[x]) / std::max<float>(1.0f, b[x * 4]));
-                const float tone = dodge * dodge * (0.8f + 0.2f * l[x] / 255.0f);
+                const float tone = dodge * dodge * dodge * (0.7f + 0.3f * l[x] / 255.0f);
                 const std::uint8_t v = ToByte(255.0f * tone);
                 px[x * 4] = px[x * 4 + 1] = px[x * 4 + 2] = v;
             }
         }
+        progress.Add(last - first);
     });
     return true;
 }
 
-// Oil paint: over a square of the radius, the luma is sorted into 20 bins and each pixel takes the mean colour
-// of the fullest bin, so areas of one tone merge into strokes. Histograms slide along each row.
+// Oil paint: over a square of the radius, the luma is sorted into 20 bins and each pixel takes the mean
+// colour of the fullest bin, so areas of one tone merge into strokes. Histograms slide along each row.
 bool OilPaint(CImageBuffer& image, int radius) {
     if (!image.IsValid())
         return Empty("oil paint");
@@ -184,7 +189,8 @@ bool OilPaint(CImageBuffer& image, int radius) {
         std::vector<const std::uint8_t*> rows(2 * r + 1);
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < 2 * r + 1; ++j)
-                rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
+                rows[j] =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
             std::array<int, kBins> count{};
             std::array<std::array<int, 3>, kBins> sum{};
             const auto column = [&](int x, int delta) {
@@ -243,68 +249,70 @@ bool Watercolour(CImageBuffer& image, int radius) {
         out[3] = l;
         out[4] = l * l;
     };
-    ParallelRows((h + kBandRows - 1) / kBandRows, std::int64_t(kBandRows) * w * 20, [&](int firstBand, int lastBand) {
-        const int first = firstBand * kBandRows, last = std::min(h, lastBand * kBandRows);
-        std::vector<std::uint32_t> up(std::size_t(padded) * 5, 0), down(up.size(), 0);
-        std::vector<std::uint32_t> preUp((std::size_t(padded) + 1) * 5), preDown(preUp.size());
-        std::uint32_t v[5], o[5];
-        for (int i = 0; i < padded; ++i) {
-            for (int j = 0; j <= q; ++j) {
-                values(i - q, first - j, v);
-                values(i - q, first + j, o);
-                for (int k = 0; k < 5; ++k) {
-                    up[i * 5 + k] += v[k];
-                    down[i * 5 + k] += o[k];
-                }
-            }
-        }
-        for (int y = first; y < last; ++y) {
-            if (y > first) {
-                for (int i = 0; i < padded; ++i) {
-                    values(i - q, y, v);
-                    values(i - q, y - q - 1, o);
-                    for (int k = 0; k < 5; ++k)
-                        up[i * 5 + k] += v[k] - o[k];
-                    values(i - q, y + q, v);
-                    values(i - q, y - 1, o);
-                    for (int k = 0; k < 5; ++k)
-                        down[i * 5 + k] += v[k] - o[k];
-                }
-            }
-            for (int k = 0; k < 5; ++k)
-                preUp[k] = preDown[k] = 0;
-            for (int i = 0; i < padded; ++i) {
-                for (int k = 0; k < 5; ++k) {
-                    preUp[(i + 1) * 5 + k] = preUp[i * 5 + k] + up[i * 5 + k];
-                    preDown[(i + 1) * 5 + k] = preDown[i * 5 + k] + down[i * 5 + k];
-                }
-            }
-            auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
-            for (int x = 0; x < w; ++x) {
-                // Padded column of x is x + q; the left squares span x - q .. x, the right x .. x + q.
-                const int spans[2][2] = {{x, x + q + 1}, {x + q, x + 2 * q + 1}};
-                float bestVariance = 1e30f;
-                float best[3] = {0, 0, 0};
-                for (const auto* pre : {preUp.data(), preDown.data()}) {
-                    for (const auto& s : spans) {
-                        std::uint32_t sum[5];
-                        for (int k = 0; k < 5; ++k)
-                            sum[k] = pre[s[1] * 5 + k] - pre[s[0] * 5 + k];
-                        const float mean = sum[3] * inv;
-                        const float variance = sum[4] * inv - mean * mean;
-                        if (variance < bestVariance) {
-                            bestVariance = variance;
-                            for (int c = 0; c < 3; ++c)
-                                best[c] = sum[c] * inv;
-                        }
-                    }
-                }
-                for (int c = 0; c < 3; ++c)
-                    px[x * 4 + c] = ToByte(best[c]);
-            }
-            progress.Add(1);
-        }
-    });
+    ParallelRows((h + kBandRows - 1) / kBandRows, std::int64_t(kBandRows) * w * 20,
+                 [&](int firstBand, int lastBand) {
+                     const int first = firstBand * kBandRows, last = std::min(h, lastBand * kBandRows);
+                     std::vector<std::uint32_t> up(std::size_t(padded) * 5, 0), down(up.size(), 0);
+                     std::vector<std::uint32_t> preUp((std::size_t(padded) + 1) * 5), preDown(preUp.size());
+                     std::uint32_t v[5], o[5];
+                     for (int i = 0; i < padded; ++i) {
+                         for (int j = 0; j <= q; ++j) {
+                             values(i - q, first - j, v);
+                             values(i - q, first + j, o);
+                             for (int k = 0; k < 5; ++k) {
+                                 up[i * 5 + k] += v[k];
+                                 down[i * 5 + k] += o[k];
+                             }
+                         }
+                     }
+                     for (int y = first; y < last; ++y) {
+                         if (y > first) {
+                             for (int i = 0; i < padded; ++i) {
+                                 values(i - q, y, v);
+                                 values(i - q, y - q - 1, o);
+                                 for (int k = 0; k < 5; ++k)
+                                     up[i * 5 + k] += v[k] - o[k];
+                                 values(i - q, y + q, v);
+                                 values(i - q, y - 1, o);
+                                 for (int k = 0; k < 5; ++k)
+                                     down[i * 5 + k] += v[k] - o[k];
+                             }
+                         }
+                         for (int k = 0; k < 5; ++k)
+                             preUp[k] = preDown[k] = 0;
+                         for (int i = 0; i < padded; ++i) {
+                             for (int k = 0; k < 5; ++k) {
+                                 preUp[(i + 1) * 5 + k] = preUp[i * 5 + k] + up[i * 5 + k];
+                                 preDown[(i + 1) * 5 + k] = preDown[i * 5 + k] + down[i * 5 + k];
+                             }
+                         }
+                         auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
+                         for (int x = 0; x < w; ++x) {
+                             // Padded column of x is x + q; the left squares span x - q .. x, the right x ..
+                             // x + q.
+                             const int spans[2][2] = {{x, x + q + 1}, {x + q, x + 2 * q + 1}};
+                             float bestVariance = 1e30f;
+                             float best[3] = {0, 0, 0};
+                             for (const auto* pre : {preUp.data(), preDown.data()}) {
+                                 for (const auto& s : spans) {
+                                     std::uint32_t sum[5];
+                                     for (int k = 0; k < 5; ++k)
+                                         sum[k] = pre[s[1] * 5 + k] - pre[s[0] * 5 + k];
+                                     const float mean = sum[3] * inv;
+                                     const float variance = sum[4] * inv - mean * mean;
+                                     if (variance < bestVariance) {
+                                         bestVariance = variance;
+                                         for (int c = 0; c < 3; ++c)
+                                             best[c] = sum[c] * inv;
+                                     }
+                                 }
+                             }
+                             for (int c = 0; c < 3; ++c)
+                                 px[x * 4 + c] = ToByte(best[c]);
+                         }
+                         progress.Add(1);
+                     }
+                 });
     const std::vector<std::uint8_t> luma = LumaPlane(image);
     const auto at = [&](int x, int y) {
         return int(luma[std::size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
@@ -313,7 +321,8 @@ bool Watercolour(CImageBuffer& image, int radius) {
         for (int y = first; y < last; ++y) {
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
             for (int x = 0; x < w; ++x) {
-                const int slope = std::abs(at(x + 1, y) - at(x - 1, y)) + std::abs(at(x, y + 1) - at(x, y - 1));
+                const int slope =
+                    std::abs(at(x + 1, y) - at(x - 1, y)) + std::abs(at(x, y + 1) - at(x, y - 1));
                 const float shade = 1.0f - std::min(0.35f, slope * (0.6f / 255.0f));
                 for (int c = 0; c < 3; ++c)
                     px[x * 4 + c] = ToByte(px[x * 4 + c] * shade);

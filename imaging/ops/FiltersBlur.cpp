@@ -66,8 +66,8 @@ std::vector<Pass> GaussianPasses(double sigma) {
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const int m = int(std::lround((12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3 * n) /
-                                  (-4.0 * lower - 4)));
+    const int m = int(
+        std::lround((12 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3 * n) / (-4.0 * lower - 4)));
     std::vector<Pass> passes;
     for (int i = 0; i < n; ++i)
         passes.push_back(BoxPass(((i < m ? lower : upper) - 1) / 2));
@@ -109,7 +109,8 @@ void LinePass(const float* in, float* out, int count, int pad, const Pass& p) {
     }
 }
 
-void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha,
+              RowProgress* progress = nullptr) {
     if (passes.empty())
         return;
     const int w = image.GetWidth();
@@ -136,6 +137,8 @@ void BlurRows(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlp
                     px[i] = ToByte(line[i]);
             }
         }
+        if (progress)
+            progress->Add(last - first);
     });
 }
 
@@ -176,7 +179,8 @@ void StripPass(const float* in, float* out, int height, int lanes, const Pass& p
     }
 }
 
-void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha) {
+void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keepAlpha,
+                 RowProgress* progress = nullptr) {
     if (passes.empty())
         return;
     const int w = image.GetWidth(), h = image.GetHeight();
@@ -205,6 +209,8 @@ void BlurColumns(CImageBuffer& image, const std::vector<Pass>& passes, bool keep
                 }
             }
         }
+        if (progress)
+            progress->Add(last - first);
     });
 }
 
@@ -214,7 +220,7 @@ int BandCount(int height) {
 }
 
 // Adds amount times the difference between the picture and its blur (blurred) to the picture's colours.
-void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
+void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount, RowProgress& progress) {
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -225,6 +231,7 @@ void AddDetail(CImageBuffer& image, const CImageBuffer& blurred, float amount) {
                     px[i] = ToByte(px[i] + amount * (float(px[i]) - b[i]));
             }
         }
+        progress.Add(last - first);
     });
 }
 
@@ -234,7 +241,11 @@ bool Empty(const char* what) {
 
 }  // namespace
 
-bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
+int BlurProgressUnits(const CImageBuffer& image) {
+    return image.GetHeight() + (image.GetWidth() + kStripPixels - 1) / kStripPixels;
+}
+
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha, RowProgress* progress) {
     if (!image.IsValid())
         return Empty("gaussian blur");
     if (!(sigma > 0))
@@ -242,8 +253,8 @@ bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha) {
     // Beyond the picture's own size a larger sigma changes nothing more that one could see.
     sigma = std::min(sigma, 2.0 * std::max(image.GetWidth(), image.GetHeight()) + 1);
     const std::vector<Pass> passes = GaussianPasses(sigma);
-    BlurRows(image, passes, keepAlpha);
-    BlurColumns(image, passes, keepAlpha);
+    BlurRows(image, passes, keepAlpha, progress);
+    BlurColumns(image, passes, keepAlpha, progress);
     return true;
 }
 
@@ -286,28 +297,41 @@ bool ZoomBlur(CImageBuffer& image, int length) {
         ParallelRows(h, std::int64_t(w) * 24, [&](int first, int last) {
             for (int y = first; y < last; ++y) {
                 std::uint32_t* out = image.GetRow(y);
+                // The rows and vertical weights of the eight samples are the same along a row.
                 const float dy = y - cy;
+                const std::uint32_t *top[8], *bottom[8];
+                std::uint32_t down[8];
+                float k[8];
+                for (int t = 0; t < 8; ++t) {
+                    k[t] = 1.0f - scale * t;
+                    const int sy = std::clamp(int((cy + dy * k[t]) * 16), 0, (h - 1) * 16);
+                    top[t] = source.GetRow(sy >> 4);
+                    bottom[t] = source.GetRow(std::min((sy >> 4) + 1, h - 1));
+                    down[t] = std::uint32_t(sy & 15);
+                }
                 for (int x = 0; x < w; ++x) {
                     const float dx = x - cx;
                     std::uint32_t redBlue = 0, green = 0;
                     for (int t = 0; t < 8; ++t) {
-                        const float k = 1.0f - scale * t;
-                        const int sx = std::clamp(int((cx + dx * k) * 16), 0, (w - 1) * 16);
-                        const int sy = std::clamp(int((cy + dy * k) * 16), 0, (h - 1) * 16);
-                        const int x0 = sx >> 4, y0 = sy >> 4, fx = sx & 15, fy = sy & 15;
-                        const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-                        const std::uint32_t *r0 = source.GetRow(y0), *r1 = source.GetRow(y1);
-                        const std::uint32_t p00 = r0[x0], p01 = r0[x1], p10 = r1[x0], p11 = r1[x1];
+                        const int sx = std::clamp(int((cx + dx * k[t]) * 16), 0, (w - 1) * 16);
+                        const int x0 = sx >> 4, x1 = std::min(x0 + 1, w - 1);
+                        const std::uint32_t fx = std::uint32_t(sx & 15), fy = down[t];
+                        const std::uint32_t p00 = top[t][x0], p01 = top[t][x1], p10 = bottom[t][x0],
+                                            p11 = bottom[t][x1];
                         const std::uint32_t w00 = (16 - fx) * (16 - fy), w01 = fx * (16 - fy);
                         const std::uint32_t w10 = (16 - fx) * fy, w11 = fx * fy;
-                        redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 + (p10 & kRedBlue) * w10 +
-                                     (p11 & kRedBlue) * w11) >> 8) & kRedBlue;
-                        green += (((p00 >> 8) & 0xFF) * w00 + ((p01 >> 8) & 0xFF) * w01 + ((p10 >> 8) & 0xFF) * w10 +
-                                  ((p11 >> 8) & 0xFF) * w11) >> 8;
+                        redBlue += (((p00 & kRedBlue) * w00 + (p01 & kRedBlue) * w01 +
+                                     (p10 & kRedBlue) * w10 + (p11 & kRedBlue) * w11) >>
+                                    8) &
+                                   kRedBlue;
+                        green += (((p00 >> 8) & 0xFF) * w00 + ((p01 >> 8) & 0xFF) * w01 +
+                                  ((p10 >> 8) & 0xFF) * w10 + ((p11 >> 8) & 0xFF) * w11) >>
+                                 8;
                     }
-                    const std::uint32_t blue = ((redBlue & 0xFFFF) + 4) >> 3, red = ((redBlue >> 16) + 4) >> 3;
-                    out[x] = (out[x] & 0xFF000000u) | std::min(red, 255u) << 16 | std::min((green + 4) >> 3, 255u) << 8 |
-                             std::min(blue, 255u);
+                    const std::uint32_t blue = ((redBlue & 0xFFFF) + 4) >> 3,
+                                        red = ((redBlue >> 16) + 4) >> 3;
+                    out[x] = (out[x] & 0xFF000000u) | std::min(red, 255u) << 16 |
+                             std::min((green + 4) >> 3, 255u) << 8 | std::min(blue, 255u);
                 }
             }
             progress.Add(last - first);
@@ -338,7 +362,9 @@ bool LensBlur(CImageBuffer& image, int radius) {
         const int ringRows = 2 * r + 1;
         std::vector<std::uint32_t> ring(std::size_t(ringRows) * 3 * stride);
         std::vector<std::uint32_t> sums(w);
-        const auto prefixRow = [&](int j) { return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride; };
+        const auto prefixRow = [&](int j) {
+            return ring.data() + std::size_t((j % ringRows + ringRows) % ringRows) * 3 * stride;
+        };
         const auto fill = [&](int j) {
             const auto* px = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(j, 0, h - 1)));
             std::uint32_t* pre = prefixRow(j);
@@ -375,7 +401,8 @@ bool LensBlur(CImageBuffer& image, int radius) {
     return true;
 }
 
-// Median over a square of side pixels, by sliding histograms (a coarse one of 16 bins finds the fine bin).
+// Median over a square of side pixels, by sliding histograms: each channel keeps its median and the count of
+// window values below it, and walks from the last median to the new one (a step or two on a photo).
 bool MedianFilter(CImageBuffer& image, int side) {
     if (!image.IsValid())
         return Empty("median");
@@ -390,16 +417,17 @@ bool MedianFilter(CImageBuffer& image, int side) {
         std::vector<const std::uint8_t*> rows(side);
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < side; ++j)
-                rows[j] = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
-            std::array<std::array<std::uint16_t, 256>, 3> fine{};
-            std::array<std::array<std::uint16_t, 16>, 3> coarse{};
+                rows[j] =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - lo + j, 0, h - 1)));
+            std::array<std::array<std::uint16_t, 256>, 3> count{};
+            int median[3] = {0, 0, 0}, below[3] = {0, 0, 0};
             const auto column = [&](int x, int delta) {
                 const int cx = std::clamp(x, 0, w - 1) * 4;
                 for (int j = 0; j < side; ++j) {
                     for (int c = 0; c < 3; ++c) {
                         const std::uint8_t v = rows[j][cx + c];
-                        fine[c][v] = std::uint16_t(fine[c][v] + delta);
-                        coarse[c][v >> 4] = std::uint16_t(coarse[c][v >> 4] + delta);
+                        count[c][v] = std::uint16_t(count[c][v] + delta);
+                        below[c] += v < median[c] ? delta : 0;
                     }
                 }
             };
@@ -412,13 +440,13 @@ bool MedianFilter(CImageBuffer& image, int side) {
                     column(x + hi, 1);
                 }
                 for (int c = 0; c < 3; ++c) {
-                    int seen = 0, bin = 0;
-                    while (seen + coarse[c][bin] <= rank)
-                        seen += coarse[c][bin++];
-                    int v = bin << 4;
-                    while (seen + fine[c][v] <= rank)
-                        seen += fine[c][v++];
-                    px[x * 4 + c] = std::uint8_t(v);
+                    int& m = median[c];
+                    int& b = below[c];
+                    while (b > rank)
+                        b -= count[c][--m];
+                    while (b + count[c][m] <= rank)
+                        b += count[c][m++];
+                    px[x * 4 + c] = std::uint8_t(m);
                 }
             }
         }
@@ -436,8 +464,9 @@ bool UnsharpMask(CImageBuffer& image, double sigma, float amount) {
     CImageBuffer blurred = image;
     if (!blurred.IsValid())
         return false;
-    GaussianBlurImage(blurred, sigma, true);
-    AddDetail(image, blurred, amount);
+    RowProgress progress(BlurProgressUnits(image) + image.GetHeight());
+    GaussianBlurImage(blurred, sigma, true, &progress);
+    AddDetail(image, blurred, amount, progress);
     return true;
 }
 
@@ -450,7 +479,8 @@ bool SoftFocus(CImageBuffer& image, double sigma) {
     CImageBuffer blurred = image;
     if (!blurred.IsValid())
         return false;
-    GaussianBlurImage(blurred, sigma, true);
+    RowProgress progress(BlurProgressUnits(image) + image.GetHeight());
+    GaussianBlurImage(blurred, sigma, true, &progress);
     const int w = image.GetWidth();
     ParallelRows(image.GetHeight(), w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -461,6 +491,7 @@ bool SoftFocus(CImageBuffer& image, double sigma) {
                     px[i] = ToByte(0.55f * px[i] + 0.45f * std::max(px[i], b[i]));
             }
         }
+        progress.Add(last - first);
     });
     return true;
 }
@@ -512,7 +543,8 @@ bool SurfaceBlur(CImageBuffer& image, int radius, int threshold) {
             std::fill(acc.begin(), acc.end(), 0.0f);
             std::fill(weight.begin(), weight.end(), 0.0f);
             for (int d = -r; d <= r; ++d) {
-                const auto* n = reinterpret_cast<const std::uint8_t*>(across.GetRow(std::clamp(y + d, 0, h - 1)));
+                const auto* n =
+                    reinterpret_cast<const std::uint8_t*>(across.GetRow(std::clamp(y + d, 0, h - 1)));
                 accumulate(centre, n, w * 4, acc.data(), weight.data());
             }
             auto* px = reinterpret_cast<std::uint8_t*>(image.GetRow(y));
@@ -553,9 +585,11 @@ bool ReduceNoise(CImageBuffer& image, float strength, int detail) {
         const std::size_t extStride = std::size_t(w + 2 * r) * 4;
         for (int y = first; y < last; ++y) {
             for (int j = 0; j < 2 * r + 1; ++j) {
-                const auto* row = reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
+                const auto* row =
+                    reinterpret_cast<const std::uint8_t*>(source.GetRow(std::clamp(y - r + j, 0, h - 1)));
                 for (int i = 0; i < w + 2 * r; ++i)
-                    std::memcpy(&ext[j * extStride + std::size_t(i) * 4], row + std::clamp(i - r, 0, w - 1) * 4, 4);
+                    std::memcpy(&ext[j * extStride + std::size_t(i) * 4],
+                                row + std::clamp(i - r, 0, w - 1) * 4, 4);
             }
             std::fill(acc.begin(), acc.end(), 0.0f);
             std::fill(weight.begin(), weight.end(), 0.0f);

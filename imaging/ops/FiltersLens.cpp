@@ -59,7 +59,8 @@ bool TiltShift(CImageBuffer& image, int band, int blur) {
     CImageBuffer blurred = image;
     if (!blurred.IsValid())
         return false;
-    GaussianBlurImage(blurred, (blur - 1) * 0.75, true);
+    RowProgress progress(BlurProgressUnits(image) + h);
+    GaussianBlurImage(blurred, (blur - 1) * 0.75, true, &progress);
     const float cy = (h - 1) * 0.5f;
     const float half = std::clamp(band, 0, 100) / 100.0f * h * 0.5f;
     const float ramp = std::max(1.0f, h * 0.2f);
@@ -75,6 +76,7 @@ bool TiltShift(CImageBuffer& image, int band, int blur) {
                     px[i] = ToByte(px[i] + t * (float(b[i]) - px[i]));
             }
         }
+        progress.Add(last - first);
     });
     return true;
 }

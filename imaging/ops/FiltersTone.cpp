@@ -57,7 +57,8 @@ bool Monochrome(CImageBuffer& image, Rgb dark, Rgb mid, Rgb light) {
         const Rgb& a = t < 0.5f ? dark : mid;
         const Rgb& b = t < 0.5f ? mid : light;
         const float k = t < 0.5f ? 2 * t : 2 * t - 1;
-        table[v] = {ToByte(a.b + k * (b.b - a.b)), ToByte(a.g + k * (b.g - a.g)), ToByte(a.r + k * (b.r - a.r))};
+        table[v] = {ToByte(a.b + k * (b.b - a.b)), ToByte(a.g + k * (b.g - a.g)),
+                    ToByte(a.r + k * (b.r - a.r))};
     }
     ForEachPixel(image, [&](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
         const auto& out = table[LumaOf(b, g, r)];
@@ -125,25 +126,25 @@ bool BlendImages(CImageBuffer& base, const CImageBuffer& layer, BlendMode mode, 
         return Fail("blend", "the pictures differ in size", "");
     const auto blend = [mode](float a, float l) {
         switch (mode) {
-        case BlendMode::Multiply:
-            return a * l / 255;
-        case BlendMode::Screen:
-            return 255 - (255 - a) * (255 - l) / 255;
-        case BlendMode::Overlay:
-            return a < 128 ? 2 * a * l / 255 : 255 - 2 * (255 - a) * (255 - l) / 255;
-        default:
-            return l;
+            case BlendMode::Multiply:
+                return a * l / 255;
+            case BlendMode::Screen:
+                return 255 - (255 - a) * (255 - l) / 255;
+            case BlendMode::Overlay:
+                return a < 128 ? 2 * a * l / 255 : 255 - 2 * (255 - a) * (255 - l) / 255;
+            default:
+                return l;
         }
     };
     switch (mode) {
-    case BlendMode::Multiply:
-    case BlendMode::Screen:
-    case BlendMode::Overlay:
-    case BlendMode::Normal:
-    case BlendMode::Luminosity:
-        break;
-    default:
-        return Fail("blend", "unknown blend mode", "");
+        case BlendMode::Multiply:
+        case BlendMode::Screen:
+        case BlendMode::Overlay:
+        case BlendMode::Normal:
+        case BlendMode::Luminosity:
+            break;
+        default:
+            return Fail("blend", "unknown blend mode", "");
     }
     const float share = std::clamp(amount, 0, 100) / 100.0f;
     if (share == 0)
@@ -182,20 +183,21 @@ bool HdrLook(CImageBuffer& image, float amount) {
     if (!(amount > 0))
         return true;
     const int w = image.GetWidth(), h = image.GetHeight();
-    RowProgress progress(2 * h);
     CImageBuffer base(w, h);
     if (!base.IsValid())
         return false;
+    RowProgress progress(2 * h + BlurProgressUnits(base));
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const auto* px = reinterpret_cast<const std::uint8_t*>(image.GetRow(y));
             std::uint32_t* out = base.GetRow(y);
             for (int x = 0; x < w; ++x)
-                out[x] = 0xFF000000u | std::uint32_t(LumaOf(px[x * 4], px[x * 4 + 1], px[x * 4 + 2])) * 0x010101u;
+                out[x] =
+                    0xFF000000u | std::uint32_t(LumaOf(px[x * 4], px[x * 4 + 1], px[x * 4 + 2])) * 0x010101u;
         }
         progress.Add(last - first);
     });
-    GaussianBlurImage(base, std::max(2.0, std::max(w, h) / 100.0), true);
+    GaussianBlurImage(base, std::max(2.0, std::max(w, h) / 100.0), true, &progress);
     const float flatten = 1.0f / (1.0f + 0.08f * amount), raise = 1.0f + 0.35f * amount;
     ParallelRows(h, w * 2, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
@@ -252,8 +254,9 @@ bool ColourIntensity(CImageBuffer& image, bool vibrance, float amount) {
         return true;
     ForEachPixel(image, [&](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r) {
         const float l = float(LumaOf(b, g, r));
-        const float factor = vibrance ? 1.0f + 1.2f * amount * (1.0f - (std::max({r, g, b}) - std::min({r, g, b})) / 255.0f)
-                                      : amount / 100.0f;
+        const float factor =
+            vibrance ? 1.0f + 1.2f * amount * (1.0f - (std::max({r, g, b}) - std::min({r, g, b})) / 255.0f)
+                     : amount / 100.0f;
         b = ToByte(l + (b - l) * factor);
         g = ToByte(l + (g - l) * factor);
         r = ToByte(l + (r - l) * factor);

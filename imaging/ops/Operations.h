@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/ImageBuffer.h"
+#include "imaging/Progress.h"
 
 namespace imaging::ops {
 
@@ -95,7 +96,10 @@ void FlattenOnto(CImageBuffer& image, std::uint32_t rgb);
 // A Gaussian blur of standard deviation sigma pixels: a direct kernel below kDirectSigma, three box passes
 // above it (FiltersBlur.cpp). sigma <= 0 changes nothing.
 constexpr double kDirectSigma = 2.5;
-bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha = true);
+// With a progress, the blur adds one unit per row and one per column strip: BlurProgressUnits of the picture.
+bool GaussianBlurImage(CImageBuffer& image, double sigma, bool keepAlpha = true,
+                       RowProgress* progress = nullptr);
+int BlurProgressUnits(const CImageBuffer& image);
 // The mean over a box of radius rx by ry pixels; a fractional radius weighs the two outermost pixels by its
 // fraction, so every step of a radius counts. 0 in a direction leaves that direction alone.
 bool BoxBlurImage(CImageBuffer& image, double rx, double ry, bool keepAlpha = true);

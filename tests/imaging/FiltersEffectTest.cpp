@@ -3,8 +3,10 @@
 // the lens looks darken or blur where they should, the artistic ones make cells, levels and reliefs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Operations.h"
@@ -162,6 +164,36 @@ TEST(FiltersEffectTest, SmoothingRemovesSpecksAndKeepsEdges) {
     }
 }
 
+// The sliding median against sorting every window of a noisy picture, for odd and even sides (an even side
+// reaches one pixel further right and down than left and up; the lower of the two middle values is taken).
+TEST(FiltersEffectTest, TheMedianIsTheMiddleOfEachWindow) {
+    CImageBuffer noisy(13, 11);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.SetPixel(x, y, 0xFF000000u | (seed >> 8 & 0xFFFFFFu));
+        }
+    for (int side : {2, 3, 4, 7, 20}) {
+        SCOPED_TRACE(side);
+        CImageBuffer image = noisy;
+        ASSERT_TRUE(image.Filter36(side));
+        const int lo = (side - 1) / 2, hi = side / 2;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 13; ++x)
+                for (int shift : {0, 8, 16}) {
+                    std::vector<int> values;
+                    for (int j = y - lo; j <= y + hi; ++j)
+                        for (int i = x - lo; i <= x + hi; ++i)
+                            values.push_back(
+                                noisy.GetPixel(std::clamp(i, 0, 12), std::clamp(j, 0, 10)) >> shift & 0xFF);
+                    std::sort(values.begin(), values.end());
+                    ASSERT_EQ(int(image.GetPixel(x, y) >> shift & 0xFF), values[(values.size() - 1) / 2])
+                        << "at " << x << ", " << y;
+                }
+    }
+}
+
 TEST(FiltersEffectTest, NoiseReductionAndSurfaceBlurCalmNoiseAndKeepTheEdge) {
     CImageBuffer image = Edge(40, 20);
     for (int y = 0; y < 20; ++y)
@@ -227,8 +259,9 @@ TEST(FiltersEffectTest, PosterizeKeepsOnlyTheLevelsAsked) {
         for (int x = 0; x < 256; ++x)
             seen.insert(Red(image.GetPixel(x, 0)));
         EXPECT_EQ(int(seen.size()), levels);
-        EXPECT_EQ(*seen.begin(), 0);
-        EXPECT_EQ(*seen.rbegin(), 255);
+        // Each band at its middle: the levels mirror each other about mid grey.
+        EXPECT_NEAR(*seen.begin(), 255.0 / (2 * levels), 0.5);
+        EXPECT_EQ(*seen.begin() + *seen.rbegin(), 255);
     }
 }
 
@@ -279,8 +312,8 @@ TEST(FiltersEffectTest, BlendModes) {
     ASSERT_TRUE(lum.CombineWith(other, 14, 100));
     for (int x = 0; x < 12; ++x) {
         const std::uint32_t p = lum.GetPixel(x, 6), o = other.GetPixel(x, 6);
-        EXPECT_NEAR(imaging::ops::LumaOf(Blue(p), Green(p), Red(p)), imaging::ops::LumaOf(Blue(o), Green(o), Red(o)),
-                    2);
+        EXPECT_NEAR(imaging::ops::LumaOf(Blue(p), Green(p), Red(p)),
+                    imaging::ops::LumaOf(Blue(o), Green(o), Red(o)), 2);
     }
     // Half the amount lands half way.
     CImageBuffer half = Flat(2, 1, Argb(0, 100, 200));
@@ -318,7 +351,8 @@ TEST(FiltersEffectTest, ColourLooks) {
     // Saturation 0 greys, 200 doubles the distance from grey; vibrance raises dull colours more.
     const std::uint32_t none = apply(brick, [](CImageBuffer& i) { return i.Filter58(2, 0, 0.0f); });
     EXPECT_EQ(Red(none), Green(none));
-    const std::uint32_t twice = apply(Argb(140, 120, 100), [](CImageBuffer& i) { return i.Filter58(2, 0, 200.0f); });
+    const std::uint32_t twice =
+        apply(Argb(140, 120, 100), [](CImageBuffer& i) { return i.Filter58(2, 0, 200.0f); });
     EXPECT_NEAR(Red(twice) - Blue(twice), 80, 2);
     const auto gain = [&](std::uint32_t colour) {
         const std::uint32_t out = apply(colour, [](CImageBuffer& i) { return i.Filter58(0, 0, 1.0f); });

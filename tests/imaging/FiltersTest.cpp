@@ -128,8 +128,9 @@ CImageBuffer Gradient(int w, int h) {
     CImageBuffer image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 255 / std::max(w - 1, 1)) << 16 |
-                                     std::uint32_t(y * 255 / std::max(h - 1, 1)) << 8 | 0x40u);
+            image.SetPixel(x, y,
+                           0xFF000000u | std::uint32_t(x * 255 / std::max(w - 1, 1)) << 16 |
+                               std::uint32_t(y * 255 / std::max(h - 1, 1)) << 8 | 0x40u);
     return image;
 }
 
@@ -266,6 +267,10 @@ TEST(FiltersTest, LongOperationsReportIncreasingRowsOnlyToTheirSink) {
         {"Filter32", [](CImageBuffer& i) { return i.Filter32(200); }},
         {"Filter34", [](CImageBuffer& i) { return i.Filter34(12); }},
         {"Filter36", [](CImageBuffer& i) { return i.Filter36(9); }},
+        {"Filter37", [](CImageBuffer& i) { return i.Filter37(3); }},
+        {"Filter38", [](CImageBuffer& i) { return i.Filter38(8); }},
+        {"PrepareFilter48", [](CImageBuffer& i) { return i.PrepareFilter48(); }},
+        {"Filter62", [](CImageBuffer& i) { return i.Filter62(15, 15); }},
         {"Filter39", [](CImageBuffer& i) { return i.Filter39(10, 2); }},
         {"Filter49", [](CImageBuffer& i) { return i.Filter49(6); }},
         {"Filter50", [](CImageBuffer& i) { return i.Filter50(8); }},
