@@ -7,7 +7,7 @@
 class CFilter42Dlg : public CSliderFilterDlg {
 public:
     // The amount of the preparing step.
-    static constexpr float kPrepareAmount = 2.0f;
+    static constexpr float kPrepareAmount = 1.5f;
 
     CFilter42Dlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
 
