@@ -231,6 +231,7 @@ TEST(AdjustTest, EmptyPicturesAndBadParametersFail) {
         for (const Setting& s : *list) {
             SCOPED_TRACE(s.name);
             CImageBuffer empty;
+            ClearImageError();
             EXPECT_FALSE(s.op(empty));
             EXPECT_FALSE(LastImageError().empty());
         }
