@@ -24,21 +24,51 @@ int ToByte(double v) {
 }
 
 void HlsToChannels(int hue, int lightness, int saturation, int& r, int& g, int& b) {
-    const double h = std::clamp(hue, 0, 255) / 255.0;
-    const double l = std::clamp(lightness, 0, 255) / 255.0;
-    const double s = std::clamp(saturation, 0, 255) / 255.0;
-    if (s <= 0) {
-        r = g = b = ToByte(l);
-        return;
-    }
-    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-    const double m1 = 2 * l - m2;
-    r = ToByte(HueToChannel(m1, m2, h + 1.0 / 3));
-    g = ToByte(HueToChannel(m1, m2, h));
-    b = ToByte(HueToChannel(m1, m2, h - 1.0 / 3));
+    double rf, gf, bf;
+    UnitHlsToRgb(std::clamp(hue, 0, 255) / 255.0, std::clamp(lightness, 0, 255) / 255.0,
+                 std::clamp(saturation, 0, 255) / 255.0, rf, gf, bf);
+    r = ToByte(rf);
+    g = ToByte(gf);
+    b = ToByte(bf);
 }
 
 }  // namespace
+
+void UnitHlsToRgb(double hue, double lightness, double saturation, double& r, double& g, double& b) {
+    const double l = std::clamp(lightness, 0.0, 1.0), s = std::clamp(saturation, 0.0, 1.0);
+    if (s <= 0) {
+        r = g = b = l;
+        return;
+    }
+    const double h = hue - std::floor(hue);
+    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+    const double m1 = 2 * l - m2;
+    r = HueToChannel(m1, m2, h + 1.0 / 3);
+    g = HueToChannel(m1, m2, h);
+    b = HueToChannel(m1, m2, h - 1.0 / 3);
+}
+
+void UnitRgbToHls(double r, double g, double b, double& hue, double& lightness, double& saturation) {
+    const double hi = std::max({r, g, b});
+    const double lo = std::min({r, g, b});
+    lightness = (hi + lo) / 2;
+    const double d = hi - lo;
+    if (d < 1e-12) {
+        hue = 0;
+        saturation = 0;
+        return;
+    }
+    saturation = lightness <= 0.5 ? d / (hi + lo) : d / (2 - hi - lo);
+    double h;
+    if (hi == r)
+        h = (g - b) / d;
+    else if (hi == g)
+        h = 2 + (b - r) / d;
+    else
+        h = 4 + (r - g) / d;
+    h /= 6;
+    hue = h < 0 ? h + 1 : h;
+}
 
 std::uint32_t HlsToColor(int hue, int lightness, int saturation) {
     int r, g, b;
@@ -48,32 +78,12 @@ std::uint32_t HlsToColor(int hue, int lightness, int saturation) {
 }
 
 void ColorToHls(std::uint32_t rgb, int& hue, int& lightness, int& saturation) {
-    const double r = ((rgb >> 16) & 0xFF) / 255.0;
-    const double g = ((rgb >> 8) & 0xFF) / 255.0;
-    const double b = (rgb & 0xFF) / 255.0;
-    const double hi = std::max({r, g, b});
-    const double lo = std::min({r, g, b});
-    const double l = (hi + lo) / 2;
+    double h, l, s;
+    UnitRgbToHls(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, h, l, s);
     lightness = ToByte(l);
-    if (hi - lo < 1e-12) {
-        hue = 0;
-        saturation = 0;
-        return;
-    }
-    const double d = hi - lo;
-    const double s = l <= 0.5 ? d / (hi + lo) : d / (2 - hi - lo);
-    double h;
-    if (hi == r)
-        h = (g - b) / d;
-    else if (hi == g)
-        h = 2 + (b - r) / d;
-    else
-        h = 4 + (r - g) / d;
-    h /= 6;
-    if (h < 0)
-        h += 1;
-    hue = ToByte(h) % 256;
     saturation = ToByte(s);
+    // The scale closes on itself: a hue that rounds to 255 is red again, like 0.
+    hue = ToByte(h) % 255;
 }
 
 COLORREF HlsToRgb(int hue, int saturation, int lightness) {
