@@ -5,6 +5,7 @@
 #include "editor/EditorText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/Text.h"
 #include "common/WindowLayout.h"
@@ -55,6 +56,9 @@ void CEditorPage::StartFilter43Job(bool mono) {
 }
 
 void CEditorPage::StartRotationJob(float angle, int fillMode, bool keepSize) {
+    // No picture, an angle that is not a number or whole turns: nothing to turn.
+    if (!view.HasImage() || !std::isfinite(angle) || std::fmod(double(angle), 360.0) == 0)
+        return;
     BeginJob();
     jobKind = kJobRotation;
     jobAngle = angle;
