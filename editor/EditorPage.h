@@ -430,9 +430,10 @@ public:
     void StartFilter43Job(bool mono);
     // The rotation of the free or the fine page on a copy of the picture.
     void StartRotationJob(float angle, int fillMode, bool keepSize);
-    CJobRunner jobRunner;
-    CJobProgressDlg jobProgress;
+    // The picture before the runner: the runner goes first and waits for its worker.
     CImageBuffer jobImage;
+    CJobProgressDlg jobProgress;
+    CJobRunner jobRunner;
     int jobKind = kNoJob;
     float jobAngle = 0;
 
