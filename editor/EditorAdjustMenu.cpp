@@ -1,5 +1,6 @@
 // CEditorPage: the adjust menu of split button 1044: the automatic contrast, brightness, contrast and
-// saturation steps, the colour pick, colour temperature and the automatic colour corrections.
+// saturation steps, the colour pick, colour temperature, the automatic colour corrections and the quick
+// adjustments.
 #include "editor/EditorPage.h"
 
 #include "common/TranslationTable.h"
@@ -76,9 +77,9 @@ std::vector<Row> MakeAdjustRows() {
         Item(134, "Editor.AdjustMenu.AutoLevels"),
         Item(135, "Editor.AdjustMenu.Negative"),
         Separator(),
-        Item(136, "Editor.AdjustMenu.Command136", false),
-        Item(137, "Editor.AdjustMenu.Command137", false),
-        Item(138, "Editor.AdjustMenu.Command138", false),
+        Item(136, "Editor.AdjustMenu.Enhance"),
+        Item(137, "Editor.AdjustMenu.QuickLighter"),
+        Item(138, "Editor.AdjustMenu.QuickDarker"),
         Dialog(139, "Editor.AdjustMenu.Effect266", false),
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
@@ -152,14 +153,23 @@ void CEditorPage::RunAdjustCommand(int id) {
             break;
         case 133:
         case 134:
-        case 135: {
+        case 135:
+        case 136:
+        case 137:
+        case 138: {
             CWaitCursor wait;
             if (id == 133)
                 view.ApplyAdjust133();
             else if (id == 134)
                 view.ApplyAdjust134();
-            else
+            else if (id == 135)
                 view.ApplyAdjust135();
+            else if (id == 136)
+                view.PictureCommand5();
+            else if (id == 137)
+                view.QuickAdjustA(5, 10);
+            else
+                view.QuickAdjustB(5, 10);
             break;
         }
         default:

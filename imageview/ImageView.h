@@ -219,6 +219,10 @@ public:
     virtual bool ApplyAdjust133();
     virtual bool ApplyAdjust134();
     virtual bool ApplyAdjust135();
+    // The adjust menu's quick commands: an enhancement, and brightness with contrast (A lighter, B darker).
+    virtual bool PictureCommand5();
+    virtual bool QuickAdjustA(int brightness, int contrast);
+    virtual bool QuickAdjustB(int brightness, int contrast);
     // The picture file stretched over the picture, drawn with its own transparency at `opacity` percent;
     // `mode` is the callers' constant. False when the file gives no picture.
     virtual bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& result);

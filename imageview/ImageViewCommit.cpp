@@ -134,6 +134,22 @@ bool CImageView::ApplyAdjust135() {
     return CommitEffect(*this, *document.Committed(), imaging::ApplyNegative);
 }
 
+bool CImageView::PictureCommand5() {
+    return CommitEffect(*this, *document.Committed(), imaging::ApplyEnhance);
+}
+
+bool CImageView::QuickAdjustA(int brightness, int contrast) {
+    return CommitEffect(*this, *document.Committed(), [&](CImageBuffer& work) {
+        return imaging::ApplyQuickAdjust(work, brightness, contrast);
+    });
+}
+
+bool CImageView::QuickAdjustB(int brightness, int contrast) {
+    return CommitEffect(*this, *document.Committed(), [&](CImageBuffer& work) {
+        return imaging::ApplyQuickAdjust(work, -brightness, contrast);
+    });
+}
+
 bool CImageView::ApplyPictureFile(const std::string& path, int opacity, int, CImageBuffer&& result) {
     const CImageBuffer& picture = *document.Committed();
     if (!HasImage())

@@ -274,6 +274,21 @@ bool ApplyNegative(CImageBuffer& image) {
     return true;
 }
 
+bool ApplyQuickAdjust(CImageBuffer& image, int brightness, int contrast) {
+    if (!image.IsValid() || brightness < -100 || brightness > 100 || contrast < -100 || contrast > 100 ||
+        (brightness == 0 && contrast == 0))
+        return Refuse("quick adjust", image);
+    Table table;
+    for (int v = 0; v < 256; ++v)
+        table[v] = ToByte(128 + (v - 128) * (1.0 + contrast / 100.0) + brightness * 2.55);
+    ApplyTable(image, table);
+    return true;
+}
+
+bool ApplyEnhance(CImageBuffer& image) {
+    return ApplyAdjustVariant(image, 1) && image.Filter58(2, 0, 110.0f);
+}
+
 bool ApplyCartoon(CImageBuffer& image, bool mono) {
     if (!image.IsValid())
         return Refuse("cartoon", image);

@@ -29,6 +29,12 @@ bool ApplyAutoColor(CImageBuffer& image);
 bool ApplyAutoLevels(CImageBuffer& image);
 bool ApplyNegative(CImageBuffer& image);
 
+// Quick adjustments: brightness -100..100 (a share of the range added) and contrast -100..100 percent
+// around the middle grey, in one table.
+bool ApplyQuickAdjust(CImageBuffer& image, int brightness, int contrast);
+// One-click enhancement: the medium auto contrast, then 10 % more saturation.
+bool ApplyEnhance(CImageBuffer& image);
+
 // A cartoon: smoothed colours in a few flat levels with dark outlines; `mono` makes it a black and white
 // comic. Reports its rows (a background job runs it).
 bool ApplyCartoon(CImageBuffer& image, bool mono);

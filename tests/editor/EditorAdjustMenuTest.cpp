@@ -1,6 +1,6 @@
 // The adjust menu of split button 1044 with a recording view: its layout with the entries that work, the
 // direct entries' view calls (auto contrast, the grouped steps by group, strength and half, the automatic
-// colour corrections), the colour pick's tool mode, and colour temperature committed after OK only.
+// colour corrections, the quick adjustments), the colour pick's tool mode, and colour temperature committed after OK only.
 #include <gtest/gtest.h>
 
 #include "effects/ColorTemperatureDlg.h"
@@ -13,7 +13,7 @@ using P = CEditorPage;
 
 constexpr char kLayout[] =
     "[Auto contrast: 2 3 4] [Brightness: 5 6 7 | 8 9 10] [Contrast: 11 12 13 | 14 15 16] "
-    "[Saturation: 17 18 19 | 20 21 22] | 129 128 133 134 135";
+    "[Saturation: 17 18 19 | 20 21 22] | 129 128 133 134 135 | 136 137 138";
 
 TEST_F(EffectMenuTest, TheAdjustMenuShowsTheEntriesThatWorkFromEitherPartOfTheButton) {
     OpenEffects();
@@ -43,7 +43,9 @@ TEST_F(EffectMenuTest, TheDirectAdjustEntriesCallTheirViewOperation) {
         {11, "ApplyGroupedAdjust(3,20,0)"}, {15, "ApplyGroupedAdjust(3,40,1)"},
         {17, "ApplyGroupedAdjust(2,20,0)"}, {22, "ApplyGroupedAdjust(2,60,1)"},
         {133, "ApplyAdjust133()"},          {134, "ApplyAdjust134()"},
-        {135, "ApplyAdjust135()"},          {23, nullptr},  // waits for the tone adjustment
+        {135, "ApplyAdjust135()"},          {136, "PictureCommand5()"},
+        {137, "QuickAdjustA(5,10)"},        {138, "QuickAdjustB(5,10)"},
+        {23, nullptr},  // waits for the tone adjustment
         {124, nullptr},                     {0, nullptr},
     };
     OpenEffects();

@@ -78,6 +78,9 @@ public:
     bool ApplyAdjust133() override { return Record("ApplyAdjust133", {}, nullptr); }
     bool ApplyAdjust134() override { return Record("ApplyAdjust134", {}, nullptr); }
     bool ApplyAdjust135() override { return Record("ApplyAdjust135", {}, nullptr); }
+    bool PictureCommand5() override { return Record("PictureCommand5", {}, nullptr); }
+    bool QuickAdjustA(int b, int c) override { return Record("QuickAdjustA", {double(b), double(c)}, nullptr); }
+    bool QuickAdjustB(int b, int c) override { return Record("QuickAdjustB", {double(b), double(c)}, nullptr); }
     bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& r) override {
         const std::size_t slash = path.find_last_of('/');
         return Record("ApplyPictureFile[" + path.substr(slash + 1) + "]", {double(opacity), double(mode)}, &r);
@@ -94,7 +97,8 @@ public:
     std::vector<std::string> Changes() const {
         std::vector<std::string> found;
         for (const std::string& call : calls)
-            if (call.rfind("Commit", 0) == 0 || call.rfind("Apply", 0) == 0)
+            if (call.rfind("Commit", 0) == 0 || call.rfind("Apply", 0) == 0 || call.rfind("Quick", 0) == 0 ||
+                call.rfind("PictureCommand", 0) == 0)
                 found.push_back(call);
         return found;
     }

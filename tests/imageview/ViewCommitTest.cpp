@@ -114,6 +114,9 @@ TEST_F(ViewCommitTest, EachOneClickEffectIsOneStepOfTheSameSize) {
         {"133", [](CImageView& v) { return v.ApplyAdjust133(); }},
         {"134", [](CImageView& v) { return v.ApplyAdjust134(); }},
         {"135", [](CImageView& v) { return v.ApplyAdjust135(); }},
+        {"enhance", [](CImageView& v) { return v.PictureCommand5(); }},
+        {"quick lighter", [](CImageView& v) { return v.QuickAdjustA(5, 10); }},
+        {"quick darker", [](CImageView& v) { return v.QuickAdjustB(5, 10); }},
     };
     const CImageBuffer gradient = Gradient();
     for (const Case& c : cases) {

@@ -46,6 +46,9 @@ std::vector<Named> AllEffects() {
     all.push_back({"auto colour", imaging::ApplyAutoColor});
     all.push_back({"auto levels", imaging::ApplyAutoLevels});
     all.push_back({"negative", imaging::ApplyNegative});
+    all.push_back({"enhance", imaging::ApplyEnhance});
+    all.push_back({"quick lighter", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, 5, 10); }});
+    all.push_back({"quick darker", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, -5, 10); }});
     all.push_back({"cartoon", [](CImageBuffer& i) { return imaging::ApplyCartoon(i, false); }});
     all.push_back({"comic", [](CImageBuffer& i) { return imaging::ApplyCartoon(i, true); }});
     return all;
@@ -117,6 +120,7 @@ TEST(PresetsTest, GroupsAndVariantsOutsideTheMenusAreRefused) {
         {"auto contrast -1", [](CImageBuffer& i) { return imaging::ApplyAdjustVariant(i, -1); }},
         {"grouped group 5", [](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, 5, 20, false); }},
         {"grouped strength 0", [](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, 4, 0, false); }},
+        {"quick adjust of nothing", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, 0, 0); }},
     };
     for (const Named& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +149,8 @@ TEST(PresetsTest, EachAdjustmentMovesThePictureAsItsCaptionSaysAndStrongerGoesFu
         {"auto contrast", &Stats::spread, +1, [](CImageBuffer& i, int s) { return imaging::ApplyAdjustVariant(i, s); }},
         {"black and white", &Stats::chroma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 1); }},
         {"faded film", &Stats::spread, -1, [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 5); }},
+        {"quick lighter", &Stats::luma, +1, [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, 5 * (s + 1), 10); }},
+        {"quick darker", &Stats::luma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, -5 * (s + 1), 10); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
