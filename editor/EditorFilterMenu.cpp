@@ -53,7 +53,8 @@ constexpr const char* kPictureExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", "
 // Runs a tool dialog at the tool tabs (or below the page) and, after IDOK, `commit` under a wait cursor. The
 // dialog gives the view its picture back itself when it ends otherwise.
 template <class Dialog, class... Extra>
-void RunDialog(CEditorPage& page, bool belowPage, const std::function<void(Dialog&)>& commit, Extra... extra) {
+void RunDialog(CEditorPage& page, bool belowPage, const std::function<void(Dialog&)>& commit,
+               Extra... extra) {
     CPoint at;
     page.GetDialogPosition(at, belowPage);
     Dialog dialog(&page.view, at.x, at.y, extra..., nullptr);
@@ -71,22 +72,28 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Submenu("Editor.FilterMenu.Looks"),
         Dialog(13, "Editor.FilterMenu.EffectList", false),
         Separator(),
-        Item(14, "Editor.FilterMenu.Sepia1"), Item(15, "Editor.FilterMenu.Sepia2"),
+        Item(14, "Editor.FilterMenu.Sepia1"),
+        Item(15, "Editor.FilterMenu.Sepia2"),
         Item(16, "Editor.FilterMenu.Sepia3"),
         Separator(),
-        Item(17, "Editor.FilterMenu.Mono1"), Item(18, "Editor.FilterMenu.Mono2"),
+        Item(17, "Editor.FilterMenu.Mono1"),
+        Item(18, "Editor.FilterMenu.Mono2"),
         Item(19, "Editor.FilterMenu.Mono3"),
         Separator(),
-        Item(20, "Editor.FilterMenu.Cyanotype1"), Item(21, "Editor.FilterMenu.Cyanotype2"),
+        Item(20, "Editor.FilterMenu.Cyanotype1"),
+        Item(21, "Editor.FilterMenu.Cyanotype2"),
         Item(22, "Editor.FilterMenu.Cyanotype3"),
         Separator(),
-        Item(23, "Editor.FilterMenu.Warm1"), Item(24, "Editor.FilterMenu.Warm2"),
+        Item(23, "Editor.FilterMenu.Warm1"),
+        Item(24, "Editor.FilterMenu.Warm2"),
         Item(25, "Editor.FilterMenu.Warm3"),
         Separator(),
-        Item(26, "Editor.FilterMenu.Cool1"), Item(27, "Editor.FilterMenu.Cool2"),
+        Item(26, "Editor.FilterMenu.Cool1"),
+        Item(27, "Editor.FilterMenu.Cool2"),
         Item(28, "Editor.FilterMenu.Cool3"),
         Separator(),
-        Item(29, "Editor.FilterMenu.Faded1"), Item(30, "Editor.FilterMenu.Faded2"),
+        Item(29, "Editor.FilterMenu.Faded1"),
+        Item(30, "Editor.FilterMenu.Faded2"),
         Item(31, "Editor.FilterMenu.Faded3"),
         End(),
         // The presets of the picture-options filter (300 + i) wait with its dialog.
@@ -106,42 +113,58 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Dialog(11, "Effects.Filter11.Caption"),
         {Row::FramePictures, kOpenFramePicturesId, "Editor.FilterMenu.FramePictures", true, false},
         Separator(),
-        Dialog(32, "Effects.Filter32.Caption"), Dialog(33, "Effects.Filter33.Caption"),
-        Dialog(34, "Effects.Filter34.Caption"), Dialog(36, "Effects.Filter36.Caption"),
-        Dialog(37, "Effects.Filter37.Caption"), Dialog(38, "Effects.Filter38.Caption"),
+        Dialog(32, "Effects.Filter32.Caption"),
+        Dialog(33, "Effects.Filter33.Caption"),
+        Dialog(34, "Effects.Filter34.Caption"),
+        Dialog(36, "Effects.Filter36.Caption"),
+        Dialog(37, "Effects.Filter37.Caption"),
+        Dialog(38, "Effects.Filter38.Caption"),
         Dialog(39, "Effects.Filter39.Caption"),
         Separator(),
         Submenu("Editor.FilterMenu.Artistic"),
-        Dialog(47, "Effects.Filter47.Caption"), Dialog(48, "Effects.Filter48.Caption"),
-        Dialog(40, "Effects.Filter40.Caption"), Dialog(41, "Editor.FilterMenu.Filter41", false),
-        Dialog(45, "Editor.FilterMenu.Filter45", false), Dialog(49, "Effects.Filter49.Caption"),
-        Dialog(50, "Effects.Filter50.Caption"), Dialog(46, "Editor.FilterMenu.Filter46", false),
-        Dialog(42, "Effects.Filter42.Caption"), Item(44, "Editor.FilterMenu.Comic"),
+        Dialog(47, "Effects.Filter47.Caption"),
+        Dialog(48, "Effects.Filter48.Caption"),
+        Dialog(40, "Effects.Filter40.Caption"),
+        Dialog(41, "Editor.FilterMenu.Filter41", false),
+        Dialog(45, "Editor.FilterMenu.Filter45", false),
+        Dialog(49, "Effects.Filter49.Caption"),
+        Dialog(50, "Effects.Filter50.Caption"),
+        Dialog(46, "Editor.FilterMenu.Filter46", false),
+        Dialog(42, "Effects.Filter42.Caption"),
+        Item(44, "Editor.FilterMenu.Comic"),
         Item(43, "Editor.FilterMenu.Cartoon"),
         End(),
         Submenu("Editor.FilterMenu.ColourAndLight"),
-        Dialog(55, "Editor.FilterMenu.Filter55", false), Dialog(56, "Editor.FilterMenu.Filter56", false),
-        Dialog(57, "Effects.Filter57.Caption"), Dialog(58, "Effects.Filter58.Caption"),
-        Dialog(59, "Editor.FilterMenu.Filter59", false), Dialog(60, "Effects.Filter60.Caption"),
-        Dialog(61, "Effects.Filter61.Caption"), Dialog(62, "Effects.Filter62.Caption"),
+        Dialog(55, "Editor.FilterMenu.Filter55", false),
+        Dialog(56, "Editor.FilterMenu.Filter56", false),
+        Dialog(57, "Effects.Filter57.Caption"),
+        Dialog(58, "Effects.Filter58.Caption"),
+        Dialog(59, "Editor.FilterMenu.Filter59", false),
+        Dialog(60, "Effects.Filter60.Caption"),
+        Dialog(61, "Effects.Filter61.Caption"),
+        Dialog(62, "Effects.Filter62.Caption"),
         Dialog(63, "Effects.Filter63.Caption"),
         End(),
         Submenu("Editor.FilterMenu.MotionBlur"),
-        Dialog(52, "Effects.Filter52.Caption"), Dialog(53, "Effects.Filter53.Caption"),
+        Dialog(52, "Effects.Filter52.Caption"),
+        Dialog(53, "Effects.Filter53.Caption"),
         Dialog(54, "Effects.Filter54.Caption"),
         End(),
         Submenu("Editor.FilterMenu.GrainAndSolarise"),
-        Item(64, "Editor.FilterMenu.Grain1"), Item(65, "Editor.FilterMenu.Grain2"),
+        Item(64, "Editor.FilterMenu.Grain1"),
+        Item(65, "Editor.FilterMenu.Grain2"),
         Item(66, "Editor.FilterMenu.Grain3"),
         Separator(),
-        Item(67, "Editor.FilterMenu.Solarise1"), Item(68, "Editor.FilterMenu.Solarise2"),
+        Item(67, "Editor.FilterMenu.Solarise1"),
+        Item(68, "Editor.FilterMenu.Solarise2"),
         Item(69, "Editor.FilterMenu.Solarise3"),
         End(),
         Dialog(70, "Editor.FilterMenu.Filter70", false),
         Separator(),
         Dialog(12, "Effects.Filter12.Caption"),
         Submenu("Editor.FilterMenu.AutoContrast"),
-        Item(3, "Editor.AdjustMenu.Auto1"), Item(4, "Editor.AdjustMenu.Auto2"),
+        Item(3, "Editor.AdjustMenu.Auto1"),
+        Item(4, "Editor.AdjustMenu.Auto2"),
         Item(5, "Editor.AdjustMenu.Auto3"),
         End(),
     };
@@ -167,14 +190,16 @@ std::vector<CEditorPage::EffectMenuRow> CEditorPage::VisibleMenuRows(const std::
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            const bool first = i == 0 || shown[i - 1].kind == Row::Submenu || shown[i - 1].kind == Row::Separator;
+            const bool first =
+                i == 0 || shown[i - 1].kind == Row::Submenu || shown[i - 1].kind == Row::Separator;
             const bool last = i + 1 == shown.size() || shown[i + 1].kind == Row::EndSubmenu;
             if (shown[i].kind == Row::Separator && (first || last)) {
                 shown.erase(shown.begin() + i);
                 changed = true;
                 break;
             }
-            if (shown[i].kind == Row::Submenu && i + 1 < shown.size() && shown[i + 1].kind == Row::EndSubmenu) {
+            if (shown[i].kind == Row::Submenu && i + 1 < shown.size() &&
+                shown[i + 1].kind == Row::EndSubmenu) {
                 shown.erase(shown.begin() + i, shown.begin() + i + 2);
                 changed = true;
                 break;
@@ -191,7 +216,8 @@ std::string CEditorPage::FramePictureFolder() {
 std::vector<std::string> CEditorPage::ListFramePictures(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (!it->is_regular_file(error))
             continue;
         std::string extension = it->path().extension().string();
@@ -207,7 +233,8 @@ std::vector<std::string> CEditorPage::ListFramePictures(const std::string& folde
 namespace {
 
 // Fills the builder from the visible rows; the frame-pictures row becomes its submenu.
-void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows, const std::vector<std::string>& pictures) {
+void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows,
+              const std::vector<std::string>& pictures) {
     for (const Row& row : rows) {
         switch (row.kind) {
             case Row::Separator:
@@ -255,8 +282,8 @@ void CEditorPage::RunFilterCommand(int id) {
     using OneRow = COneRowFilterDlg;
     if (id >= kFramePictureFirstId && id < kFramePictureFirstId + int(framePictures.size())) {
         CWaitCursor wait;
-        view.ApplyPictureFile(JoinPath(FramePictureFolder(), framePictures[id - kFramePictureFirstId]), 100, 1,
-                              CImageBuffer());
+        view.ApplyPictureFile(JoinPath(FramePictureFolder(), framePictures[id - kFramePictureFirstId]), 100,
+                              1, CImageBuffer());
         return;
     }
     switch (id) {
@@ -353,19 +380,16 @@ void CEditorPage::RunFilterCommand(int id) {
             }));
             break;
         case 42:
-            RunDialog<CFilter42Dlg>(*this, false, [&v](CFilter42Dlg& d) {
-                v.CommitFilter42(std::move(d.resultImage));
-            });
+            RunDialog<CFilter42Dlg>(*this, false,
+                                    [&v](CFilter42Dlg& d) { v.CommitFilter42(std::move(d.resultImage)); });
             break;
         case 47:
-            RunDialog<CFilter47Dlg>(*this, false, oneRow(any, [&v](OneRow& d) {
-                v.CommitFilter35(std::move(d.resultImage));
-            }));
+            RunDialog<CFilter47Dlg>(
+                *this, false, oneRow(any, [&v](OneRow& d) { v.CommitFilter35(std::move(d.resultImage)); }));
             break;
         case 48:
-            RunDialog<CFilter48Dlg>(*this, false, [&v](CFilter48Dlg& d) {
-                v.CommitFilter35(std::move(d.resultImage));
-            });
+            RunDialog<CFilter48Dlg>(*this, false,
+                                    [&v](CFilter48Dlg& d) { v.CommitFilter35(std::move(d.resultImage)); });
             break;
         case 49:
             RunDialog<CFilter49Dlg>(*this, false, oneRow(any, [&v](OneRow& d) {
@@ -393,9 +417,10 @@ void CEditorPage::RunFilterCommand(int id) {
                 id != 54, id != 53);
             break;
         case 57:
-            RunDialog<CFilter57Dlg>(*this, false, oneRow([](int value) { return value >= 0; }, [&v](OneRow& d) {
-                v.CommitFilter57(d.value1, std::move(d.resultImage));
-            }));
+            RunDialog<CFilter57Dlg>(
+                *this, false,
+                oneRow([](int value) { return value >= 0; },
+                       [&v](OneRow& d) { v.CommitFilter57(d.value1, std::move(d.resultImage)); }));
             break;
         case 58:
             RunDialog<CFilter58Dlg>(*this, false, oneRow(positive, [&v](OneRow& d) {

@@ -86,7 +86,8 @@ bool CImageView::CommitFilter57(int value, CImageBuffer&& result) {
     return CommitResult(*this, *document.Committed(), 57, {float(value)}, std::move(result));
 }
 bool CImageView::CommitFilter58(int mode, int flag, float amount, CImageBuffer&& result) {
-    return CommitResult(*this, *document.Committed(), 58, {float(mode), float(flag), amount}, std::move(result));
+    return CommitResult(*this, *document.Committed(), 58, {float(mode), float(flag), amount},
+                        std::move(result));
 }
 bool CImageView::CommitFilter60(int value, CImageBuffer&& result) {
     return CommitResult(*this, *document.Committed(), 60, {float(value)}, std::move(result));

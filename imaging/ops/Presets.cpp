@@ -80,7 +80,8 @@ Histograms Measure(const CImageBuffer& image) {
 }
 
 // The levels below which and above which `clip` of the pixels lie.
-void Ends(const std::array<std::int64_t, 256>& histogram, std::int64_t count, double clip, int& low, int& high) {
+void Ends(const std::array<std::int64_t, 256>& histogram, std::int64_t count, double clip, int& low,
+          int& high) {
     const auto limit = static_cast<std::int64_t>(count * clip);
     std::int64_t seen = 0;
     low = 0;
@@ -161,7 +162,8 @@ bool ApplyEffectPreset(CImageBuffer& image, int variant, int group) {
             for (int v = 0; v < 256; ++v)
                 table[v] = ToByte(lift + v * (255.0 - 1.6 * lift) / 255.0);
             ApplyTable(image, table);
-            return image.Filter58(2, 0, kSaturation[variant]) && image.SetColorTemperature(7000 + 300 * variant);
+            return image.Filter58(2, 0, kSaturation[variant]) &&
+                   image.SetColorTemperature(7000 + 300 * variant);
         }
         default:
             return Refuse("effect preset", image);

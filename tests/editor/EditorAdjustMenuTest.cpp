@@ -1,6 +1,7 @@
 // The adjust menu of split button 1044 with a recording view: its layout with the entries that work, the
 // direct entries' view calls (auto contrast, the grouped steps by group, strength and half, the automatic
-// colour corrections, the quick adjustments), the colour pick's tool mode, and colour temperature committed after OK only.
+// colour corrections, the quick adjustments), the colour pick's tool mode, and colour temperature committed
+// after OK only.
 #include <gtest/gtest.h>
 
 #include "effects/ColorTemperatureDlg.h"
@@ -37,16 +38,25 @@ TEST_F(EffectMenuTest, TheDirectAdjustEntriesCallTheirViewOperation) {
         int id;
         const char* call;
     } cases[] = {
-        {2, "ApplyAdjustVariant(0)"},       {4, "ApplyAdjustVariant(2)"},
-        {5, "ApplyGroupedAdjust(4,20,0)"},  {7, "ApplyGroupedAdjust(4,60,0)"},
-        {8, "ApplyGroupedAdjust(4,20,1)"},  {10, "ApplyGroupedAdjust(4,60,1)"},
-        {11, "ApplyGroupedAdjust(3,20,0)"}, {15, "ApplyGroupedAdjust(3,40,1)"},
-        {17, "ApplyGroupedAdjust(2,20,0)"}, {22, "ApplyGroupedAdjust(2,60,1)"},
-        {133, "ApplyAdjust133()"},          {134, "ApplyAdjust134()"},
-        {135, "ApplyAdjust135()"},          {136, "PictureCommand5()"},
-        {137, "QuickAdjustA(5,10)"},        {138, "QuickAdjustB(5,10)"},
+        {2, "ApplyAdjustVariant(0)"},
+        {4, "ApplyAdjustVariant(2)"},
+        {5, "ApplyGroupedAdjust(4,20,0)"},
+        {7, "ApplyGroupedAdjust(4,60,0)"},
+        {8, "ApplyGroupedAdjust(4,20,1)"},
+        {10, "ApplyGroupedAdjust(4,60,1)"},
+        {11, "ApplyGroupedAdjust(3,20,0)"},
+        {15, "ApplyGroupedAdjust(3,40,1)"},
+        {17, "ApplyGroupedAdjust(2,20,0)"},
+        {22, "ApplyGroupedAdjust(2,60,1)"},
+        {133, "ApplyAdjust133()"},
+        {134, "ApplyAdjust134()"},
+        {135, "ApplyAdjust135()"},
+        {136, "PictureCommand5()"},
+        {137, "QuickAdjustA(5,10)"},
+        {138, "QuickAdjustB(5,10)"},
         {23, nullptr},  // waits for the tone adjustment
-        {124, nullptr},                     {0, nullptr},
+        {124, nullptr},
+        {0, nullptr},
     };
     OpenEffects();
     for (const Case& c : cases) {

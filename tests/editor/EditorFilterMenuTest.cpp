@@ -67,9 +67,10 @@ TEST(EffectMenuRowsTest, RowsLeftOutTakeTheirSubmenuAndSeparatorsAtAnEdgeWithThe
     const auto ids = [](const std::vector<Row>& rows) {
         std::string text;
         for (const Row& r : rows)
-            text += r.kind == Row::Item ? std::to_string(r.id) : r.kind == Row::Separator ? "|"
-                                                               : r.kind == Row::Submenu  ? "["
-                                                                                         : "]";
+            text += r.kind == Row::Item        ? std::to_string(r.id)
+                    : r.kind == Row::Separator ? "|"
+                    : r.kind == Row::Submenu   ? "["
+                                               : "]";
         return text;
     };
     const struct Case {
@@ -104,7 +105,8 @@ TEST_F(EffectMenuTest, TheFramePicturesSubmenuListsThePicturesOfItsFolder) {
         {"no folder", {}, {}},
         {"no picture", {"notes.txt", "frame.png/"}, {}},
         {"one picture", {"gold.png", "notes.txt"}, {"gold.png"}},
-        {"several, any letter case", {"a.PNG", "b.jpg", "c.Jpeg", "d.bmp", "e.gif", "f.tif"},
+        {"several, any letter case",
+         {"a.PNG", "b.jpg", "c.Jpeg", "d.bmp", "e.gif", "f.tif"},
          {"a.PNG", "b.jpg", "c.Jpeg", "d.bmp", "e.gif"}},
     };
     OpenEffects();
@@ -140,14 +142,21 @@ TEST_F(EffectMenuTest, TheOneClickEntriesCallTheirViewOperationOnce) {
         int id;
         const char* call;  // null: nothing
     } cases[] = {
-        {14, "ApplyEffectPreset(0,-1) 0x0"}, {16, "ApplyEffectPreset(2,-1) 0x0"},
-        {17, "ApplyEffectPreset(0,1) 0x0"},  {22, "ApplyEffectPreset(2,2) 0x0"},
-        {24, "ApplyEffectPreset(1,3) 0x0"},  {26, "ApplyEffectPreset(0,4) 0x0"},
-        {31, "ApplyEffectPreset(2,5) 0x0"},  {64, "ApplyFilter64(0,0)"},
-        {66, "ApplyFilter64(0,2)"},          {67, "ApplyFilter64(1,0)"},
-        {69, "ApplyFilter64(1,2)"},          {0, nullptr},
+        {14, "ApplyEffectPreset(0,-1) 0x0"},
+        {16, "ApplyEffectPreset(2,-1) 0x0"},
+        {17, "ApplyEffectPreset(0,1) 0x0"},
+        {22, "ApplyEffectPreset(2,2) 0x0"},
+        {24, "ApplyEffectPreset(1,3) 0x0"},
+        {26, "ApplyEffectPreset(0,4) 0x0"},
+        {31, "ApplyEffectPreset(2,5) 0x0"},
+        {64, "ApplyFilter64(0,0)"},
+        {66, "ApplyFilter64(0,2)"},
+        {67, "ApplyFilter64(1,0)"},
+        {69, "ApplyFilter64(1,2)"},
+        {0, nullptr},
         {13, nullptr},  // waits for its dialog
-        {300, nullptr}, {200, nullptr},
+        {300, nullptr},
+        {200, nullptr},
     };
     OpenEffects();
     for (const Case& c : cases) {
@@ -280,8 +289,9 @@ TEST_F(EffectMenuTest, ScreenshotOfTheFilterMenu) {
             QImage screen(area.size(), QImage::Format_ARGB32);
             screen.fill(Qt::darkGray);
             QPainter painter(&screen);
-            std::stable_sort(shown.begin(), shown.end(),
-                             [](QWidget* a, QWidget* b) { return a->width() * a->height() > b->width() * b->height(); });
+            std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+                return a->width() * a->height() > b->width() * b->height();
+            });
             for (QWidget* widget : shown)
                 painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
             painter.end();

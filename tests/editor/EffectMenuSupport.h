@@ -37,31 +37,53 @@ public:
     bool CommitFilter12(float a, int m, CImageBuffer&& r) override {
         return Record("CommitFilter12", {a, double(m)}, &r);
     }
-    bool CommitFilter32(int v, CImageBuffer&& r) override { return Record("CommitFilter32", {double(v)}, &r); }
-    bool CommitFilter33(int v, CImageBuffer&& r) override { return Record("CommitFilter33", {double(v)}, &r); }
-    bool CommitFilter34(int v, CImageBuffer&& r) override { return Record("CommitFilter34", {double(v)}, &r); }
+    bool CommitFilter32(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter32", {double(v)}, &r);
+    }
+    bool CommitFilter33(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter33", {double(v)}, &r);
+    }
+    bool CommitFilter34(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter34", {double(v)}, &r);
+    }
     bool CommitFilter35(CImageBuffer&& r) override { return Record("CommitFilter35", {}, &r); }
-    bool CommitFilter37(int v, CImageBuffer&& r) override { return Record("CommitFilter37", {double(v)}, &r); }
-    bool CommitFilter38(int v, CImageBuffer&& r) override { return Record("CommitFilter38", {double(v)}, &r); }
+    bool CommitFilter37(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter37", {double(v)}, &r);
+    }
+    bool CommitFilter38(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter38", {double(v)}, &r);
+    }
     bool CommitFilter39(int v, int k, CImageBuffer&& r) override {
         return Record("CommitFilter39", {double(v), double(k)}, &r);
     }
-    bool CommitFilter40(int v, CImageBuffer&& r) override { return Record("CommitFilter40", {double(v)}, &r); }
+    bool CommitFilter40(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter40", {double(v)}, &r);
+    }
     bool CommitFilter42(CImageBuffer&& r) override { return Record("CommitFilter42", {}, &r); }
-    bool CommitFilter49(int v, CImageBuffer&& r) override { return Record("CommitFilter49", {double(v)}, &r); }
-    bool CommitFilter50(int v, CImageBuffer&& r) override { return Record("CommitFilter50", {double(v)}, &r); }
+    bool CommitFilter49(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter49", {double(v)}, &r);
+    }
+    bool CommitFilter50(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter50", {double(v)}, &r);
+    }
     bool CommitFilter52(int a, int b, CImageBuffer&& r) override {
         return Record("CommitFilter52", {double(a), double(b)}, &r);
     }
     bool CommitFilter53(bool row, int v, CImageBuffer&& r) override {
         return Record("CommitFilter53", {row ? 1.0 : 0.0, double(v)}, &r);
     }
-    bool CommitFilter57(int v, CImageBuffer&& r) override { return Record("CommitFilter57", {double(v)}, &r); }
+    bool CommitFilter57(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter57", {double(v)}, &r);
+    }
     bool CommitFilter58(int m, int f, float a, CImageBuffer&& r) override {
         return Record("CommitFilter58", {double(m), double(f), a}, &r);
     }
-    bool CommitFilter60(int v, CImageBuffer&& r) override { return Record("CommitFilter60", {double(v)}, &r); }
-    bool CommitFilter61(int v, CImageBuffer&& r) override { return Record("CommitFilter61", {double(v)}, &r); }
+    bool CommitFilter60(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter60", {double(v)}, &r);
+    }
+    bool CommitFilter61(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter61", {double(v)}, &r);
+    }
     bool CommitFilter62(int a, int b, CImageBuffer&& r) override {
         return Record("CommitFilter62", {double(a), double(b)}, &r);
     }
@@ -71,7 +93,9 @@ public:
     bool ApplyFilter64(int group, int variant) override {
         return Record("ApplyFilter64", {double(group), double(variant)}, nullptr);
     }
-    bool ApplyAdjustVariant(int variant) override { return Record("ApplyAdjustVariant", {double(variant)}, nullptr); }
+    bool ApplyAdjustVariant(int variant) override {
+        return Record("ApplyAdjustVariant", {double(variant)}, nullptr);
+    }
     bool ApplyGroupedAdjust(int group, int strength, bool second) override {
         return Record("ApplyGroupedAdjust", {double(group), double(strength), second ? 1.0 : 0.0}, nullptr);
     }
@@ -79,11 +103,16 @@ public:
     bool ApplyAdjust134() override { return Record("ApplyAdjust134", {}, nullptr); }
     bool ApplyAdjust135() override { return Record("ApplyAdjust135", {}, nullptr); }
     bool PictureCommand5() override { return Record("PictureCommand5", {}, nullptr); }
-    bool QuickAdjustA(int b, int c) override { return Record("QuickAdjustA", {double(b), double(c)}, nullptr); }
-    bool QuickAdjustB(int b, int c) override { return Record("QuickAdjustB", {double(b), double(c)}, nullptr); }
+    bool QuickAdjustA(int b, int c) override {
+        return Record("QuickAdjustA", {double(b), double(c)}, nullptr);
+    }
+    bool QuickAdjustB(int b, int c) override {
+        return Record("QuickAdjustB", {double(b), double(c)}, nullptr);
+    }
     bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& r) override {
         const std::size_t slash = path.find_last_of('/');
-        return Record("ApplyPictureFile[" + path.substr(slash + 1) + "]", {double(opacity), double(mode)}, &r);
+        return Record("ApplyPictureFile[" + path.substr(slash + 1) + "]", {double(opacity), double(mode)},
+                      &r);
     }
     bool ApplyJobResult1(CImageBuffer&& image) override { return Record("ApplyJobResult1", {}, &image); }
     bool ApplyJobResult8(int reserved, CImageBuffer&& image) override {
@@ -159,7 +188,8 @@ protected:
         view->calls.clear();
     }
     void Press(int id) {
-        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
     }
     // Presses the button, reads the menu it shows into `layout` and chooses `answer`; a dialog that opens is
     // handed to `drive` (null: cancelled), and its type kept in `dialogType`.

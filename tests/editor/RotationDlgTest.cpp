@@ -237,9 +237,10 @@ TEST_F(RotationDlgTest, TheResizeMenuOpensTheRotationDialog) {
         },
         true);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(std::count_if(view->calls.begin(), view->calls.end(),
-                            [](const std::string& call) { return call.rfind("CommitRotated(0.05) kept", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(view->calls.begin(), view->calls.end(),
+                      [](const std::string& call) { return call.rfind("CommitRotated(0.05) kept", 0) == 0; }),
+        1);
 }
 
 TEST_F(RotationDlgTest, ATurnTheViewRefusesIsNamedInAMessage) {

@@ -54,17 +54,32 @@ struct CommitCase {
 
 const std::vector<CommitCase>& CommitCases() {
     static const std::vector<CommitCase> cases = {
-        {"11", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter11(2.5f, std::move(r)); }, 11, {2.5f}},
-        {"12", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter12(1.5f, 20, std::move(r)); }, 12,
+        {"11",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter11(2.5f, std::move(r)); },
+         11,
+         {2.5f}},
+        {"12",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter12(1.5f, 20, std::move(r)); },
+         12,
          {1.5f, 20}},
         {"32", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter32(7, std::move(r)); }, 32, {7}},
         {"35", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter35(std::move(r)); }, 35, {}},
-        {"39", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter39(9, 2, std::move(r)); }, 39, {9, 2}},
-        {"53", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter53(false, 30, std::move(r)); }, 53,
+        {"39",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter39(9, 2, std::move(r)); },
+         39,
+         {9, 2}},
+        {"53",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter53(false, 30, std::move(r)); },
+         53,
          {0, 30}},
-        {"58", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter58(2, 0, 150, std::move(r)); }, 58,
+        {"58",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter58(2, 0, 150, std::move(r)); },
+         58,
          {2, 0, 150}},
-        {"62", [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter62(5, 40, std::move(r)); }, 62, {5, 40}},
+        {"62",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFilter62(5, 40, std::move(r)); },
+         62,
+         {5, 40}},
     };
     return cases;
 }

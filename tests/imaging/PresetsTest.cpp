@@ -40,9 +40,10 @@ std::vector<Named> AllEffects() {
     for (int group = 2; group <= 4; ++group)
         for (int strength : {20, 40, 60})
             for (bool down : {false, true})
-                all.push_back({"grouped " + std::to_string(group) + " " + std::to_string(strength) +
-                                   (down ? " down" : " up"),
-                               [=](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, group, strength, down); }});
+                all.push_back(
+                    {"grouped " + std::to_string(group) + " " + std::to_string(strength) +
+                         (down ? " down" : " up"),
+                     [=](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, group, strength, down); }});
     all.push_back({"auto colour", imaging::ApplyAutoColor});
     all.push_back({"auto levels", imaging::ApplyAutoLevels});
     all.push_back({"negative", imaging::ApplyNegative});
@@ -136,21 +137,32 @@ TEST(PresetsTest, EachAdjustmentMovesThePictureAsItsCaptionSaysAndStrongerGoesFu
     struct Case {
         const char* name;
         double Stats::*measure;
-        int direction;  // +1 raises the measure, -1 lowers it
+        int direction;                                   // +1 raises the measure, -1 lowers it
         std::function<bool(CImageBuffer&, int)> effect;  // by step 0, 1, 2
     };
     const Case cases[] = {
-        {"brighter", &Stats::luma, +1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 4, 20 * (s + 1), false); }},
-        {"darker", &Stats::luma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 4, 20 * (s + 1), true); }},
-        {"more contrast", &Stats::spread, +1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 3, 20 * (s + 1), false); }},
-        {"less contrast", &Stats::spread, -1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 3, 20 * (s + 1), true); }},
-        {"more saturation", &Stats::chroma, +1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 2, 20 * (s + 1), false); }},
-        {"less saturation", &Stats::chroma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 2, 20 * (s + 1), true); }},
-        {"auto contrast", &Stats::spread, +1, [](CImageBuffer& i, int s) { return imaging::ApplyAdjustVariant(i, s); }},
-        {"black and white", &Stats::chroma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 1); }},
-        {"faded film", &Stats::spread, -1, [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 5); }},
-        {"quick lighter", &Stats::luma, +1, [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, 5 * (s + 1), 10); }},
-        {"quick darker", &Stats::luma, -1, [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, -5 * (s + 1), 10); }},
+        {"brighter", &Stats::luma, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 4, 20 * (s + 1), false); }},
+        {"darker", &Stats::luma, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 4, 20 * (s + 1), true); }},
+        {"more contrast", &Stats::spread, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 3, 20 * (s + 1), false); }},
+        {"less contrast", &Stats::spread, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 3, 20 * (s + 1), true); }},
+        {"more saturation", &Stats::chroma, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 2, 20 * (s + 1), false); }},
+        {"less saturation", &Stats::chroma, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyGroupedAdjust(i, 2, 20 * (s + 1), true); }},
+        {"auto contrast", &Stats::spread, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyAdjustVariant(i, s); }},
+        {"black and white", &Stats::chroma, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 1); }},
+        {"faded film", &Stats::spread, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyEffectPreset(i, s, 5); }},
+        {"quick lighter", &Stats::luma, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, 5 * (s + 1), 10); }},
+        {"quick darker", &Stats::luma, -1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, -5 * (s + 1), 10); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
