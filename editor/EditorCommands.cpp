@@ -32,6 +32,8 @@ constexpr int kBuiltCommands[] = {
     1127,
     // ---- Object properties
     1082,
+    // ---- Filter and adjust menus
+    1034, 1044,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -510,6 +512,11 @@ const UINT& ColorChangedMessage() {
     static const UINT message = GetColorButtonChangedMessage();
     return message;
 }
+// ---- Filter and adjust menus, background jobs
+const UINT& JobDoneMessage() {
+    static const UINT message = GetJobDoneMessage();
+    return message;
+}
 }  // namespace
 
 const MessageMap* CEditorPage::GetMessageMap() const {
@@ -583,6 +590,10 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kBackgroundId, &CEditorPage::OnBackgroundMenu),
             // ---- Object properties
             on::BnClicked(kObjectPropertiesId, &CEditorPage::OnObjectProperties),
+            // ---- Filter and adjust menus, background jobs
+            on::BnClicked(kEffect2Id, &CEditorPage::OnFilterMenu),
+            on::BnClicked(kEffect1Id, &CEditorPage::OnAdjustMenu),
+            on::Registered(JobDoneMessage(), &CEditorPage::OnJobDone),
         });
     return &map;
 }

@@ -427,6 +427,11 @@ void CEditorPage::UpdateStatusTexts() {
 // ---- Progress, frames, windows --------------------------------------------------------------------------
 
 LRESULT CEditorPage::OnViewProgress(WPARAM total, LPARAM done) {
+    // ---- Background jobs: their progress window takes the reports while it is there.
+    if (IsJobProgressShown()) {
+        jobProgress.SendMessage(GetViewProgressMessage(), total, done);
+        return 0;
+    }
     const auto signedTotal = static_cast<std::int64_t>(static_cast<std::intptr_t>(total));
     const auto signedDone = static_cast<std::int64_t>(done);
     if (signedTotal == -1) {

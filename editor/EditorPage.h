@@ -28,6 +28,8 @@
 #include "controls/TabPage.h"
 #include "controls/ToolTipButton.h"
 #include "editor/EditorInfoBar.h"
+#include "effects/JobProgressDlg.h"
+#include "effects/JobRunner.h"
 #include "imageview/ImageView.h"
 #include "platform/window/ControlsCombo.h"
 #include "platform/window/ControlsRange.h"
@@ -190,7 +192,8 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     bool CanClose() override;
-    void OnExit() override {}
+    // Waits for a background job to end.
+    void OnExit() override;
 
     // IViewStatusListener, IViewChangeListener
     void OnViewStatus() override { UpdateStatusTexts(); }
@@ -383,6 +386,56 @@ public:
     void OnBackgroundMenu();
     // The setting that keeps the view's background: -1 for the reference texture.
     void StoreBackground();
+
+    // ---- Filter and adjust menus and background jobs (EditorFilterMenu.cpp, EditorAdjustMenu.cpp,
+    // EditorJobs.cpp)
+    // A row of the filter or the adjust menu. A row whose dialog or operation is not in the program is left
+    // out (a submenu with all it holds); separators left at an edge or doubled by that go too.
+    struct EffectMenuRow {
+        enum Kind { Item, Separator, Submenu, EndSubmenu, FramePictures } kind = Item;
+        int id = 0;
+        const char* key = nullptr;
+        bool available = true;
+        // The entry opens a dialog: its caption ends with an ellipsis.
+        bool dialog = false;
+    };
+    static const std::vector<EffectMenuRow>& FilterMenuRows();
+    static const std::vector<EffectMenuRow>& AdjustMenuRows();
+    // The rows that show: the available ones, without empty submenus and without separators at an edge of
+    // their menu or next to another.
+    static std::vector<EffectMenuRow> VisibleMenuRows(const std::vector<EffectMenuRow>& rows);
+    enum : int { kFramePictureFirstId = 400, kOpenFramePicturesId = 76 };
+    // What strengths and the vibrance value are divided by before their commit.
+    static constexpr float kStrengthScale = 100.0f;
+    // The frame pictures' folder in the program folder, and the file names of its pictures (plain files with
+    // a picture extension, in any letter case) in the order the folder gives them.
+    static std::string FramePictureFolder();
+    static std::vector<std::string> ListFramePictures(const std::string& folder);
+    void OnFilterMenu();
+    void OnAdjustMenu();
+    void RunFilterCommand(int id);
+    void RunAdjustCommand(int id);
+    // The frame pictures of the menu shown last, for its 400 + i entries.
+    std::vector<std::string> framePictures;
+
+    // Background jobs: the wait cursor, the progress window and the main window disabled from BeginJob
+    // until the job's done message; the job works on `jobImage`, which nothing else touches meanwhile.
+    enum JobKind : int { kNoJob = 0, kJobCartoon = 1, kJobAdjustVariant = 8, kJobRotation = 9 };
+    void BeginJob();
+    LRESULT OnJobDone(WPARAM failed, LPARAM);
+    void ShowJobProgress();
+    void HideJobProgress();
+    bool IsJobProgressShown() const;
+    void StartAdjustVariantJob(int variant);
+    void StartFilter43Job(bool mono);
+    // The rotation of the free or the fine page on a copy of the picture.
+    void StartRotationJob(float angle, int fillMode, bool keepSize);
+    // The picture before the runner: the runner goes first and waits for its worker.
+    CImageBuffer jobImage;
+    CJobProgressDlg jobProgress;
+    CJobRunner jobRunner;
+    int jobKind = kNoJob;
+    float jobAngle = 0;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

@@ -53,6 +53,8 @@ public:
 
     // The operation behind every start: true for success. Exposed for the dialogs' own job kinds.
     void Start(CWnd* notify, std::function<bool()> work);
+    // Waits for the running job to end; its job-done message may still be on its way.
+    void Wait() { Join(); }
 
 private:
     void Join();

@@ -179,6 +179,61 @@ public:
     virtual bool DrawFrameLine(int width, int distance, int cornerX, int cornerY, std::uint32_t argb,
                                const float* pattern, int patternLength, CImageBuffer&& result);
 
+    // ---- Filter commits and one-click effects (ImageViewCommit.cpp; each is one undo step)
+    // A filter dialog's result becomes the picture. The values are kept as the last filter applied, for the
+    // batch editor to repeat; they change nothing here. False, with nothing changed, without a picture or for
+    // a result that is empty or not the picture's size.
+    struct FilterRecord {
+        int command = 0;
+        std::vector<float> values;
+    };
+    FilterRecord lastFilter;
+    virtual bool CommitFilter11(float amount, CImageBuffer&& result);
+    virtual bool CommitFilter12(float amount, int mode, CImageBuffer&& result);
+    virtual bool CommitFilter32(int value, CImageBuffer&& result);
+    virtual bool CommitFilter33(int value, CImageBuffer&& result);
+    virtual bool CommitFilter34(int value, CImageBuffer&& result);
+    // Also for 36, 47 and 48, whose values the result holds.
+    virtual bool CommitFilter35(CImageBuffer&& result);
+    virtual bool CommitFilter37(int value, CImageBuffer&& result);
+    virtual bool CommitFilter38(int value, CImageBuffer&& result);
+    virtual bool CommitFilter39(int value, int variant, CImageBuffer&& result);
+    virtual bool CommitFilter40(int value, CImageBuffer&& result);
+    virtual bool CommitFilter42(CImageBuffer&& result);
+    virtual bool CommitFilter49(int value, CImageBuffer&& result);
+    virtual bool CommitFilter50(int value, CImageBuffer&& result);
+    virtual bool CommitFilter52(int first, int second, CImageBuffer&& result);
+    virtual bool CommitFilter53(bool firstRow, int value, CImageBuffer&& result);
+    virtual bool CommitFilter57(int value, CImageBuffer&& result);
+    virtual bool CommitFilter58(int mode, int flag, float amount, CImageBuffer&& result);
+    virtual bool CommitFilter60(int value, CImageBuffer&& result);
+    virtual bool CommitFilter61(int value, CImageBuffer&& result);
+    virtual bool CommitFilter62(int second, int first, CImageBuffer&& result);
+    // The menus' one-click effects on the picture (imaging/ops/Presets.h); false without a picture or for a
+    // group or variant the effect does not have. An effect preset given a result of the picture's size
+    // commits that instead.
+    virtual bool ApplyEffectPreset(int variant, int group, CImageBuffer&& result);
+    virtual bool ApplyFilter64(int group, int variant);
+    virtual bool ApplyAdjustVariant(int variant);
+    virtual bool ApplyGroupedAdjust(int group, int strength, bool secondHalf);
+    virtual bool ApplyAdjust133();
+    virtual bool ApplyAdjust134();
+    virtual bool ApplyAdjust135();
+    // The adjust menu's quick commands: an enhancement, and brightness with contrast (A lighter, B darker).
+    virtual bool PictureCommand5();
+    virtual bool QuickAdjustA(int brightness, int contrast);
+    virtual bool QuickAdjustB(int brightness, int contrast);
+    // The picture file stretched over the picture, drawn with its own transparency at `opacity` percent;
+    // `mode` is the callers' constant. False when the file gives no picture.
+    virtual bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& result);
+    // The picture a background job made of a copy of this one (the adjust variants, the cartoons).
+    virtual bool ApplyJobResult1(CImageBuffer&& image);
+    virtual bool ApplyJobResult8(int reserved, CImageBuffer&& image);
+    // A copy of the picture turned by `angle` degrees elsewhere (RotatePicture on a background job): it
+    // becomes the picture and the objects' centres turn with it, as RotateFree does. False for an empty
+    // picture.
+    virtual bool CommitRotated(float angle, CImageBuffer&& turned);
+
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;

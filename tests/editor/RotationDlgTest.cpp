@@ -1,8 +1,10 @@
 // The rotation dialog and its free page: the reduction within five eighths of the picture box, the slider's
 // range, the preview turned only when a value changed, the typed angle's delay, and the editor's rotate
-// command driven on the offscreen platform through both pages (the view receives RotateFree or RotateFine
+// command driven on the offscreen platform through both pages (the view receives the rotation job's picture
 // with the page's values after OK, nothing after Cancel), from the rotate button and the resize menu.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,15 +25,15 @@ public:
     CImageBuffer picture;
     bool turns = true;
     const CImageBuffer& GetImage() const override { return picture; }
-    bool RotateFree(float angle, int fillMode, bool keepSize) override {
-        char text[64];
-        std::snprintf(text, sizeof text, "RotateFree(%.2f,%d,%d)", double(angle), fillMode, keepSize ? 1 : 0);
-        calls.push_back(text);
-        return turns;
-    }
-    bool RotateFine(float angle) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "RotateFine(%.2f)", double(angle));
+    // The turned picture of the page's rotation job: its angle, whether it kept the size, and its top-left
+    // pixel (white from the fine page, the picture's own colour from the free page's fill modes 0 and 3).
+    bool CommitRotated(float angle, CImageBuffer&& turned) override {
+        char text[96];
+        std::snprintf(text, sizeof text, "CommitRotated(%.2f) %s %08X", double(angle),
+                      turned.GetWidth() == picture.GetWidth() && turned.GetHeight() == picture.GetHeight()
+                          ? "kept"
+                          : "grown",
+                      static_cast<unsigned>(turned.GetPixel(0, 0)));
         calls.push_back(text);
         return turns;
     }
@@ -107,6 +109,9 @@ protected:
             page->SendMessage(WM_COMMAND, MAKEWPARAM(P::kHomeButton1Id, BN_CLICKED),
                               reinterpret_cast<LPARAM>(page->GetDlgItem(P::kHomeButton1Id)));
         }
+        // The turn runs as a background job; its done message commits it.
+        for (int round = 0; round < 500 && page->jobKind != P::kNoJob; ++round)
+            wintest::RunFor(10);
     }
     static void ClickTab(CRotationDlg& dialog, int index) {
         const RECT r = dialog.tabBar.GetItem(index).rect;
@@ -155,13 +160,13 @@ TEST_F(RotationDlgTest, OkCommitsThePageThatIsShowingAndCancelNothing) {
              wintest::PressKey(VK_END, wintest::kNone, &d.finePage.angleSlider);
              wintest::Click(d.GetDlgItem(IDOK));
          },
-         "RotateFine(15.00)"},
+         "CommitRotated(15.00) kept FFFFFFFF"},
         {"fine angle typed just before OK",
          [](CRotationDlg& d) {
              Type(d.finePage.angleEdit, "-2.35");
              wintest::Click(d.GetDlgItem(IDOK));
          },
-         "RotateFine(-2.35)"},
+         "CommitRotated(-2.35) kept FFFFFFFF"},
         {"free slider, fill mode and grown",
          [](CRotationDlg& d) {
              ClickTab(d, 0);
@@ -174,14 +179,14 @@ TEST_F(RotationDlgTest, OkCommitsThePageThatIsShowingAndCancelNothing) {
              wintest::Click(&d.freePage.keepSizeCheck);
              wintest::Click(d.GetDlgItem(IDOK));
          },
-         "RotateFree(-3.00,3,0)"},
+         "CommitRotated(-3.00) grown FF2080C0"},
         {"free angle typed just before OK",
          [](CRotationDlg& d) {
              ClickTab(d, 0);
              Type(d.freePage.angleEdit, "200");
              wintest::Click(d.GetDlgItem(IDOK));
          },
-         "RotateFree(200.00,0,1)"},
+         "CommitRotated(200.00) kept FF2080C0"},
         {"free page, back to the fine page",
          [](CRotationDlg& d) {
              ClickTab(d, 0);
@@ -190,7 +195,7 @@ TEST_F(RotationDlgTest, OkCommitsThePageThatIsShowingAndCancelNothing) {
              wintest::PressKey(VK_HOME, wintest::kNone, &d.finePage.angleSlider);
              wintest::Click(d.GetDlgItem(IDOK));
          },
-         "RotateFine(-15.00)"},
+         "CommitRotated(-15.00) kept FFFFFFFF"},
         {"free page at 0",
          [](CRotationDlg& d) {
              ClickTab(d, 0);
@@ -212,7 +217,7 @@ TEST_F(RotationDlgTest, OkCommitsThePageThatIsShowingAndCancelNothing) {
         ASSERT_TRUE(opened);
         std::vector<std::string> rotations;
         for (const std::string& call : view->calls)
-            if (call.rfind("Rotate", 0) == 0)
+            if (call.rfind("CommitRotated", 0) == 0)
                 rotations.push_back(call);
         if (c.call) {
             EXPECT_EQ(rotations, std::vector<std::string>{c.call});
@@ -232,7 +237,10 @@ TEST_F(RotationDlgTest, TheResizeMenuOpensTheRotationDialog) {
         },
         true);
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(view->Has("RotateFine(0.05)"));
+    EXPECT_EQ(
+        std::count_if(view->calls.begin(), view->calls.end(),
+                      [](const std::string& call) { return call.rfind("CommitRotated(0.05) kept", 0) == 0; }),
+        1);
 }
 
 TEST_F(RotationDlgTest, ATurnTheViewRefusesIsNamedInAMessage) {
@@ -247,7 +255,7 @@ TEST_F(RotationDlgTest, ATurnTheViewRefusesIsNamedInAMessage) {
             wintest::Click(&d.freePage.keepSizeCheck);
             wintest::Click(d.GetDlgItem(IDOK));
         });
-        EXPECT_TRUE(view->Has("RotateFree(180.00,0,0)"));
+        EXPECT_EQ(view->Count("CommitRotated(180.00) kept FF2080C0"), 1);
         ASSERT_EQ(messages.size(), turns ? 0u : 1u);
         if (!turns) {
             EXPECT_NE(messages[0].find("40000 pixels"), std::string::npos) << messages[0];

@@ -1,0 +1,178 @@
+// CEditorPage: the adjust menu of split button 1044: the automatic contrast, brightness, contrast and
+// saturation steps, the colour pick, colour temperature, the automatic colour corrections and the quick
+// adjustments.
+#include "editor/EditorPage.h"
+
+#include "common/TranslationTable.h"
+#include "controls/PopupMenuBuilder.h"
+#include "effects/ColorTemperatureDlg.h"
+#include "platform/window/Input.h"
+
+namespace {
+
+using Row = CEditorPage::EffectMenuRow;
+
+std::string Text(const std::string& key) {
+    return CTranslationTable::GetInstance(true)->GetText(key);
+}
+
+Row Item(int id, const char* key, bool available = true) {
+    return {Row::Item, id, key, available, false};
+}
+Row Dialog(int id, const char* key, bool available = true) {
+    return {Row::Item, id, key, available, true};
+}
+Row Separator() {
+    return {Row::Separator, 0, nullptr, true, false};
+}
+Row Submenu(const char* key, bool available = true) {
+    return {Row::Submenu, 0, key, available, false};
+}
+Row End() {
+    return {Row::EndSubmenu, 0, nullptr, true, false};
+}
+
+// The six steps of a grouped adjustment's submenu from its first id: three up, a separator, three down.
+void AddSteps(std::vector<Row>& rows, const char* key, int first) {
+    static const char* const kSteps[] = {"Editor.AdjustMenu.Up1",   "Editor.AdjustMenu.Up2",
+                                         "Editor.AdjustMenu.Up3",   "Editor.AdjustMenu.Down1",
+                                         "Editor.AdjustMenu.Down2", "Editor.AdjustMenu.Down3"};
+    rows.push_back(Submenu(key));
+    for (int k = 0; k < 6; ++k) {
+        if (k == 3)
+            rows.push_back(Separator());
+        rows.push_back(Item(first + k, kSteps[k]));
+    }
+    rows.push_back(End());
+}
+
+std::vector<Row> MakeAdjustRows() {
+    std::vector<Row> rows = {
+        Submenu("Editor.AdjustMenu.AutoContrast"),
+        Item(2, "Editor.AdjustMenu.Auto1"),
+        Item(3, "Editor.AdjustMenu.Auto2"),
+        Item(4, "Editor.AdjustMenu.Auto3"),
+        End(),
+    };
+    AddSteps(rows, "Editor.AdjustMenu.Brightness", 5);
+    AddSteps(rows, "Editor.AdjustMenu.Contrast", 11);
+    AddSteps(rows, "Editor.AdjustMenu.Saturation", 17);
+    // The ten darkening steps of the tone adjustment wait with its operation; their captions are numbers.
+    rows.push_back(Submenu("Editor.AdjustMenu.Darken", false));
+    for (int id = 23; id <= 32; ++id)
+        rows.push_back(Item(id, nullptr, false));
+    rows.push_back(End());
+    const Row rest[] = {
+        Separator(),
+        Dialog(125, "Editor.AdjustMenu.Curves", false),
+        Dialog(126, "Editor.AdjustMenu.CurvesTone", false),
+        Dialog(127, "Editor.AdjustMenu.CurvesLight", false),
+        Separator(),
+        Item(129, "Editor.AdjustMenu.ColorPick"),
+        Dialog(124, "Editor.AdjustMenu.ColorBalance", false),
+        Dialog(128, "Effects.ColorTemperature.Caption"),
+        Dialog(131, "Editor.AdjustMenu.AdjustTint", false),
+        Dialog(130, "Editor.AdjustMenu.Tint", false),
+        Item(133, "Editor.AdjustMenu.AutoColor"),
+        Item(134, "Editor.AdjustMenu.AutoLevels"),
+        Item(135, "Editor.AdjustMenu.Negative"),
+        Separator(),
+        Item(136, "Editor.AdjustMenu.Enhance"),
+        Item(137, "Editor.AdjustMenu.QuickLighter"),
+        Item(138, "Editor.AdjustMenu.QuickDarker"),
+        Dialog(139, "Editor.AdjustMenu.Effect266", false),
+    };
+    rows.insert(rows.end(), std::begin(rest), std::end(rest));
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::AdjustMenuRows() {
+    static const std::vector<Row> rows = MakeAdjustRows();
+    return rows;
+}
+
+void CEditorPage::OnAdjustMenu() {
+    // The button's main part opens the tone adjustment; until that dialog is in the program both parts
+    // show the menu.
+    int chosen = 0;
+    {
+        CPopupMenuBuilder menu;
+        for (const Row& row : VisibleMenuRows(AdjustMenuRows())) {
+            switch (row.kind) {
+                case Row::Separator:
+                    menu.AddSeparator();
+                    break;
+                case Row::Submenu:
+                    menu.BeginSubmenu(Text(row.key));
+                    break;
+                case Row::EndSubmenu:
+                    menu.EndSubmenu();
+                    break;
+                case Row::Item:
+                case Row::FramePictures:
+                    menu.AddItem(row.id, (row.key ? Text(row.key) : std::to_string(row.id - 22)) +
+                                             (row.dialog ? "..." : ""));
+                    break;
+            }
+        }
+        chosen = menu.TrackBeside(&effect1Button, this, true);
+        effect1Button.ResetState();
+    }
+    RunAdjustCommand(chosen);
+    EndCommand();
+}
+
+void CEditorPage::RunAdjustCommand(int id) {
+    if (id >= 2 && id <= 4) {
+        CWaitCursor wait;
+        view.ApplyAdjustVariant(id - 2);
+        return;
+    }
+    if (id >= 5 && id <= 22) {
+        const int k = id - 5;
+        const int group = id <= 10 ? 4 : id <= 16 ? 3 : 2;
+        CWaitCursor wait;
+        view.ApplyGroupedAdjust(group, 20 * (k % 3 + 1), k % 6 >= 3);
+        return;
+    }
+    switch (id) {
+        case 128: {
+            CPoint at;
+            GetDialogPosition(at, false);
+            CColorTemperatureDlg dialog(&view, at.x, at.y, nullptr);
+            if (dialog.DoModal() == IDOK && dialog.value1 > 0) {
+                CWaitCursor wait;
+                view.CommitFilter32(dialog.value1, std::move(dialog.resultImage));
+            }
+            break;
+        }
+        case 129:
+            SelectToolPanel(InfoMode);
+            break;
+        case 133:
+        case 134:
+        case 135:
+        case 136:
+        case 137:
+        case 138: {
+            CWaitCursor wait;
+            if (id == 133)
+                view.ApplyAdjust133();
+            else if (id == 134)
+                view.ApplyAdjust134();
+            else if (id == 135)
+                view.ApplyAdjust135();
+            else if (id == 136)
+                view.PictureCommand5();
+            else if (id == 137)
+                view.QuickAdjustA(5, 10);
+            else
+                view.QuickAdjustB(5, 10);
+            break;
+        }
+        default:
+            break;
+    }
+}

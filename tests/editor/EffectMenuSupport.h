@@ -1,0 +1,244 @@
+// The filter and adjust menus' tests: a recording view that also records the commits and one-click effects
+// (each as its name, its values and the size of the picture handed over), a reader of a popup menu's
+// layout, and a fixture that answers the menu and drives the dialog the chosen entry opens.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+#include "effects/SliderFilterDlg.h"
+#include "platform/window/Menu.h"
+#include "tests/editor/EditorTestSupport.h"
+
+class EffectsView : public RecordingView {
+public:
+    CImageBuffer picture;
+
+    const CImageBuffer& GetImage() const override { return picture; }
+    void SetImage(const CImageBuffer&) override {}
+
+    bool Record(const std::string& name, const std::vector<double>& values, const CImageBuffer* image) {
+        std::string call = name + "(";
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%g", i ? "," : "", values[i]);
+            call += text;
+        }
+        call += ")";
+        if (image)
+            call += " " + std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight());
+        calls.push_back(call);
+        return true;
+    }
+    bool CommitFilter11(float a, CImageBuffer&& r) override { return Record("CommitFilter11", {a}, &r); }
+    bool CommitFilter12(float a, int m, CImageBuffer&& r) override {
+        return Record("CommitFilter12", {a, double(m)}, &r);
+    }
+    bool CommitFilter32(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter32", {double(v)}, &r);
+    }
+    bool CommitFilter33(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter33", {double(v)}, &r);
+    }
+    bool CommitFilter34(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter34", {double(v)}, &r);
+    }
+    bool CommitFilter35(CImageBuffer&& r) override { return Record("CommitFilter35", {}, &r); }
+    bool CommitFilter37(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter37", {double(v)}, &r);
+    }
+    bool CommitFilter38(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter38", {double(v)}, &r);
+    }
+    bool CommitFilter39(int v, int k, CImageBuffer&& r) override {
+        return Record("CommitFilter39", {double(v), double(k)}, &r);
+    }
+    bool CommitFilter40(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter40", {double(v)}, &r);
+    }
+    bool CommitFilter42(CImageBuffer&& r) override { return Record("CommitFilter42", {}, &r); }
+    bool CommitFilter49(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter49", {double(v)}, &r);
+    }
+    bool CommitFilter50(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter50", {double(v)}, &r);
+    }
+    bool CommitFilter52(int a, int b, CImageBuffer&& r) override {
+        return Record("CommitFilter52", {double(a), double(b)}, &r);
+    }
+    bool CommitFilter53(bool row, int v, CImageBuffer&& r) override {
+        return Record("CommitFilter53", {row ? 1.0 : 0.0, double(v)}, &r);
+    }
+    bool CommitFilter57(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter57", {double(v)}, &r);
+    }
+    bool CommitFilter58(int m, int f, float a, CImageBuffer&& r) override {
+        return Record("CommitFilter58", {double(m), double(f), a}, &r);
+    }
+    bool CommitFilter60(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter60", {double(v)}, &r);
+    }
+    bool CommitFilter61(int v, CImageBuffer&& r) override {
+        return Record("CommitFilter61", {double(v)}, &r);
+    }
+    bool CommitFilter62(int a, int b, CImageBuffer&& r) override {
+        return Record("CommitFilter62", {double(a), double(b)}, &r);
+    }
+    bool ApplyEffectPreset(int variant, int group, CImageBuffer&& r) override {
+        return Record("ApplyEffectPreset", {double(variant), double(group)}, &r);
+    }
+    bool ApplyFilter64(int group, int variant) override {
+        return Record("ApplyFilter64", {double(group), double(variant)}, nullptr);
+    }
+    bool ApplyAdjustVariant(int variant) override {
+        return Record("ApplyAdjustVariant", {double(variant)}, nullptr);
+    }
+    bool ApplyGroupedAdjust(int group, int strength, bool second) override {
+        return Record("ApplyGroupedAdjust", {double(group), double(strength), second ? 1.0 : 0.0}, nullptr);
+    }
+    bool ApplyAdjust133() override { return Record("ApplyAdjust133", {}, nullptr); }
+    bool ApplyAdjust134() override { return Record("ApplyAdjust134", {}, nullptr); }
+    bool ApplyAdjust135() override { return Record("ApplyAdjust135", {}, nullptr); }
+    bool PictureCommand5() override { return Record("PictureCommand5", {}, nullptr); }
+    bool QuickAdjustA(int b, int c) override {
+        return Record("QuickAdjustA", {double(b), double(c)}, nullptr);
+    }
+    bool QuickAdjustB(int b, int c) override {
+        return Record("QuickAdjustB", {double(b), double(c)}, nullptr);
+    }
+    bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& r) override {
+        const std::size_t slash = path.find_last_of('/');
+        return Record("ApplyPictureFile[" + path.substr(slash + 1) + "]", {double(opacity), double(mode)},
+                      &r);
+    }
+    bool ApplyJobResult1(CImageBuffer&& image) override { return Record("ApplyJobResult1", {}, &image); }
+    bool ApplyJobResult8(int reserved, CImageBuffer&& image) override {
+        return Record("ApplyJobResult8", {double(reserved)}, &image);
+    }
+    bool CommitRotated(float angle, CImageBuffer&& turned) override {
+        return Record("CommitRotated", {angle}, &turned);
+    }
+
+    // The calls that are commits or effects (the page's refresh queries left out).
+    std::vector<std::string> Changes() const {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind("Commit", 0) == 0 || call.rfind("Apply", 0) == 0 || call.rfind("Quick", 0) == 0 ||
+                call.rfind("PictureCommand", 0) == 0)
+                found.push_back(call);
+        return found;
+    }
+};
+
+// A popup menu as text: ids, "|" for a separator, "[Title: ...]" for a submenu.
+inline std::string DescribeMenu(HMENU menu) {
+    std::string text;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (!text.empty())
+            text += " ";
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            char title[128] = {};
+            GetMenuString(menu, i, title, sizeof title, MF_BYPOSITION);
+            text += std::string("[") + title + ": " + DescribeMenu(sub) + "]";
+        } else if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) {
+            text += "|";
+        } else {
+            text += std::to_string(GetMenuItemID(menu, i));
+        }
+    }
+    return text;
+}
+
+// The caption of the item with that id anywhere in the menu; empty when there is none.
+inline std::string MenuCaption(HMENU menu, UINT id) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            const std::string found = MenuCaption(sub, id);
+            if (!found.empty())
+                return found;
+        } else if (GetMenuItemID(menu, i) == id) {
+            char text[256] = {};
+            GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            return text;
+        }
+    }
+    return {};
+}
+
+class EffectMenuTest : public EditorPageTest {
+protected:
+    void OpenEffects() {
+        page = std::make_unique<CEditorPage>(nullptr, [this] {
+            auto made = std::make_unique<EffectsView>();
+            effects = made.get();
+            view = made.get();
+            return std::unique_ptr<CImageView>(std::move(made));
+        });
+        ASSERT_TRUE(page->Create(IDD_EDITOR, &host));
+        page->ShowWindow(SW_SHOW);
+        Resize(1100, 700);
+        view->hasImage = true;
+        view->imageSize = CSize(20, 10);
+        effects->picture = CImageBuffer(20, 10);
+        effects->picture.Fill(0xFF808080);
+        page->Refresh();
+        view->calls.clear();
+    }
+    void Press(int id) {
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+    }
+    // Presses the button, reads the menu it shows into `layout` and chooses `answer`; a dialog that opens is
+    // handed to `drive` (null: cancelled), and its type kept in `dialogType`.
+    void Choose(int button, int answer, const std::function<void(CDialog&)>& drive = {}) {
+        dialogType = nullptr;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::PopupMenu) {
+                HMENU menu = static_cast<HMENU>(const_cast<void*>(request.object));
+                layout = DescribeMenu(menu);
+                captions.clear();
+                if (answer)
+                    captions = MenuCaption(menu, answer);
+                return ModalAnswer::Answer(answer);
+            }
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            dialogType = &typeid(*request.window);
+            auto* dialog = dynamic_cast<CDialog*>(request.window);
+            if (!drive || !dialog)
+                return ModalAnswer::Answer(IDCANCEL);
+            return ModalAnswer::Driven([&, dialog] { drive(*dialog); });
+        });
+        Press(button);
+    }
+
+    EffectsView* effects = nullptr;
+    std::string layout;
+    std::string captions;
+    const std::type_info* dialogType = nullptr;
+};
+
+// Pumps the messages until the dialog's preview job, if any, has ended and its done message was handled
+// (the dialog's buttons are disabled meanwhile).
+inline void WaitForPreview(CSliderFilterDlg& dialog) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dialog.jobRunner.IsRunning() && std::chrono::steady_clock::now() < until)
+        wintest::RunUntilIdle();
+    wintest::RunUntilIdle();
+}
+
+// Clicks the button once the dialog takes input, then waits for the job an OK may start.
+inline void ClickAndWait(CSliderFilterDlg& dialog, int button) {
+    WaitForPreview(dialog);
+    wintest::Click(dialog.GetDlgItem(button));
+    WaitForPreview(dialog);
+}
+
+inline void TypeInto(CWnd* edit, const std::string& text) {
+    edit->SetFocus();
+    edit->SetWindowText("");
+    wintest::TypeText(edit, text);
+}
