@@ -2,6 +2,7 @@
 #include "effects/CurvePresets.h"
 
 #include <fstream>
+#include <iterator>
 
 #include "common/Files.h"
 #include "common/Paths.h"
@@ -10,6 +11,79 @@
 #include "effects/EffectsText.h"
 
 namespace curvepresets {
+
+namespace {
+
+const PresetRow kRgbRows[] = {
+    {"rgb-lighter"},
+    {"rgb-much-lighter"},
+    {"rgb-darker"},
+    {"rgb-much-darker"},
+    {nullptr},
+    {"rgb-contrast"},
+    {"rgb-strong-contrast"},
+    {"rgb-less-contrast"},
+    {nullptr},
+    {"rgb-negative"},
+    {"rgb-solarize"},
+    {"rgb-posterize"},
+    {nullptr},
+    {"rgb-warm"},
+    {"rgb-warmer"},
+    {"rgb-cool"},
+    {"rgb-cooler"},
+    {nullptr},
+    {"rgb-sepia"},
+    {"rgb-green"},
+    {"rgb-magenta"},
+    {nullptr},
+    {"rgb-cross"},
+    {"rgb-faded"},
+    {"rgb-matte"},
+    {nullptr},
+};
+
+const PresetRow kSingleRows[] = {
+    {"raise"},
+    {"raise-more"},
+    {"lower"},
+    {"lower-more"},
+    {nullptr},
+    {"s-curve"},
+    {"strong-s-curve"},
+    {"flat-curve"},
+    {nullptr},
+    {"raise-low"},
+    {"raise-high"},
+    {"lower-low"},
+    {"lower-high"},
+    {nullptr},
+    {"invert"},
+    {"solarize"},
+    {"steps"},
+    {nullptr},
+    {"lift-floor"},
+    {"lower-ceiling"},
+    {"compress"},
+    {"expand"},
+    {nullptr},
+};
+
+}  // namespace
+
+PresetTable BuiltInTable(int mode) {
+    if (mode == 0)
+        return {kRgbRows, static_cast<int>(std::size(kRgbRows))};
+    return {kSingleRows, static_cast<int>(std::size(kSingleRows))};
+}
+
+std::string BuiltInFolder() {
+    return JoinPath(JoinPath(GetModuleFolder(), kFolderName), "BuiltIn");
+}
+
+std::string BuiltInPath(const PresetRow& row) {
+    return JoinPath(BuiltInFolder(), std::string(row.name) + kSingleExtension);
+}
 
 std::string UserFolder() {
     return JoinPath(GetAppDataFolder(), kFolderName);

@@ -16,6 +16,21 @@ constexpr char kDefaultName[] = "My curves.curves";
 // The keys of the three modes' curves in a three-curve file.
 constexpr const char* kKeys[3] = {"RGB=", "SAT=", "LIGHT="};
 
+// The built-in presets of the presets button's arrow: a file name without extension in the built-in folder,
+// or null for a separator. Menu texts are "Effects.Curves.Preset.<name>"; resources/make-curve-presets.py
+// writes the files.
+struct PresetRow {
+    const char* name;
+};
+struct PresetTable {
+    const PresetRow* rows;
+    int count;
+};
+// Mode 0 has its colour table (26 rows), modes 1 and 2 the single-curve table (23 rows).
+PresetTable BuiltInTable(int mode);
+std::string BuiltInFolder();
+std::string BuiltInPath(const PresetRow& row);
+
 std::string UserFolder();
 bool UserFolderReady();
 // The open and save filter of a mode: its single curves and the three-curve files.

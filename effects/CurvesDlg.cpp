@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "controls/PopupMenuBuilder.h"
 #include "effects/CurvePresets.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
@@ -294,7 +295,23 @@ void CCurvesDlg::SavePresetAs(const std::string& path) {
 
 void CCurvesDlg::OnPresetMenu() {
     if (presetsButton.dropDownPressed) {
+        std::string chosen;
+        if (CTranslationTable::GetInstance(true)->supplementLoaded) {
+            const curvepresets::PresetTable table = curvepresets::BuiltInTable(mode);
+            CPopupMenuBuilder menu;
+            for (int i = 0; i < table.count; ++i) {
+                if (table.rows[i].name)
+                    menu.AddItem(i + 1, EffectText(std::string("Effects.Curves.Preset.") + table.rows[i].name));
+                else
+                    menu.AddSeparator();
+            }
+            const int c = menu.TrackBeside(&presetsButton, this);
+            if (c >= 1 && c <= table.count && table.rows[c - 1].name)
+                chosen = curvepresets::BuiltInPath(table.rows[c - 1]);
+        }
         presetsButton.ResetState();
+        if (!chosen.empty())
+            OpenPreset(chosen);
         return;
     }
     curvepresets::UserFolderReady();

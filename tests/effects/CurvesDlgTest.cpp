@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/TranslationTable.h"
 #include "common/WindowText.h"
 #include "effects/CurvePresets.h"
 #include "effects/CurvesDlg.h"
@@ -161,6 +162,63 @@ TEST_F(CurvesDlgTest, PresetsThatCannotBeReadOrWrittenAreTold) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_NE(messages[2].find("could not be saved"), std::string::npos);
     EXPECT_NE(messages[2].find("x.curves"), std::string::npos);
+    dialog.DestroyWindow();
+}
+
+TEST_F(CurvesDlgTest, EveryBuiltInPresetLoadsIntoTheCurveOfItsMode) {
+    const struct Case {
+        int mode;
+        int rows;
+        int channels;
+    } cases[] = {{0, 26, 3}, {1, 23, 1}, {2, 23, 1}};
+    for (const Case& c : cases) {
+        const curvepresets::PresetTable table = curvepresets::BuiltInTable(c.mode);
+        ASSERT_EQ(table.count, c.rows) << c.mode;
+        for (int i = 0; i < table.count; ++i) {
+            if (!table.rows[i].name)
+                continue;
+            CCurveCtrl curve;
+            curve.SetChannelCount(c.channels);
+            EXPECT_TRUE(curve.LoadFile(curvepresets::BuiltInPath(table.rows[i]), "")) << table.rows[i].name;
+            EXPECT_TRUE(curve.IsModified()) << table.rows[i].name;
+        }
+    }
+}
+
+TEST_F(CurvesDlgTest, TheArrowOfThePresetsButtonOffersTheBuiltInPresetsOnlyWithTheSupplement) {
+    RecordingView view;
+    view.picture = Solid(6, 6, 0xFF808080);
+    CCurvesDlg dialog(1, &view, 0, 0);
+    Open(dialog);
+    std::vector<std::string> menus;
+    int answer = 0;
+    ScopedModalHook menu([&](const ModalRequest& r) {
+        if (r.kind != ModalKind::PopupMenu)
+            return ModalAnswer::Normal();
+        menus.push_back(r.text);
+        return ModalAnswer::Answer(answer);
+    });
+    auto pressArrow = [&] {
+        dialog.presetsButton.dropDownPressed = true;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CCurvesDlg::kPresetsId, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.presetsButton.m_hWnd));
+        EXPECT_FALSE(dialog.presetsButton.dropDownPressed);
+    };
+    CTranslationTable* texts = CTranslationTable::GetInstance(true);
+    texts->supplementLoaded = false;
+    pressArrow();
+    EXPECT_TRUE(menus.empty());
+    texts->supplementLoaded = true;
+    answer = 5;  // a separator row: nothing
+    pressArrow();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_NE(menus[0].find("Raise more"), std::string::npos);
+    EXPECT_FALSE(dialog.curves[1].IsModified());
+    answer = 2;
+    pressArrow();
+    EXPECT_EQ(dialog.curves[1].GetPoints(0), (CurvePoints{{0, 0}, {128, 192}, {255, 255}}));
+    EXPECT_EQ(view.shown.size(), 1u);
+    texts->supplementLoaded = false;
     dialog.DestroyWindow();
 }
 
