@@ -115,7 +115,6 @@ public:
     static constexpr int kDefaultHue = 175;
     static constexpr int kDefaultStrength = 50;
     CHueTintDlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
-    bool HasEffect() override { return strength != 0; }
 
 protected:
     void LoadSettings() override;
