@@ -32,6 +32,8 @@ constexpr int kBuiltCommands[] = {
     1127,
     // ---- Object properties
     1082,
+    // ---- Rich-text objects
+    1086,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -583,6 +585,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kBackgroundId, &CEditorPage::OnBackgroundMenu),
             // ---- Object properties
             on::BnClicked(kObjectPropertiesId, &CEditorPage::OnObjectProperties),
+            // ---- Rich-text objects
+            on::BnClicked(kObject5Id, &CEditorPage::OnNewRichText),
         });
     return &map;
 }

@@ -318,6 +318,12 @@ public:
     virtual void SetDefaultStyleText(const std::string& record);
     const std::string& DefaultStyleText() const { return defaultStyleText; }
 
+    // ---- Rich-text objects (ImageViewRichText.cpp)
+    // Adds a kind-3 object from its record at the text's size, centred on the picture and selected: one undo
+    // step. False, with nothing changed, without a picture or for a record with too few fields. A selected
+    // rich-text object takes a new record through UpdateSelectedObject and SetSelectedObjectRecord.
+    virtual bool AddRichTextObject(const std::string& record);
+
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
     void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }
