@@ -213,7 +213,7 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
     };
     const Case cases[] = {
         {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
-        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "", false},
+        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "match", true},
         {ObjectKind::kShapeText, "", false}, {ObjectKind::kSymbol, "", false},
         {6, "", false},                     {7, "", false},
     };
