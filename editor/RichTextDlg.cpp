@@ -19,7 +19,8 @@ constexpr DWORD kToggle = WS_TABSTOP | BS_OWNERDRAW;
 // From white to black, so light and dark text both find a background they show on.
 constexpr COLORREF kBackgrounds[CRichTextDlg::kBackgroundCount] = {0xFFFFFF, 0xE0E0E0, 0xA0A0A0, 0x505050,
                                                                    0x000000};
-constexpr int kSizes[] = {8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 96, 120, 144, 200, 256};
+constexpr int kSizes[] = {8,  10, 12, 14, 16, 18, 20,  24,  28,  32, 36,
+                          40, 48, 56, 64, 72, 96, 120, 144, 200, 256};
 
 const DialogTemplate kTemplate{
     .id = CRichTextDlg::IDD,
@@ -28,8 +29,10 @@ const DialogTemplate kTemplate{
     .cy = 186,
     .controls =
         {
-            {"COMBOBOX", D::kFaceId, "", 7, 7, 120, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
-            {"COMBOBOX", D::kSizeId, "", 131, 7, 36, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kFaceId, "", 7, 7, 120, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+            {"COMBOBOX", D::kSizeId, "", 131, 7, 36, 14,
+             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
             {CColorButton::kClassName, D::kColorId, "", 171, 7, 28, 14, WS_TABSTOP | BS_OWNERDRAW},
             {"BUTTON", D::kBoldId, "", 207, 7, 16, 14, kToggle},
             {"BUTTON", D::kItalicId, "", 224, 7, 16, 14, kToggle},
@@ -56,8 +59,8 @@ COLORREF CRichTextDlg::GetBackgroundColor(int index) {
 }
 
 CRichTextDlg::CRichTextDlg(const std::string& record, CImageView* view, int x, int y, CWnd* parent)
-    : CObjectDialog(kTemplate, Protocol{.kind = ObjectKind::kRichText, .livePreview = false}, record, view, x, y,
-                    parent) {
+    : CObjectDialog(kTemplate, Protocol{.kind = ObjectKind::kRichText, .livePreview = false}, record, view, x,
+                    y, parent) {
     CColorButton::RegisterWindowClass();
     CRichTextEdit::RegisterWindowClass();
     if (!ParseRichTextRecord(record, values)) {

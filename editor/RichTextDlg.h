@@ -1,5 +1,5 @@
-// CRichTextDlg: the property dialog of rich-text objects (kind 3): formatted text in a rich-text control, where
-// face, size, colour, bold, italic, underline and alignment apply to the selection, over one of five
+// CRichTextDlg: the property dialog of rich-text objects (kind 3): formatted text in a rich-text control,
+// where face, size, colour, bold, italic, underline and alignment apply to the selection, over one of five
 // background colours the user cycles through. It shows nothing on the view while open: the caller adds or
 // changes the object after OK with BuildRecord.
 #pragma once

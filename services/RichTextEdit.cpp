@@ -31,7 +31,8 @@ public:
     explicit RichTextWidget(QWidget* parent) : WindowBridge<QTextEdit>(parent) {
         setAcceptRichText(true);
         setTabChangesFocus(true);
-        QObject::connect(this, &QTextEdit::textChanged, this, [this] { layer::NotifyParent(this, EN_CHANGE); });
+        QObject::connect(this, &QTextEdit::textChanged, this,
+                         [this] { layer::NotifyParent(this, EN_CHANGE); });
         QObject::connect(this, &QTextEdit::selectionChanged, this,
                          [this] { layer::NotifyParent(this, CRichTextEdit::kSelectionChanged); });
         QObject::connect(this, &QTextEdit::cursorPositionChanged, this,
@@ -142,9 +143,11 @@ CRichTextEdit::CharFormat CRichTextEdit::GetSelectionFormat() const {
             out.bold = bold;
             out.italic = font.italic();
             out.underline = font.underline();
-            out.size = int(std::lround(font.pointSizeF() > 0 ? font.pointSizeF() : RichTextRtf::kDefaultPointSize));
+            out.size =
+                int(std::lround(font.pointSizeF() > 0 ? font.pointSizeF() : RichTextRtf::kDefaultPointSize));
             out.face = font.family().toStdString();
-            out.color = format.foreground().style() != Qt::NoBrush ? ColorRefOf(format.foreground().color()) : 0;
+            out.color =
+                format.foreground().style() != Qt::NoBrush ? ColorRefOf(format.foreground().color()) : 0;
             first = false;
             return;
         }
@@ -228,7 +231,8 @@ void CRichTextEdit::SetPaintedBackground(bool on, COLORREF colour) {
     if (!edit)
         return;
     QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, on ? ColorOf(background) : edit->style()->standardPalette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     on ? ColorOf(background) : edit->style()->standardPalette().color(QPalette::Base));
     edit->setPalette(palette);
     edit->viewport()->update();
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <QColor>
@@ -17,15 +18,16 @@
 namespace RichTextRtf {
 namespace {
 
-// Destinations whose content is never text of the document.
-constexpr const char* kSkippedDestinations[] = {
-    "stylesheet", "info",     "pict",         "object",   "objdata",   "header",     "headerl",
-    "headerr",    "headerf",  "footer",       "footerl",  "footerr",   "footerf",    "footnote",
-    "fldinst",    "listtable", "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping",
-    "datastore",  "latentstyles", "xmlnstbl", "filetbl",  "revtbl",    "pgdsctbl",   "nonshppict",
-    "shppict",    "bkmkstart", "bkmkend",     "annotation", "atnid",   "atnauthor",  "template",
-    "userprops",  "mmathPr",   "pn",          "pntext",   "do",        "shp",        "result",
-};
+// Destinations whose content is never text of the document, each between blanks.
+constexpr std::string_view kSkippedDestinations =
+    " stylesheet info pict object objdata header headerl headerr headerf footer footerl footerr footerf"
+    " footnote fldinst listtable listoverridetable rsidtbl generator themedata colorschememapping datastore"
+    " latentstyles xmlnstbl filetbl revtbl pgdsctbl nonshppict shppict bkmkstart bkmkend annotation atnid"
+    " atnauthor template userprops mmathPr pn pntext do shp result ";
+
+bool IsSkippedDestination(const std::string& word) {
+    return kSkippedDestinations.find(" " + word + " ") != std::string_view::npos;
+}
 
 // The characters 0x80..0x9F of the ANSI code page; the rest of the page is Latin-1.
 constexpr char16_t kAnsiHigh[32] = {
@@ -48,7 +50,7 @@ struct GroupState {
     int font = -1;
     int halfPoints = 2 * kDefaultPointSize;
     int color = 0;
-    int alignment = 0;  // 0 left, 1 centre, 2 right, 3 justified
+    int alignment = 0;      // 0 left, 1 centre, 2 right, 3 justified
     int fallbackCount = 1;  // \ucN
 };
 
@@ -205,8 +207,7 @@ private:
             }
         }
         starred = false;
-        if (std::find_if(std::begin(kSkippedDestinations), std::end(kSkippedDestinations),
-                         [&](const char* name) { return w == name; }) != std::end(kSkippedDestinations)) {
+        if (IsSkippedDestination(w)) {
             Flush();
             s.destination = Destination::Skip;
             return;
@@ -441,8 +442,8 @@ int DefaultFontOf(const std::string& text) {
     if (at == std::string::npos || at > 64)
         return 0;
     int value = 0;
-    for (std::size_t i = at + 5; i < text.size() && i < at + 12 && std::isdigit(static_cast<unsigned char>(text[i]));
-         ++i)
+    for (std::size_t i = at + 5;
+         i < text.size() && i < at + 12 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         value = value * 10 + (text[i] - '0');
     return value;
 }
@@ -542,7 +543,8 @@ std::string WriteRtf(const QTextDocument& document) {
             const double points = font.pointSizeF() > 0 ? font.pointSizeF() : kDefaultPointSize;
             const int halfPoints = std::clamp(int(std::lround(points * 2)), 2, 2 * kMaxPointSize);
             body += "\\plain\\f" + std::to_string(faceIndex(face)) + "\\fs" + std::to_string(halfPoints);
-            if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
+            if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+                format.foreground().style() != Qt::NoBrush) {
                 QColor colour = format.foreground().color();
                 colour.setAlpha(255);
                 body += "\\cf" + std::to_string(colorIndex(colour));
@@ -590,7 +592,8 @@ std::string ScaleRtf(const std::string& rtf, double factor) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
             const double points = format.fontPointSize() > 0 ? format.fontPointSize() : kDefaultPointSize;
-            format.setFontPointSize(std::clamp(std::round(points * factor * 2) / 2, 1.0, double(kMaxPointSize)));
+            format.setFontPointSize(
+                std::clamp(std::round(points * factor * 2) / 2, 1.0, double(kMaxPointSize)));
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             cursor.setCharFormat(format);

@@ -24,9 +24,11 @@ std::string Runs(const QTextDocument& document) {
             flags += font.bold() ? 'B' : '-';
             flags += font.italic() ? 'I' : '-';
             flags += font.underline() ? 'U' : '-';
-            const QString colour = f.foreground().style() == Qt::NoBrush ? "auto" : f.foreground().color().name();
-            out += "(" + flags + " " + font.family().toStdString() + " " + std::to_string(int(font.pointSizeF())) +
-                   " " + colour.toStdString() + "|" + it.fragment().text().toStdString() + ")";
+            const QString colour =
+                f.foreground().style() == Qt::NoBrush ? "auto" : f.foreground().color().name();
+            out += "(" + flags + " " + font.family().toStdString() + " " +
+                   std::to_string(int(font.pointSizeF())) + " " + colour.toStdString() + "|" +
+                   it.fragment().text().toStdString() + ")";
         }
     }
     return out;
@@ -46,8 +48,9 @@ std::string RoundTrip(const std::string& rtf) {
     return Read(written);
 }
 
-const std::string kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 DejaVu Serif;}}"
-                          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
+const std::string kHead =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 DejaVu Serif;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
 
 TEST(RichTextRtfTest, FormattedTextsReadAndComeBackTheSame) {
     struct Case {
@@ -65,7 +68,8 @@ TEST(RichTextRtfTest, FormattedTextsReadAndComeBackTheSame) {
         {"face", "\\f1\\fs24 Serif\\par", "[l](--- DejaVu Serif 12 auto|Serif)"},
         {"size", "\\f0\\fs97 Big\\par", "[l](--- DejaVu Sans 48 auto|Big)"},
         {"colour", "\\f0\\fs24\\cf1 Red\\cf2  blue\\cf0  auto\\par",
-         "[l](--- DejaVu Sans 12 #ff0000|Red)(--- DejaVu Sans 12 #0080ff| blue)(--- DejaVu Sans 12 auto| auto)"},
+         "[l](--- DejaVu Sans 12 #ff0000|Red)(--- DejaVu Sans 12 #0080ff| blue)(--- DejaVu Sans 12 auto| "
+         "auto)"},
         {"mixed in a group", "\\f0\\fs24 a{\\b\\i\\ul\\f1\\fs48\\cf1 all}b\\par",
          "[l](--- DejaVu Sans 12 auto|a)(BIU DejaVu Serif 24 #ff0000|all)(--- DejaVu Sans 12 auto|b)"},
         {"paragraphs and alignment",
@@ -73,11 +77,13 @@ TEST(RichTextRtfTest, FormattedTextsReadAndComeBackTheSame) {
          "[l](--- DejaVu Sans 12 auto|left)[c](--- DejaVu Sans 12 auto|centre)[r](--- DejaVu Sans 12 "
          "auto|right)[l]"},
         {"beyond Latin-1", "\\f0\\fs24 \\u1055?\\u1088?\\u1080? \\u26481?\\u-10179?\\u-8704? \\'e9\\'80\\par",
-         "[l](--- DejaVu Sans 12 auto|\xD0\x9F\xD1\x80\xD0\xB8 \xE6\x9D\xB1\xF0\x9F\x98\x80 \xC3\xA9\xE2\x82\xAC)"},
+         "[l](--- DejaVu Sans 12 auto|\xD0\x9F\xD1\x80\xD0\xB8 \xE6\x9D\xB1\xF0\x9F\x98\x80 "
+         "\xC3\xA9\xE2\x82\xAC)"},
         {"braces and backslashes", "\\f0\\fs24 \\{a\\}\\\\b\\par", "[l](--- DejaVu Sans 12 auto|{a}\\b)"},
         {"line break and tab", "\\f0\\fs24 one\\line two\\tab three\\par",
          "[l](--- DejaVu Sans 12 auto|one\xE2\x80\xA8two\tthree)"},
-        {"fallback of two", "\\f0\\fs24\\uc2 \\u8364\\'80\\'80 x\\par", "[l](--- DejaVu Sans 12 auto|\xE2\x82\xAC x)"},
+        {"fallback of two", "\\f0\\fs24\\uc2 \\u8364\\'80\\'80 x\\par",
+         "[l](--- DejaVu Sans 12 auto|\xE2\x82\xAC x)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +109,8 @@ TEST(RichTextRtfTest, DamagedAndHostileInputReadsWithoutFailing) {
         {"unknown destinations", "{\\rtf1 a{\\*\\made-up x{y}}{\\stylesheet{\\s0 Normal;}}b}", "ab"},
         {"embedded objects", "{\\rtf1 a{\\object{\\*\\objdata 0102}{\\result{\\pict ffd8}}}b}", "ab"},
         {"picture", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", "ab"},
-        {"field keeps its result", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}} end}", "link end"},
+        {"field keeps its result", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}} end}",
+         "link end"},
         {"overlong numbers", "{\\rtf1 \\fs99999999999999999999 a\\u99999999999? b\\cf-5 c}", "a bc"},
         {"cut after a backslash", "{\\rtf1 a\\", "a"},
         {"cut hex", "{\\rtf1 a\\'4", "a"},
@@ -125,7 +132,8 @@ TEST(RichTextRtfTest, DamagedAndHostileInputReadsWithoutFailing) {
 TEST(RichTextRtfTest, InputAboveTheLimitIsRefused) {
     QTextDocument document;
     document.setPlainText("old");
-    EXPECT_FALSE(RichTextRtf::ReadRtf("{\\rtf1 " + std::string(RichTextRtf::kMaxRtfBytes, 'a') + "}", document));
+    EXPECT_FALSE(
+        RichTextRtf::ReadRtf("{\\rtf1 " + std::string(RichTextRtf::kMaxRtfBytes, 'a') + "}", document));
     EXPECT_TRUE(document.isEmpty());
 }
 

@@ -79,7 +79,8 @@ void SelectAll(D& dialog) {
     wintest::RunUntilIdle();
 }
 
-const std::string kTwoWords = "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 plain {\\b bold}\\par second\\par}";
+const std::string kTwoWords =
+    "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 plain {\\b bold}\\par second\\par}";
 
 class RichTextDlgTest : public ::testing::Test {
 protected:
@@ -192,7 +193,8 @@ TEST_F(RichTextDlgTest, BackgroundIsRememberedEvenOnCancelWhileTheTextIsNot) {
             EXPECT_EQ(dialog.richEdit.GetBackgroundColor(), D::GetBackgroundColor(2));
             for (int i = 0; i < 4; ++i)
                 wintest::Click(dialog.GetDlgItem(D::kBackgroundId));
-            EXPECT_EQ(dialog.richEdit.GetBackgroundColor(), D::GetBackgroundColor(1)) << "it wraps after five";
+            EXPECT_EQ(dialog.richEdit.GetBackgroundColor(), D::GetBackgroundColor(1))
+                << "it wraps after five";
             SelectAll(dialog);
             wintest::TypeText(&dialog.richEdit, "dropped");
             wintest::Click(dialog.GetDlgItem(IDCANCEL));
@@ -210,9 +212,12 @@ TEST_F(RichTextDlgTest, BackgroundIsRememberedEvenOnCancelWhileTheTextIsNot) {
 TEST_F(RichTextDlgTest, ScreenshotAtItsNormalSize) {
     const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
     std::filesystem::create_directories(shots);
-    D dialog(Record("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 DejaVu Serif;}}{\\colortbl;\\red200\\green0\\blue0;}"
-                    "\\pard\\qc\\f1\\fs48\\b Summer in the hills\\par\\pard\\qc\\f0\\fs28\\b0\\i July \\cf1 2026\\par}"),
-             nullptr, 100, 100);
+    D dialog(
+        Record(
+            "{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}{\\f1 DejaVu Serif;}}{\\colortbl;\\red200\\green0\\blue0;}"
+            "\\pard\\qc\\f1\\fs48\\b Summer in the hills\\par\\pard\\qc\\f0\\fs28\\b0\\i July \\cf1 "
+            "2026\\par}"),
+        nullptr, 100, 100);
     Run(dialog, [&] {
         Select(dialog, 2, 8);
         EXPECT_TRUE(wintest::GrabToPng(&dialog, shots + "/rich-text-dialog.png"));
@@ -291,8 +296,8 @@ protected:
 TEST_F(RichTextPageTest, NewRichTextIsAddedOnceOnOkOnly) {
     OpenRichTextPage();
     EXPECT_TRUE(CEditorPage::IsCommandBuilt(CEditorPage::kObject5Id));
-    ASSERT_TRUE(RunWith(&CEditorPage::OnNewRichText,
-                        [](D& dialog) { wintest::Click(dialog.GetDlgItem(IDCANCEL)); }));
+    ASSERT_TRUE(
+        RunWith(&CEditorPage::OnNewRichText, [](D& dialog) { wintest::Click(dialog.GetDlgItem(IDCANCEL)); }));
     EXPECT_TRUE(richView->added.empty());
 
     ASSERT_TRUE(RunWith(&CEditorPage::OnNewRichText, [](D& dialog) {

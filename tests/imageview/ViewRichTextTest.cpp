@@ -141,7 +141,8 @@ TEST_F(ViewRichTextTest, NewObjectIsOneStepCentredSelectedAndKeepsItsRecord) {
     EXPECT_EQ(view.ObjectLayer().HitTest(box.center(), 0), 0);
 
     // A new record for the selected object: its corner stays, its box takes the new text's size.
-    const std::string longer = Record("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs80 Summer holidays\\par}");
+    const std::string longer =
+        Record("{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs80 Summer holidays\\par}");
     view.SetSelectedObjectRecord(longer);
     const QRectF changed = view.ObjectLayer().At(0).rect;
     EXPECT_EQ(changed.topLeft(), box.topLeft());
