@@ -302,11 +302,13 @@ TEST_F(RichTextPageTest, NewRichTextIsAddedOnceOnOkOnly) {
 
     ASSERT_TRUE(RunWith(&CEditorPage::OnNewRichText, [](D& dialog) {
         SelectAll(dialog);
-        wintest::TypeText(&dialog.richEdit, "Hi");
+        wintest::TypeText(&dialog.richEdit, "Hi there");
+        Select(dialog, 3, 8);
+        wintest::Click(&dialog.styleButtons[0]);
         wintest::Click(dialog.GetDlgItem(IDOK));
     }));
     ASSERT_EQ(richView->added.size(), 1u);
-    EXPECT_EQ(Runs(RtfOf(richView->added[0])), "[l](- Hi:48)");
+    EXPECT_EQ(Runs(RtfOf(richView->added[0])), "[l](- Hi :48)(B there:48)");
     EXPECT_FALSE(richView->Has("UpdateSelectedObject")) << "no preview while the dialog is open";
 }
 
