@@ -34,6 +34,8 @@ constexpr int kBuiltCommands[] = {
     1082,
     // ---- Filter and adjust menus
     1034, 1044,
+    // ---- Rich-text objects
+    1086,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -594,6 +596,8 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kEffect2Id, &CEditorPage::OnFilterMenu),
             on::BnClicked(kEffect1Id, &CEditorPage::OnAdjustMenu),
             on::Registered(JobDoneMessage(), &CEditorPage::OnJobDone),
+            // ---- Rich-text objects
+            on::BnClicked(kObject5Id, &CEditorPage::OnNewRichText),
         });
     return &map;
 }

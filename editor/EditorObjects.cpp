@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/ObjectDefaults.h"
+#include "editor/RichTextDlg.h"
 #include "editor/ShapeObjectDlg.h"
 #include "editor/TextObjectDlg.h"
 #include "platform/window/Input.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // The kinds with a property dialog: where it opens (below the page, or at the tool tabs) and how it is made.
-// Pictures (1), rich text (3), shape text (4) and symbols (5) open nothing until their dialogs exist; kinds 6
+// Pictures (1), shape text (4) and symbols (5) open nothing until their dialogs exist; kinds 6
 // and 7 have none.
 struct ObjectDialogRow {
     int kind;
@@ -27,6 +28,7 @@ std::unique_ptr<CObjectDialog> Make(const std::string& record, CImageView* view,
 constexpr ObjectDialogRow kObjectDialogs[] = {
     {ObjectKind::kText, true, &Make<CTextObjectDlg>},
     {ObjectKind::kShape, false, &Make<CShapeObjectDlg>},
+    {ObjectKind::kRichText, true, &Make<CRichTextDlg>},
 };
 
 const ObjectDialogRow* FindObjectDialog(int kind) {

@@ -290,6 +290,8 @@ public:
     static bool HasObjectDialog(int kind);
     // Hands the view the record a new text starts from, out of the object defaults.
     void PassObjectDefaults();
+    // ---- Rich-text objects (EditorRichText.cpp): a new one through its dialog, added on OK.
+    void OnNewRichText();
     void OnObjectSelectMode();
     void OnMode6();
     void OnMode7();

@@ -382,6 +382,11 @@ public:
     // width x height for the typed preset (a side of 0 or less is the text's own); the fitted preset lets the
     // box follow the text again. A preview like UpdateSelectedObject: no undo step.
     virtual void SetObjectSizePreset(int kind, int preset, int width, int height);
+    // ---- Rich-text objects (ImageViewRichText.cpp)
+    // Adds a kind-3 object from its record at the text's size, centred on the picture and selected: one undo
+    // step. False, with nothing changed, without a picture or for a record with too few fields. A selected
+    // rich-text object takes a new record through UpdateSelectedObject and SetSelectedObjectRecord.
+    virtual bool AddRichTextObject(const std::string& record);
 
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }

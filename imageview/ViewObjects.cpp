@@ -12,7 +12,9 @@
 #include <QTextLayout>
 
 #include "imageview/ViewDrawing.h"
+#include "imageview/ViewRichText.h"
 #include "imaging/ImageBuffer.h"
+#include "services/RichTextRtf.h"
 
 namespace {
 
@@ -259,6 +261,14 @@ std::unique_ptr<CViewObject> CViewObject::MakePicture(const CImageBuffer& pictur
     return object;
 }
 
+std::unique_ptr<CViewObject> CViewObject::MakeRichText(const RichTextRecord& record, QPointF topLeft) {
+    auto object = std::make_unique<CViewObject>();
+    object->kind = ObjectKind::kRichText;
+    object->richText = record;
+    object->rect = QRectF(topLeft, MeasureRichText(record.richText));
+    return object;
+}
+
 void CViewObject::FitTextBox() {
     if (text.sizeInRecord && text.width != 0 && text.height != 0) {
         rect.setSize(QSizeF(std::abs(text.width), std::abs(text.height)));
@@ -273,6 +283,8 @@ std::string CViewObject::Record() const {
             return BuildTextRecord(text);
         case ObjectKind::kShape:
             return BuildShapeRecord(shape);
+        case ObjectKind::kRichText:
+            return BuildRichTextRecord(richText);
         default: {
             const QRect r = rect.toRect();
             return BuildPictureRecord({r.left(), r.top(), r.width(), r.height(), pictureOpacity});
@@ -290,6 +302,13 @@ bool CViewObject::SetRecord(const std::string& record) {
             return true;
         case ObjectKind::kShape:
             return ParseShapeRecord(record, shape);
+        case ObjectKind::kRichText:
+            // The box keeps its corner and takes the new text's size.
+            if (!ParseRichTextRecord(record, richText)) {
+                return false;
+            }
+            rect.setSize(MeasureRichText(richText.richText));
+            return true;
         default: {
             PictureRecord r;
             if (!ParsePictureRecord(record, r)) {
@@ -335,6 +354,9 @@ void CViewObject::Scale(double sx, double sy) {
             if (shape.lineWidth > 0)
                 shape.lineWidth = scaled(shape.lineWidth, 1000);
             break;
+        case ObjectKind::kRichText:
+            richText.richText = RichTextRtf::ScaleRtf(richText.richText, mean);
+            break;
         default:
             break;
     }
@@ -352,6 +374,9 @@ void CViewObject::Paint(QPainter& painter) const {
         case ObjectKind::kShape:
             PaintShape(painter, shape, rect);
             break;
+        case ObjectKind::kRichText:
+            PaintRichText(painter, richText.richText, rect);
+            break;
         default:
             if (picture && picture->IsValid()) {
                 painter.save();
@@ -364,7 +389,7 @@ void CViewObject::Paint(QPainter& painter) const {
 }
 
 std::size_t CViewObject::ByteSize() const {
-    return sizeof(CViewObject) + text.text.size() + (picture ? picture->GetByteCount() : 0);
+    return sizeof(CViewObject) + text.text.size() + richText.richText.size() + (picture ? picture->GetByteCount() : 0);
 }
 
 CViewObjectLayer::CViewObjectLayer() = default;

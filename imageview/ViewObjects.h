@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<CViewObject> MakeText(const TextRecord& record, QPointF topLeft);
     static std::unique_ptr<CViewObject> MakeShape(const ShapeRecord& record, const QRectF& rect);
     static std::unique_ptr<CViewObject> MakePicture(const CImageBuffer& picture, const QRectF& rect);
+    // ---- Rich text: a rich-text object at its text's unwrapped size, its top left corner at `topLeft`.
+    static std::unique_ptr<CViewObject> MakeRichText(const RichTextRecord& record, QPointF topLeft);
 
     std::string Record() const;
     // Takes a record of the object's own kind; false, with nothing changed, for a record it cannot read. A
@@ -39,6 +41,7 @@ public:
 
     const TextRecord& Text() const { return text; }
     const ShapeRecord& Shape() const { return shape; }
+    const RichTextRecord& RichText() const { return richText; }
 
     void Paint(QPainter& painter) const;
     std::size_t ByteSize() const;
@@ -48,6 +51,7 @@ private:
 
     TextRecord text;
     ShapeRecord shape;
+    RichTextRecord richText;
     int pictureOpacity = 255;
     // Picture objects never change their pixels, so copies of the layer share them.
     std::shared_ptr<const CImageBuffer> picture;

@@ -221,6 +221,10 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
         {ObjectKind::kSymbol, "", false},
         {6, "", false},
         {7, "", false},
+        {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
+        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "match", true},
+        {ObjectKind::kShapeText, "", false}, {ObjectKind::kSymbol, "", false},
+        {6, "", false},                     {7, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
