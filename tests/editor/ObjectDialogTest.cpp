@@ -213,14 +213,6 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
         bool belowPage;
     };
     const Case cases[] = {
-        {ObjectKind::kText, "match", true},
-        {ObjectKind::kShape, "match", false},
-        {ObjectKind::kPicture, "", false},
-        {ObjectKind::kRichText, "", false},
-        {ObjectKind::kShapeText, "", false},
-        {ObjectKind::kSymbol, "", false},
-        {6, "", false},
-        {7, "", false},
         {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
         {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "match", true},
         {ObjectKind::kShapeText, "", false}, {ObjectKind::kSymbol, "", false},
