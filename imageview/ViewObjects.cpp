@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include "imageview/ViewDrawing.h"
+#include "imageview/ViewObjectShapes.h"
 #include "imaging/ImageBuffer.h"
 
 namespace {
@@ -259,6 +260,23 @@ std::unique_ptr<CViewObject> CViewObject::MakePicture(const CImageBuffer& pictur
     return object;
 }
 
+std::unique_ptr<CViewObject> CViewObject::MakeShapeText(const ShapeTextRecord& record, QPointF centre) {
+    auto object = std::make_unique<CViewObject>();
+    object->kind = ObjectKind::kShapeText;
+    object->shapeText = record;
+    object->rect = QRectF(QPointF(), NaturalShapeTextSize(record));
+    object->rect.moveCenter(centre);
+    return object;
+}
+
+std::unique_ptr<CViewObject> CViewObject::MakeSymbol(const SymbolRecord& record, const QRectF& rect) {
+    auto object = std::make_unique<CViewObject>();
+    object->kind = ObjectKind::kSymbol;
+    object->symbol = record;
+    object->rect = rect.normalized();
+    return object;
+}
+
 void CViewObject::FitTextBox() {
     if (text.sizeInRecord && text.width != 0 && text.height != 0) {
         rect.setSize(QSizeF(std::abs(text.width), std::abs(text.height)));
@@ -273,6 +291,10 @@ std::string CViewObject::Record() const {
             return BuildTextRecord(text);
         case ObjectKind::kShape:
             return BuildShapeRecord(shape);
+        case ObjectKind::kShapeText:
+            return BuildShapeTextRecord(shapeText);
+        case ObjectKind::kSymbol:
+            return BuildSymbolRecord(symbol);
         default: {
             const QRect r = rect.toRect();
             return BuildPictureRecord({r.left(), r.top(), r.width(), r.height(), pictureOpacity});
@@ -290,6 +312,22 @@ bool CViewObject::SetRecord(const std::string& record) {
             return true;
         case ObjectKind::kShape:
             return ParseShapeRecord(record, shape);
+        case ObjectKind::kShapeText: {
+            ShapeTextRecord read;
+            if (!ParseShapeTextRecord(record, read)) {
+                return false;
+            }
+            // A new text or font gives the box its natural size around the same centre.
+            if (!SameShapeTextLayout(read, shapeText)) {
+                const QPointF centre = rect.center();
+                rect.setSize(NaturalShapeTextSize(read));
+                rect.moveCenter(centre);
+            }
+            shapeText = read;
+            return true;
+        }
+        case ObjectKind::kSymbol:
+            return ParseSymbolRecord(record, symbol);
         default: {
             PictureRecord r;
             if (!ParsePictureRecord(record, r)) {
@@ -335,6 +373,9 @@ void CViewObject::Scale(double sx, double sy) {
             if (shape.lineWidth > 0)
                 shape.lineWidth = scaled(shape.lineWidth, 1000);
             break;
+        case ObjectKind::kShapeText:
+            shapeText.size = scaled(shapeText.size, 1024);
+            break;
         default:
             break;
     }
@@ -352,6 +393,12 @@ void CViewObject::Paint(QPainter& painter) const {
         case ObjectKind::kShape:
             PaintShape(painter, shape, rect);
             break;
+        case ObjectKind::kShapeText:
+            PaintShapeText(painter, shapeText, rect);
+            break;
+        case ObjectKind::kSymbol:
+            PaintSymbol(painter, symbol, rect);
+            break;
         default:
             if (picture && picture->IsValid()) {
                 painter.save();
@@ -364,7 +411,7 @@ void CViewObject::Paint(QPainter& painter) const {
 }
 
 std::size_t CViewObject::ByteSize() const {
-    return sizeof(CViewObject) + text.text.size() + (picture ? picture->GetByteCount() : 0);
+    return sizeof(CViewObject) + text.text.size() + shapeText.text.size() + (picture ? picture->GetByteCount() : 0);
 }
 
 CViewObjectLayer::CViewObjectLayer() = default;

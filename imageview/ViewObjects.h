@@ -26,6 +26,12 @@ public:
     static std::unique_ptr<CViewObject> MakeText(const TextRecord& record, QPointF topLeft);
     static std::unique_ptr<CViewObject> MakeShape(const ShapeRecord& record, const QRectF& rect);
     static std::unique_ptr<CViewObject> MakePicture(const CImageBuffer& picture, const QRectF& rect);
+    // ---- Shape texts and symbols (ViewObjectShapes.cpp draws them)
+    // A shape text at its natural size around `centre`; its box follows later changes of the text.
+    static std::unique_ptr<CViewObject> MakeShapeText(const ShapeTextRecord& record, QPointF centre);
+    static std::unique_ptr<CViewObject> MakeSymbol(const SymbolRecord& record, const QRectF& rect);
+    const ShapeTextRecord& ShapeText() const { return shapeText; }
+    const SymbolRecord& Symbol() const { return symbol; }
 
     std::string Record() const;
     // Takes a record of the object's own kind; false, with nothing changed, for a record it cannot read. A
@@ -48,6 +54,8 @@ private:
 
     TextRecord text;
     ShapeRecord shape;
+    ShapeTextRecord shapeText;
+    SymbolRecord symbol;
     int pictureOpacity = 255;
     // Picture objects never change their pixels, so copies of the layer share them.
     std::shared_ptr<const CImageBuffer> picture;
