@@ -53,7 +53,7 @@ const DialogTemplate kTemplate{
             {"BUTTON", D::kOption1Id, "Struck out", 184, 104, 54, 12, kCheck},
             {"BUTTON", D::kOption2Id, "Capitals", 240, 104, 53, 12, kCheck},
             {"STATIC", D::kShapeLabelId, "Shape:", 7, 127, 40, 12, kLabel},
-            {"COMBOBOX", D::kShapeListId, "", 50, 125, 130, 120, WS_TABSTOP | CImageCombo::kStyle},
+            {"COMBOBOX", D::kShapeListId, "", 50, 125, 130, 14, WS_TABSTOP | CImageCombo::kStyle},
             {"BUTTON", D::kShapeColorOnId, "Shape colour", 184, 127, 70, 12, kCheck},
             {CColorButton::kClassName, D::kShapeColorId, "", 258, 126, 30, 14, kColour},
             {"STATIC", D::kShapeOpacityLabelId, "Opacity:", 184, 147, 40, 12, kLabel},

@@ -115,9 +115,15 @@ bool IsAccepted(const SymbolFontFace& face) {
 
 std::vector<SymbolFontFace> SystemFaces() {
     std::vector<SymbolFontFace> faces;
+    QStringList seen;
     for (const QString& family : QFontDatabase::families()) {
+        // A family made by several foundries is listed once, by its own name.
+        const QString name = family.section(QStringLiteral(" ["), 0, 0);
+        if (seen.contains(name))
+            continue;
+        seen.push_back(name);
         SymbolFontFace face;
-        face.name = family.toStdString();
+        face.name = name.toStdString();
         face.symbolCharset = QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
         face.outline = QFontDatabase::isSmoothlyScalable(family);
         face.raster = !face.outline;
@@ -395,7 +401,8 @@ BOOL CSymbolObjectDlg::OnInitDialog() {
     RECT client{};
     fontList.GetClientRect(&client);
     fontList.SetExtendedStyle(fontList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    fontList.InsertColumn(0, "", LVCFMT_LEFT, client.right - client.left);
+    // The column stays inside the list, so no horizontal scroll bar shows.
+    fontList.InsertColumn(0, "", LVCFMT_LEFT, client.right - client.left - 4);
     for (const SymbolFontFace& face : SymbolFonts::SystemFaces()) {
         if (!SymbolFonts::IsAccepted(face))
             continue;

@@ -10,7 +10,7 @@
 
 namespace {
 // The sample drawn on every shape: dark letters on a light shape, so both show on the list's grey.
-constexpr char kSampleText[] = "Abcdef";
+constexpr char kSampleText[] = "Abcdefghij";
 constexpr COLORREF kSampleShape = 0xF0F0F0;
 constexpr COLORREF kSampleInk = 0x303030;
 constexpr int kSampleSize = 40;

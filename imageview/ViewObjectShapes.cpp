@@ -33,7 +33,7 @@ struct ShapeInfo {
 constexpr ShapeInfo kShapes[TextShapes::kCount] = {
     {"Editor.TextShape.Circle", 0.0, 0.0},  // sized by its circumference
     {"Editor.TextShape.Arc", 0.85, 0.30},
-    {"Editor.TextShape.Wave", 1.0, 0.18},
+    {"Editor.TextShape.Wave", 1.0, 0.12},
     {"Editor.TextShape.Banner", 1.05, 0.12},
     {"Editor.TextShape.Label", 1.0, 0.0},
 };

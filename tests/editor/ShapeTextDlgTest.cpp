@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include <QImage>
+#include <QPainter>
+
 #include "common/WindowText.h"
 #include "editor/ObjectDefaults.h"
 #include "editor/ShapeTextDlg.h"
@@ -158,6 +161,18 @@ TEST_F(ShapeTextDlgTest, ScreenshotOfTheDialog) {
         EXPECT_TRUE(wintest::GrabToPng(&dialog, shots + "/editor-shape-text.png"));
         wintest::PressKey(VK_ESCAPE);
     });
+    // The shape list's pictures side by side on its grey.
+    const CTextShapeLibrary* library = CTextShapeLibrary::GetInstance(true);
+    QImage strip(library->GetCount() * (CTextShapeLibrary::kPictureWidth + 4), CTextShapeLibrary::kPictureHeight,
+                 QImage::Format_ARGB32);
+    strip.fill(qRgb(0xC4, 0xC4, 0xC4));
+    {
+        QPainter painter(&strip);
+        for (int i = 0; i < library->GetCount(); ++i)
+            painter.drawImage(i * (CTextShapeLibrary::kPictureWidth + 4), 0,
+                              library->GetItemOrNull(i)->WrapAsQImage());
+    }
+    EXPECT_TRUE(strip.save(QString::fromStdString(shots + "/editor-text-shapes.png")));
 }
 
 // ---- The page's commands
