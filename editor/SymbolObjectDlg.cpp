@@ -398,6 +398,10 @@ const MessageMap* CSymbolObjectDlg::GetMessageMap() const {
 
 BOOL CSymbolObjectDlg::OnInitDialog() {
     CObjectDialog::OnInitDialog();
+    // The slider first: the changes reported while the lists fill are shown, and the preview reads it.
+    opacitySlider.SetRange(kMinOpacity, kMaxOpacity, TRUE);
+    opacitySlider.SetPos(values.opacity);
+    sliderReady = true;
     RECT client{};
     fontList.GetClientRect(&client);
     fontList.SetExtendedStyle(fontList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -429,8 +433,6 @@ BOOL CSymbolObjectDlg::OnInitDialog() {
     }
 
     colorButton.SetColor(values.color);
-    opacitySlider.SetRange(kMinOpacity, kMaxOpacity, TRUE);
-    opacitySlider.SetPos(values.opacity);
     outlineCheck.SetCheck(values.outlineOn ? BST_CHECKED : BST_UNCHECKED);
     outlineWidthSpin.SetRange32(kMinOutline, kMaxOutline);
     SetWindowInt(&outlineWidthEdit, values.outlineWidth);
@@ -488,7 +490,8 @@ void CSymbolObjectDlg::UpdateOutlineEnabling() {
 }
 
 void CSymbolObjectDlg::Apply() {
-    values.opacity = opacitySlider.GetPos();
+    if (sliderReady)
+        values.opacity = opacitySlider.GetPos();
     SetWindowInt(&outlineWidthEdit, values.outlineWidth);
     ApplyToView();
 }

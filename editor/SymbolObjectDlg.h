@@ -141,4 +141,6 @@ private:
     std::vector<std::string> fontNames;
     std::vector<int> codes;
     int selectedFont = -1;
+    // The slider holds the record's opacity: from then on Apply reads it.
+    bool sliderReady = false;
 };

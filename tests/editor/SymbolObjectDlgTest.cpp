@@ -156,6 +156,7 @@ TEST_F(SymbolObjectDlgTest, EditingAGlyphPreviewsItAndTheWindowsEndPutsTheSymbol
         EXPECT_EQ(previewed.code, chosenCode);
         EXPECT_EQ(previewed.face, kSymbolFace);
         EXPECT_FLOAT_EQ(previewed.keptNumber, 1.5f);
+        EXPECT_EQ(previewed.opacity, 200);
         wintest::Click(&dialog.outlineCheck);
         wintest::Click(dialog.GetDlgItem(IDOK));
     });
@@ -166,6 +167,37 @@ TEST_F(SymbolObjectDlgTest, EditingAGlyphPreviewsItAndTheWindowsEndPutsTheSymbol
     ASSERT_FALSE(view.updates.empty());
     EXPECT_EQ(view.updates.back(), record) << "only the caller's commit changes the object";
     EXPECT_EQ(CObjectDefaults::GetInstance(true)->symbol.code, chosenCode);
+}
+
+TEST_F(SymbolObjectDlgTest, AGlyphOfAnotherFontChangesFaceAndCodeTogether) {
+    ASSERT_TRUE(HasSymbolFace());
+    SymbolRecord first;
+    first.face = kSymbolFace;
+    first.code = 0x2665;
+    SymbolView view;
+    CSymbolObjectDlg dialog(BuildSymbolRecord(first), &view, 10, 10);
+    std::string otherFace;
+    RunDialog(dialog, [&] {
+        const auto& names = dialog.GetFontNames();
+        const auto other = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n != kSymbolFace; });
+        if (other == names.end()) {
+            wintest::Click(dialog.GetDlgItem(IDCANCEL));
+            return;
+        }
+        otherFace = *other;
+        const int index = int(other - names.begin());
+        // Choosing the font fills its glyphs and changes nothing yet.
+        dialog.fontList.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_EQ(dialog.GetValues().face, kSymbolFace);
+        EXPECT_EQ(dialog.glyphGrid.GetSelection(), -1);
+        ASSERT_FALSE(dialog.GetCodes().empty());
+        ClickGlyph(dialog, 0);
+        EXPECT_EQ(dialog.GetValues().face, otherFace);
+        EXPECT_EQ(dialog.GetValues().code, dialog.GetCodes()[0]);
+        wintest::Click(dialog.GetDlgItem(IDOK));
+    });
+    if (otherFace.empty())
+        GTEST_SKIP() << "one symbol font on this machine";
 }
 
 TEST_F(SymbolObjectDlgTest, ANewSymbolIsNotPutBackAndCancelKeepsTheDefaults) {
