@@ -1,6 +1,6 @@
-// The object layer over the picture: text, shape and picture objects, each with a kind, an enabled flag, a
-// rectangle in picture pixels and a one-line property record; the selected object, and the object being
-// edited (a new object shown while its dialog is open, not yet part of the layer).
+// The object layer over the picture: text, shape, shape-text, symbol and picture objects, each with a kind, an
+// enabled flag, a rectangle in picture pixels and a one-line property record; the selected object, and the
+// object being edited (a new object shown while its dialog is open, not yet part of the layer).
 #pragma once
 
 #include <cstddef>
