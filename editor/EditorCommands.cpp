@@ -36,6 +36,8 @@ constexpr int kBuiltCommands[] = {
     1034, 1044,
     // ---- Rich-text objects
     1086,
+    // ---- Shape texts and symbols
+    1257, 1077,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -548,6 +550,9 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kNewTextId, &CEditorPage::OnNewTextObject),
             on::BnClicked(kObject2Id, &CEditorPage::OnAddPicture),
             on::BnClicked(kObject6Id, &CEditorPage::OnAddClipArt),
+            // ---- Shape texts and symbols
+            on::BnClicked(kObject3Id, &CEditorPage::OnNewShapeText),
+            on::BnClicked(kObject4Id, &CEditorPage::OnAddSymbol),
             on::BnClicked(kDocumentMenuId, &CEditorPage::OnDocumentMenu),
             on::BnClicked(kSaveId, &CEditorPage::OnSaveWithOptions),
             on::StnClicked(kZoomTextId, &CEditorPage::OnZoomMenu),

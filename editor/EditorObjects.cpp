@@ -6,8 +6,14 @@
 #include "editor/ObjectDefaults.h"
 #include "editor/RichTextDlg.h"
 #include "editor/ShapeObjectDlg.h"
+#include "editor/ShapeTextDlg.h"
+#include "editor/SymbolObjectDlg.h"
+#include "editor/TextShapeLibrary.h"
 #include "editor/TextObjectDlg.h"
+#include "editor/EditorText.h"
 #include "platform/window/Input.h"
+#include "common/WindowText.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 
@@ -29,6 +35,9 @@ constexpr ObjectDialogRow kObjectDialogs[] = {
     {ObjectKind::kText, true, &Make<CTextObjectDlg>},
     {ObjectKind::kShape, false, &Make<CShapeObjectDlg>},
     {ObjectKind::kRichText, true, &Make<CRichTextDlg>},
+    // ---- Shape texts and symbols
+    {ObjectKind::kShapeText, true, &Make<CShapeTextDlg>},
+    {ObjectKind::kSymbol, true, &Make<CSymbolObjectDlg>},
 };
 
 const ObjectDialogRow* FindObjectDialog(int kind) {
@@ -86,6 +95,47 @@ void CEditorPage::OnNewTextObject() {
         PassObjectDefaults();
         CWaitCursor wait;
         view.CommitNewObject(dialog.BuildRecord());
+    } else {
+        view.CancelNewObject();
+    }
+    EndCommand();
+}
+
+// ---- Shape texts and symbols
+
+void CEditorPage::OnNewShapeText() {
+    {
+        CWaitCursor wait;
+        if (CTextShapeLibrary::GetInstance(true)->GetCount() == 0) {
+            ShowMessage(Text("Editor.ShapeText.NoShapes"));
+            return;
+        }
+    }
+    if (view.mode != 5)
+        view.ClearSelection(true);
+    CPoint at;
+    GetDialogPosition(at, true);
+    CShapeTextDlg dialog("", &view, at.x, at.y);
+    view.BeginNewShapeText(dialog.BuildRecord());
+    if (dialog.DoModal() == IDOK) {
+        CWaitCursor wait;
+        view.CommitNewObject(dialog.BuildRecord());
+    } else {
+        view.CancelNewObject();
+    }
+    EndCommand();
+}
+
+void CEditorPage::OnAddSymbol() {
+    if (view.mode != 5)
+        view.ClearSelection(true);
+    CPoint at;
+    GetDialogPosition(at, true);
+    CSymbolObjectDlg dialog("", &view, at.x, at.y);
+    view.BeginNewSymbol(dialog.BuildRecord());
+    if (dialog.DoModal() == IDOK) {
+        CWaitCursor wait;
+        view.CommitNewSymbol(dialog.BuildRecord());
     } else {
         view.CancelNewObject();
     }

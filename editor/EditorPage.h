@@ -285,6 +285,9 @@ public:
     // ---- Object properties (EditorObjects.cpp): the property dialog of the selected object's kind, and a
     // new text object through its dialog.
     void OnNewTextObject();
+    // ---- Shape texts and symbols (EditorObjects.cpp)
+    void OnNewShapeText();
+    void OnAddSymbol();
     void OnObjectProperties();
     // Whether the kind has a property dialog (kinds without one open nothing).
     static bool HasObjectDialog(int kind);

@@ -307,6 +307,14 @@ public:
     virtual void GetObjectOverhang(int out[4]) const;
     virtual void GetOverhangAllowance(int out[4]) const;
 
+    // ---- Symbols and shape texts (ImageViewSymbols.cpp)
+    // A new symbol or shape text shows with the record while its dialog is open, in the middle of the picture;
+    // CommitNewSymbol keeps it with the record as one undo step (CommitNewObject does the same for either),
+    // CancelNewObject drops it. A record the view cannot read takes the kind's own defaults.
+    virtual void BeginNewSymbol(const std::string& record);
+    virtual void CommitNewSymbol(const std::string& record);
+    virtual void BeginNewShapeText(const std::string& record);
+
     // ---- Tools and their values
     virtual void SetDrawTool0();
     virtual void SetDrawTool1(int n);

@@ -13,6 +13,7 @@
 
 #include "imageview/ViewDrawing.h"
 #include "imageview/ViewRichText.h"
+#include "imageview/ViewObjectShapes.h"
 #include "imaging/ImageBuffer.h"
 #include "services/RichTextRtf.h"
 
@@ -269,6 +270,23 @@ std::unique_ptr<CViewObject> CViewObject::MakeRichText(const RichTextRecord& rec
     return object;
 }
 
+std::unique_ptr<CViewObject> CViewObject::MakeShapeText(const ShapeTextRecord& record, QPointF centre) {
+    auto object = std::make_unique<CViewObject>();
+    object->kind = ObjectKind::kShapeText;
+    object->shapeText = record;
+    object->rect = QRectF(QPointF(), NaturalShapeTextSize(record));
+    object->rect.moveCenter(centre);
+    return object;
+}
+
+std::unique_ptr<CViewObject> CViewObject::MakeSymbol(const SymbolRecord& record, const QRectF& rect) {
+    auto object = std::make_unique<CViewObject>();
+    object->kind = ObjectKind::kSymbol;
+    object->symbol = record;
+    object->rect = rect.normalized();
+    return object;
+}
+
 void CViewObject::FitTextBox() {
     if (text.sizeInRecord && text.width != 0 && text.height != 0) {
         rect.setSize(QSizeF(std::abs(text.width), std::abs(text.height)));
@@ -285,6 +303,10 @@ std::string CViewObject::Record() const {
             return BuildShapeRecord(shape);
         case ObjectKind::kRichText:
             return BuildRichTextRecord(richText);
+        case ObjectKind::kShapeText:
+            return BuildShapeTextRecord(shapeText);
+        case ObjectKind::kSymbol:
+            return BuildSymbolRecord(symbol);
         default: {
             const QRect r = rect.toRect();
             return BuildPictureRecord({r.left(), r.top(), r.width(), r.height(), pictureOpacity});
@@ -309,6 +331,22 @@ bool CViewObject::SetRecord(const std::string& record) {
             }
             rect.setSize(MeasureRichText(richText.richText));
             return true;
+        case ObjectKind::kShapeText: {
+            ShapeTextRecord read;
+            if (!ParseShapeTextRecord(record, read)) {
+                return false;
+            }
+            // A new text or font gives the box its natural size around the same centre.
+            if (!SameShapeTextLayout(read, shapeText)) {
+                const QPointF centre = rect.center();
+                rect.setSize(NaturalShapeTextSize(read));
+                rect.moveCenter(centre);
+            }
+            shapeText = read;
+            return true;
+        }
+        case ObjectKind::kSymbol:
+            return ParseSymbolRecord(record, symbol);
         default: {
             PictureRecord r;
             if (!ParsePictureRecord(record, r)) {
@@ -356,6 +394,8 @@ void CViewObject::Scale(double sx, double sy) {
             break;
         case ObjectKind::kRichText:
             richText.richText = RichTextRtf::ScaleRtf(richText.richText, mean);
+        case ObjectKind::kShapeText:
+            shapeText.size = scaled(shapeText.size, 1024);
             break;
         default:
             break;
@@ -376,6 +416,11 @@ void CViewObject::Paint(QPainter& painter) const {
             break;
         case ObjectKind::kRichText:
             PaintRichText(painter, richText.richText, rect);
+        case ObjectKind::kShapeText:
+            PaintShapeText(painter, shapeText, rect);
+            break;
+        case ObjectKind::kSymbol:
+            PaintSymbol(painter, symbol, rect);
             break;
         default:
             if (picture && picture->IsValid()) {
@@ -389,7 +434,8 @@ void CViewObject::Paint(QPainter& painter) const {
 }
 
 std::size_t CViewObject::ByteSize() const {
-    return sizeof(CViewObject) + text.text.size() + richText.richText.size() + (picture ? picture->GetByteCount() : 0);
+    return sizeof(CViewObject) + text.text.size() + richText.richText.size() + shapeText.text.size() +
+           (picture ? picture->GetByteCount() : 0);
 }
 
 CViewObjectLayer::CViewObjectLayer() = default;

@@ -1,6 +1,6 @@
-// The object layer over the picture: text, shape and picture objects, each with a kind, an enabled flag, a
-// rectangle in picture pixels and a one-line property record; the selected object, and the object being
-// edited (a new object shown while its dialog is open, not yet part of the layer).
+// The object layer over the picture: text, shape, shape-text, symbol and picture objects, each with a kind, an
+// enabled flag, a rectangle in picture pixels and a one-line property record; the selected object, and the
+// object being edited (a new object shown while its dialog is open, not yet part of the layer).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,12 @@ public:
     static std::unique_ptr<CViewObject> MakePicture(const CImageBuffer& picture, const QRectF& rect);
     // ---- Rich text: a rich-text object at its text's unwrapped size, its top left corner at `topLeft`.
     static std::unique_ptr<CViewObject> MakeRichText(const RichTextRecord& record, QPointF topLeft);
+    // ---- Shape texts and symbols (ViewObjectShapes.cpp draws them)
+    // A shape text at its natural size around `centre`; its box follows later changes of the text.
+    static std::unique_ptr<CViewObject> MakeShapeText(const ShapeTextRecord& record, QPointF centre);
+    static std::unique_ptr<CViewObject> MakeSymbol(const SymbolRecord& record, const QRectF& rect);
+    const ShapeTextRecord& ShapeText() const { return shapeText; }
+    const SymbolRecord& Symbol() const { return symbol; }
 
     std::string Record() const;
     // Takes a record of the object's own kind; false, with nothing changed, for a record it cannot read. A
@@ -52,6 +58,8 @@ private:
     TextRecord text;
     ShapeRecord shape;
     RichTextRecord richText;
+    ShapeTextRecord shapeText;
+    SymbolRecord symbol;
     int pictureOpacity = 255;
     // Picture objects never change their pixels, so copies of the layer share them.
     std::shared_ptr<const CImageBuffer> picture;

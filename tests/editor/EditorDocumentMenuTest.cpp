@@ -197,7 +197,7 @@ TEST_F(EditorDocumentMenuTest, TheButtonsOfTheseCommandsFollowThePicture) {
         EXPECT_EQ(Enabled(P::kObject2Id), hasImage) << "picture from a file or the clipboard";
         EXPECT_EQ(Enabled(P::kObject6Id), hasImage) << "clip art";
         EXPECT_EQ(Enabled(P::kZoomTextId), hasImage);
-        EXPECT_FALSE(Enabled(P::kObject4Id)) << "symbols come with their dialog";
+        EXPECT_EQ(Enabled(P::kObject4Id), hasImage) << "symbol";
     }
 }
 
