@@ -134,8 +134,8 @@ std::string BuildShapeTextRecord(const ShapeTextRecord& record);
 
 // Kind 5: one character of a symbol font.
 struct SymbolRecord {
-    int code = 0x2605;  // the character's code point
-    std::string face = "DejaVu Sans";
+    int code = 0x2665;  // the character's code point (a heart)
+    std::string face = "OpenSymbol";  // installed with the program's dependencies
     COLORREF color = 0x000000;
     int opacity = 255;
     bool outlineOn = false;
