@@ -7,38 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "bench/BenchPhotos.h"
 #include "imaging/ImageBuffer.h"
 
 namespace {
 
-// Gradients with fine texture and a few hard edges, like a photo: the edge-aware filters do their real work.
-CImageBuffer MakePhoto(int w, int h) {
-    CImageBuffer image(w, h);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = image.GetRow(y);
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int(seed >> 28) - 8;
-            const bool block = (x / 300 + y / 200) % 3 == 0;
-            const int r = std::clamp(40 + 180 * x / w + n, 0, 255),
-                      g = std::clamp(60 + 150 * y / h + n, 0, 255);
-            const int b = block ? 220 : std::clamp((x + y) * 200 / (w + h) + n, 0, 255);
-            row[x] = 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
-        }
-    }
-    return image;
-}
-
-const CImageBuffer& Photo24() {
-    static const CImageBuffer photo = MakePhoto(6000, 4000);
-    return photo;
-}
-
-const CImageBuffer& Preview() {
-    static const CImageBuffer photo = MakePhoto(1920, 1080);
-    return photo;
-}
+using bench::Photo24;
+using bench::Preview;
 
 using Op = std::function<void(CImageBuffer&)>;
 
