@@ -57,11 +57,6 @@ void CSliderFilterDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kResetId, resetButton);
 }
 
-namespace {
-// Posted by FitToRows: handled once the window is shown and the desktop has given it its frame.
-constexpr UINT kFitFrameMessage = WM_APP + 0x405;
-}  // namespace
-
 BOOL CSliderFilterDlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
     timerPending = false;
@@ -109,31 +104,7 @@ void CSliderFilterDlg::FitToRows() {
     }
     RECT w{};
     GetWindowRect(&w);
-    RECT client{};
-    GetClientRect(&client);
-    fittedClientHeight_ = client.bottom - client.top - dy;
     MoveWindow(w.left, w.top, w.right - w.left, w.bottom - w.top - dy);
-    PostMessage(kFitFrameMessage);
-}
-
-LRESULT CSliderFilterDlg::OnFitFrame(WPARAM tries, LPARAM) {
-    RECT client{};
-    GetClientRect(&client);
-    RECT outer{};
-    GetWindowRect(&outer);
-    // The desktop gives the frame some time after the show; look again until it has (or give up).
-    if (outer.bottom - outer.top == client.bottom - client.top && tries < 200) {
-        PostMessage(kFitFrameMessage, tries + 1);
-        return 0;
-    }
-    const int missing = fittedClientHeight_ - (client.bottom - client.top);
-    if (fittedClientHeight_ > 0 && missing != 0) {
-        RECT w{};
-        GetWindowRect(&w);
-        MoveWindow(w.left, w.top, w.right - w.left, w.bottom - w.top + missing);
-        MoveWindowOntoMonitor(this, w.left, w.top);
-    }
-    return 0;
 }
 
 std::string CSliderFilterDlg::RangeLabel(const std::string& labelKey, int low, int high) {
@@ -318,7 +289,6 @@ const MessageMap* CSliderFilterDlg::GetMessageMap() const {
                                     on::BnClicked(kResetId, &CSliderFilterDlg::OnResetClicked),
                                     on::BnClicked(kPreviewId, &CSliderFilterDlg::OnPreviewBoxClicked),
                                     on::Registered(jobDone, &CSliderFilterDlg::OnJobDone),
-                                    on::Message(kFitFrameMessage, &CSliderFilterDlg::OnFitFrame),
                                 });
     return &map;
 }

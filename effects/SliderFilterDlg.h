@@ -89,10 +89,7 @@ private:
     bool TakeTypedValues();
     // Without row 2 the buttons move up into its room and the dialog shrinks.
     void FitToRows();
-    // Once shown, the client gets back the height FitToRows gave it if the window's frame took part of it.
-    LRESULT OnFitFrame(WPARAM, LPARAM);
 
     bool row2Shown_ = false;
-    int fittedClientHeight_ = 0;
     bool endAfterJob_ = false;
 };

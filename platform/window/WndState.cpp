@@ -42,6 +42,35 @@ void Activate(QWidget* top) {
         QApplication::setActiveWindow(top);
 }
 
+// A top-level window gets its frame with its first show. Until then it is expected to get the frame its owner
+// has, or the main window's: the platform knows a window's frame from its creation, and callers size windows
+// from GetWindowRect before they show them. Empty when the window has its real frame or none is known.
+QSize ExpectedFrame(const CWnd* window, CWnd* alternateOwner = nullptr) {
+    const QWidget* w = window->GetWidget();
+    if (!w || !w->isWindow() || w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint) ||
+        (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+        return QSize(0, 0);
+    if (w->frameGeometry().size() != w->geometry().size())
+        return QSize(0, 0);
+    auto frameOf = [w](const QWidget* m) {
+        if (!m || m == w || !m->isVisible() || (m->windowFlags() & Qt::FramelessWindowHint))
+            return QSize(0, 0);
+        const QSize frame = m->frameGeometry().size() - m->geometry().size();
+        return frame.width() >= 0 && frame.height() >= 0 ? frame : QSize(0, 0);
+    };
+    CWnd* owner = alternateOwner ? alternateOwner : window->GetOwner();
+    for (CWnd* model : {owner, AfxGetMainWnd()})
+        if (model && model->GetWidget())
+            if (const QSize frame = frameOf(model->GetWidget()->window()); !frame.isNull())
+                return frame;
+    // Without either, any framed window shown tells what the desktop gives.
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog)
+            if (const QSize frame = frameOf(other); !frame.isNull())
+                return frame;
+    return QSize(0, 0);
+}
+
 }  // namespace
 
 // ---- Geometry and state -------------------------------------------------------------------------
@@ -58,7 +87,9 @@ void CWnd::GetWindowRect(LPRECT rect) const {
         return;
     }
     if (widget_->isWindow()) {
-        *rect = ToRECT(widget_->frameGeometry());
+        QRect r = widget_->frameGeometry();
+        r.setSize(r.size() + ExpectedFrame(this));
+        *rect = ToRECT(r);
     } else {
         *rect = ToRECT(QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size()));
     }
@@ -142,12 +173,13 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         QSize size = (flags & SWP_NOSIZE) ? w->size() : QSize(std::max(0, cx), std::max(0, cy));
         if (top && !(flags & SWP_NOSIZE)) {
             // The platform's size includes the frame; Qt's is the client area.
-            const QSize frame = w->frameGeometry().size() - w->geometry().size();
+            const QSize real = w->frameGeometry().size() - w->geometry().size();
+            const QSize frame = real.isNull() ? ExpectedFrame(this) : real;
             size =
                 QSize(std::max(1, size.width() - frame.width()), std::max(1, size.height() - frame.height()));
-            // Before the first show the frame is unknown: the client is set again once it is there.
+            // Before the first show the frame is only expected: the client is set again once it is there.
             if (WindowSystem* system = WindowSystem::Get()) {
-                if (frame.isNull() && !w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                if (real.isNull() && !w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
                     system->pendingFrameSizes[this] = QSize(std::max(0, cx), std::max(0, cy));
                 else
                     system->pendingFrameSizes.erase(this);
@@ -230,15 +262,11 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
         area = info.rcWork;
     }
     int w = mine.right - mine.left, h = mine.bottom - mine.top;
-    if (!(style_ & WS_CHILD) && !widget_->isVisible() &&
-        !(widget_->windowFlags() & Qt::FramelessWindowHint)) {
-        // The frame comes with the first show; expect the one the owner (or the main window) has.
-        CWnd* model = over && over->widget_ && over->widget_->isVisible() ? over : AfxGetMainWnd();
-        if (model && model != this && model->widget_ && model->widget_->isVisible()) {
-            const QSize frame = model->widget_->frameGeometry().size() - model->widget_->geometry().size();
-            w += frame.width();
-            h += frame.height();
-        }
+    if (!(style_ & WS_CHILD) && alternateOwner) {
+        // GetWindowRect expected the owner's frame; centring over another window expects that one's.
+        const QSize owners = ExpectedFrame(this), others = ExpectedFrame(this, alternateOwner);
+        w += others.width() - owners.width();
+        h += others.height() - owners.height();
     }
     POINT p{area.left + ((area.right - area.left) - w) / 2, area.top + ((area.bottom - area.top) - h) / 2};
     if (style_ & WS_CHILD) {

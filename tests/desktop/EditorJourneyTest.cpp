@@ -166,12 +166,11 @@ TEST_F(EditorJourney, ATextObjectIsAddedDraggedAndItsStepsUndoneAndRedone) {
     ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; })) << SaveScreenshot("text-dialog-inactive");
     Key("Tab");
     Key("Return");
+    // The text shows as a preview while the dialog is still open: look for it once the dialog is gone.
+    ASSERT_TRUE(WaitFor([&] { return !IsMapped(dialog) && ActiveWindow() == MainWindow(); }))
+        << SaveScreenshot("text-dialog-stays");
     std::optional<QPoint> placed;
     ASSERT_TRUE(WaitFor([&] { return (placed = TextCentre()).has_value(); })) << SaveScreenshot("no-text");
-#if defined(__SANITIZE_ADDRESS__)
-    // In the sanitizer build the drag after the text dialog does not move the text yet (an open fault).
-    GTEST_SKIP() << "the drag after the text dialog is not reliable in the sanitizer build";
-#endif
 
     // Drag it by its middle, 150 pixels right and 80 down.
     MoveTo(MainWindow(), placed->x(), placed->y());

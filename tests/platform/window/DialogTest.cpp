@@ -503,6 +503,33 @@ TEST_F(WindowDialogPlacementTest, ASizeSetBeforeTheFirstShowIncludesTheFrame) {
     window.DestroyWindow();
 }
 
+// A window that sizes itself from its window rectangle before its first show keeps the client area it asked
+// for once the frame is there, over an owner or alone.
+TEST_F(WindowDialogPlacementTest, AWindowGrownBeforeTheFirstShowKeepsItsClientArea) {
+    CWnd owner;
+    ASSERT_TRUE(CreateTopLevel(owner, 10, 10, 300, 200));
+    for (CWnd* over : {&owner, static_cast<CWnd*>(nullptr)}) {
+        SCOPED_TRACE(over ? "owned" : "alone");
+        CWnd window;
+        ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_POPUP | WS_CAPTION | WS_SYSMENU, RECT{0, 0, 100, 80},
+                                    over, 0));
+        RECT before{}, client{};
+        window.GetClientRect(&client);
+        window.GetWindowRect(&before);
+        window.SetWindowPos(nullptr, 0, 0, before.right - before.left, before.bottom - before.top + 30,
+                            SWP_NOMOVE | SWP_NOZORDER);
+        window.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(wintest::RunUntil(
+            [&] { return window.GetWidget()->frameGeometry() != window.GetWidget()->geometry(); }));
+        wintest::RunUntilIdle();
+        RECT after{};
+        window.GetClientRect(&after);
+        EXPECT_EQ(after.right, client.right);
+        EXPECT_EQ(after.bottom, client.bottom + 30);
+        window.DestroyWindow();
+    }
+}
+
 // The frame offers minimise and maximise only when the style asks, with or without an owner; without a
 // sizing border the size is fixed (the program still sets it).
 TEST_F(WindowDialogPlacementTest, FrameButtonsAndSizingFollowTheStyle) {
@@ -533,7 +560,10 @@ TEST_F(WindowDialogPlacementTest, FrameButtonsAndSizingFollowTheStyle) {
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
         EXPECT_EQ(widget->minimumSize() == widget->maximumSize(), c.fixed);
         window.MoveWindow(0, 0, 150, 90, TRUE);
-        EXPECT_EQ(widget->size(), QSize(150, 90));
+        RECT r{};
+        window.GetWindowRect(&r);
+        EXPECT_EQ(r.right - r.left, 150);
+        EXPECT_EQ(r.bottom - r.top, 90);
         window.DestroyWindow();
     }
 }
