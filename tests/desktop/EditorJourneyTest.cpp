@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/desktop/Journeys.h"
 
 namespace desktop {
@@ -169,8 +172,15 @@ TEST_F(EditorJourney, ATextObjectIsAddedDraggedAndItsStepsUndoneAndRedone) {
     // The text shows as a preview while the dialog is still open: look for it once the dialog is gone.
     ASSERT_TRUE(WaitFor([&] { return !IsMapped(dialog) && ActiveWindow() == MainWindow(); }))
         << SaveScreenshot("text-dialog-stays");
-    std::optional<QPoint> placed;
-    ASSERT_TRUE(WaitFor([&] { return (placed = TextCentre()).has_value(); })) << SaveScreenshot("no-text");
+    // A slow build may still be laying the new object out: take its place once two looks agree.
+    std::optional<QPoint> placed, previous;
+    ASSERT_TRUE(WaitFor([&] {
+        previous = placed;
+        placed = TextCentre();
+        if (!placed || placed != previous)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return placed && placed == previous;
+    })) << SaveScreenshot("no-text");
 
     // Drag it by its middle, 150 pixels right and 80 down.
     MoveTo(MainWindow(), placed->x(), placed->y());
