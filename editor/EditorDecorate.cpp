@@ -4,6 +4,8 @@
 
 #include "common/AppSettings.h"
 #include "common/Numbers.h"
+#include "controls/PopupMenuBuilder.h"
+#include "editor/EditorText.h"
 #include "editor/FrameLineDlg.h"
 #include "editor/MarginsDlg.h"
 #include "editor/MergeObjectsDlg.h"
@@ -21,6 +23,10 @@ std::uint32_t Opaque(COLORREF colour) {
 }  // namespace
 
 void CEditorPage::OnMargins() {
+    if (homeButton2.dropDownPressed) {
+        OnMarginsMenu();
+        return;
+    }
     CPoint at;
     GetDialogPosition(at, false);
     {
@@ -33,6 +39,21 @@ void CEditorPage::OnMargins() {
         }
     }
     EndCommand();
+}
+
+void CEditorPage::OnMarginsMenu() {
+    enum : int { kMarginsItem = 1, kPlainItem = 2 };
+    CPopupMenuBuilder menu;
+    menu.AddItem(kMarginsItem, Text("Editor.Margins.MenuItem"));
+    menu.AddItem(kPlainItem, Text("Editor.Margins.PlainMenuItem"));
+    const int chosen = menu.TrackBeside(&homeButton2, this, true);
+    homeButton2.ResetState();
+    if (chosen == kMarginsItem)
+        OnMargins();
+    else if (chosen == kPlainItem)
+        OnSimpleMargins();
+    else
+        EndCommand();
 }
 
 void CEditorPage::OnSimpleMargins() {

@@ -269,6 +269,7 @@ public:
     void OnResizeMenu();
     // ---- Margins, frame lines and merging objects (EditorDecorate.cpp)
     void OnMargins();
+    void OnMarginsMenu();
     void OnSimpleMargins();
     void OnFrameLine();
     void OnMergeObjects();
@@ -473,7 +474,8 @@ public:
     CToolTipButton frameAreaButton;
     CSliderCtrl frameSizeSlider;
     CStatic frameSizeText;
-    CToolTipButton homeButton1, homeButton2, homeButton3;
+    CToolTipButton homeButton1, homeButton3;
+    CMenuButton homeButton2;  // margins; its drop-down part offers the plain margins too
     CSkinButton copyButton, picture1Button, picture2Button, picture3Button, picture4Button, turnLeftButton,
         turnRightButton, flipLeftRightButton, flipTopBottomButton;
     CMenuButton resizeButton, effect1Button, effect2Button, levelBButton, levelAButton, effect336Button,

@@ -111,7 +111,8 @@ constexpr int kCropGroup[] = {1019, 1626, 1113, 1062, 1063, 1064};
 constexpr int kDrawingGroup[] = {1117, 1106, 1108, 1128, 1131, 2052, 2043, 2044,
                                  2051, 2045, 2046, 2047, 2049, 1051, 1302, 2048};
 
-constexpr int kMenuButtonIds[] = {1066, 1034, 1208, 1166, 1035, 1230, 1044, 1032};
+// 1510 has a drop-down part of its own: the plain margins.
+constexpr int kMenuButtonIds[] = {1066, 1034, 1208, 1166, 1035, 1230, 1044, 1032, 1510};
 constexpr int kEmptiedIds[] = {1297, 1351, 1354, 1357, 1287, 1290, 1301, 1302, 2048, 1120};
 
 }  // namespace

@@ -203,6 +203,48 @@ TEST_F(EditorDecorateTest, PlainMarginsCommitOneColourWithoutLineOrCorners) {
               (std::vector<std::string>{"AddMargins(4,4,4,4,0,FFAABBCC,0,FFFFFFFF) result 28x18"}));
 }
 
+// The margins button's main part opens the margins dialog; its drop-down part offers both dialogs.
+TEST_F(EditorDecorateTest, TheMarginsDropDownOffersTheMarginsAndThePlainMargins) {
+    struct Case {
+        const char* name;
+        bool dropDown;
+        int menuAnswer;  // the item chosen; 0 dismisses the menu
+        int menus, dialogs;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"main part", false, 0, 0, 1, false},
+        {"margins item", true, 1, 1, 1, false},
+        {"plain margins item", true, 2, 1, 1, true},
+        {"menu dismissed", true, 0, 1, 0, false},
+    };
+    OpenFake();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int menus = 0;
+        dialogs = 0;
+        bool plain = false;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::PopupMenu) {
+                ++menus;
+                return ModalAnswer::Answer(c.menuAnswer);
+            }
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            ++dialogs;
+            plain = dynamic_cast<CSimpleMarginsDlg*>(request.window) != nullptr;
+            return ModalAnswer::Answer(IDCANCEL);
+        });
+        page->homeButton2.dropDownPressed = c.dropDown;
+        Press(P::kHomeButton2Id);
+        EXPECT_EQ(menus, c.menus);
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(plain, c.plain);
+        EXPECT_FALSE(page->homeButton2.dropDownPressed);
+        EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
+    }
+}
+
 TEST_F(EditorDecorateTest, TheFrameLineCarriesItsOpacityAsAlphaAndItsPattern) {
     CAppSettings* settings = CAppSettings::GetInstance(true);
     settings->LineStyleColor = RGB(0x10, 0x20, 0x30);
