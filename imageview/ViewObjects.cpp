@@ -403,6 +403,7 @@ void CViewObject::Scale(double sx, double sy) {
             break;
         case ObjectKind::kRichText:
             richText.richText = RichTextRtf::ScaleRtf(richText.richText, mean);
+            break;
         case ObjectKind::kShapeText:
             shapeText.size = scaled(shapeText.size, 1024);
             break;
@@ -425,6 +426,7 @@ void CViewObject::Paint(QPainter& painter) const {
             break;
         case ObjectKind::kRichText:
             PaintRichText(painter, richText.richText, rect);
+            break;
         case ObjectKind::kShapeText:
             PaintShapeText(painter, shapeText, rect);
             break;
