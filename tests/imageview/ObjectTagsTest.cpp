@@ -222,11 +222,13 @@ TEST_F(ObjectTagsTest, TheViewDrawsTheOpenedPhotosValuesAndKeepsTheTagsInTheReco
     typed.text = "[CameraModel] [Iso]\n[FileName]";
     typed.size = 12;
     const std::string record = BuildTextRecord(typed);
-    view.BeginNewTextObject(record);
-    view.CommitNewObject(record);
-    const CViewObject& object = view.ObjectLayer().At(0);
     TextRecord literal = typed;
     literal.text = "OV-7 200\nIMG_0042.jpg";
+    view.BeginNewTextObject(record);
+    ASSERT_NE(view.ObjectLayer().Editing(), nullptr);
+    EXPECT_EQ(view.ObjectLayer().Editing()->rect.size(), MeasureText(literal)) << "the dialog's preview too";
+    view.CommitNewObject(record);
+    const CViewObject& object = view.ObjectLayer().At(0);
     EXPECT_EQ(object.rect.size(), MeasureText(literal)) << "the box fits the filled text";
 
     CImageBuffer rendered;
