@@ -218,7 +218,8 @@ void PaintShape(QPainter& painter, const ShapeRecord& s, const QRectF& rect) {
     }
     if (outline) {
         const COLORREF colour = s.filled ? s.secondColor : s.color;
-        QPen pen(ColorRefColor(colour, alpha), lineWidth, DashStyle(s.linePattern), Qt::FlatCap, Qt::MiterJoin);
+        QPen pen(ColorRefColor(colour, alpha), lineWidth, DashStyle(s.linePattern), Qt::FlatCap,
+                 Qt::MiterJoin);
         // The sharp corners of polygons and stars would reach past the rectangle: their miters end half the
         // line's width beyond the corner, as far as the rectangle allows.
         if (s.shapeType == 3 || s.shapeType == 4) {
