@@ -177,6 +177,7 @@ bool CImageView::OpenDocument(const std::string& path, int reserved1, int reserv
     if (image && path.empty())
         image->Clear();
     NewDocument();
+    SetObjectMetadata(documentPath, GetMetadata());
     return opened;
 }
 

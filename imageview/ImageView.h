@@ -395,6 +395,12 @@ public:
     // step. False, with nothing changed, without a picture or for a record with too few fields. A selected
     // rich-text object takes a new record through UpdateSelectedObject and SetSelectedObjectRecord.
     virtual bool AddRichTextObject(const std::string& record);
+    // ---- Placeholder tags of text objects (ImageViewTags.cpp)
+    // Gives the text objects, and those made later, the photo their tags ("[FileName]", ObjectTags.h) are
+    // filled from when drawn: the file at `path` (empty: untitled), its metadata (null: none) and the
+    // picture's size and resolution as the view holds them. The records keep the tags as typed. Every open
+    // does this with the document's file; the batch editor calls it for each file before rendering.
+    virtual void SetObjectMetadata(const std::string& path, const CImageSaveExtras* metadata);
 
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }

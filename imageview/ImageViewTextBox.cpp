@@ -40,7 +40,7 @@ void CImageView::SetObjectSizePreset(int kind, int preset, int width, int height
     // A side left open is the text's own, measured at the width the box will have.
     TextRecord natural = record;
     natural.sizeInRecord = false;
-    const QSizeF own = MeasureText(natural);
+    const QSizeF own = MeasureText(natural, object->TagFacts());
     record.sizeInRecord = true;
     record.preset = typed ? kTextBoxTyped : preset;
     record.width = std::clamp(boxWidth > 0 ? boxWidth : int(own.width()), 1, 32767);

@@ -47,10 +47,12 @@ TextMargins MarginsOf(const TextRecord& r) {
 
 // The text as one outline: its lines broken at `wrapWidth` (0: only at line feeds) and aligned within `width`
 // (0: the widest line), the first line's top at 0. natural receives the size the lines take.
-QPainterPath TextPath(const TextRecord& r, double wrapWidth, double width, QSizeF* natural) {
+QPainterPath TextPath(const TextRecord& r, const ObjectTagFacts* facts, double wrapWidth, double width,
+                      QSizeF* natural) {
     const QFont font = TextFont(r);
     const QFontMetricsF metrics(font);
-    QString text = QString::fromStdString(r.text);
+    QString text = QString::fromStdString(
+        facts ? FillObjectTags(r.text, *facts, QDateTime::currentDateTime(), QLocale()) : r.text);
     if (r.option2) {
         text = text.toUpper();
     }
@@ -156,11 +158,11 @@ void PaintSoftShadow(QPainter& painter, const QPainterPath& shape, const QColor&
     painter.restore();
 }
 
-void PaintText(QPainter& painter, const TextRecord& r, const QRectF& rect) {
+void PaintText(QPainter& painter, const TextRecord& r, const ObjectTagFacts* facts, const QRectF& rect) {
     const TextMargins m = MarginsOf(r);
     const double inner = rect.width() - m.left - m.right;
     const double wrap = r.sizeInRecord ? std::max(1.0, inner) : 0.0;
-    QPainterPath path = TextPath(r, wrap, r.sizeInRecord ? inner : 0.0, nullptr);
+    QPainterPath path = TextPath(r, facts, wrap, r.sizeInRecord ? inner : 0.0, nullptr);
     path.translate(rect.left() + m.left, rect.top() + m.top);
     const int opacity = std::clamp(r.opacity, 0, 255);
     painter.save();
@@ -216,8 +218,14 @@ void PaintShape(QPainter& painter, const ShapeRecord& s, const QRectF& rect) {
     }
     if (outline) {
         const COLORREF colour = s.filled ? s.secondColor : s.color;
-        painter.strokePath(path, QPen(ColorRefColor(colour, alpha), lineWidth, DashStyle(s.linePattern),
-                                      Qt::FlatCap, Qt::MiterJoin));
+        QPen pen(ColorRefColor(colour, alpha), lineWidth, DashStyle(s.linePattern), Qt::FlatCap,
+                 Qt::MiterJoin);
+        // The sharp corners of polygons and stars would reach past the rectangle: their miters end half the
+        // line's width beyond the corner, as far as the rectangle allows.
+        if (s.shapeType == 3 || s.shapeType == 4) {
+            pen.setMiterLimit(0.5);
+        }
+        painter.strokePath(path, pen);
     }
 }
 
@@ -229,9 +237,9 @@ void PrepareObjectPainter(QPainter& painter) {
 
 }  // namespace
 
-QSizeF MeasureText(const TextRecord& record) {
+QSizeF MeasureText(const TextRecord& record, const ObjectTagFacts* facts) {
     QSizeF natural;
-    TextPath(record, 0, 0, &natural);
+    TextPath(record, facts, 0, 0, &natural);
     const TextMargins m = MarginsOf(record);
     return QSizeF(std::ceil(natural.width() + m.left + m.right),
                   std::ceil(natural.height() + m.top + m.bottom));
@@ -291,7 +299,14 @@ void CViewObject::FitTextBox() {
     if (text.sizeInRecord && text.width != 0 && text.height != 0) {
         rect.setSize(QSizeF(std::abs(text.width), std::abs(text.height)));
     } else {
-        rect.setSize(MeasureText(text));
+        rect.setSize(MeasureText(text, tagFacts.get()));
+    }
+}
+
+void CViewObject::SetTagFacts(std::shared_ptr<const ObjectTagFacts> facts) {
+    tagFacts = std::move(facts);
+    if (kind == ObjectKind::kText) {
+        FitTextBox();
     }
 }
 
@@ -394,6 +409,7 @@ void CViewObject::Scale(double sx, double sy) {
             break;
         case ObjectKind::kRichText:
             richText.richText = RichTextRtf::ScaleRtf(richText.richText, mean);
+            break;
         case ObjectKind::kShapeText:
             shapeText.size = scaled(shapeText.size, 1024);
             break;
@@ -409,13 +425,14 @@ void CViewObject::Paint(QPainter& painter) const {
     }
     switch (kind) {
         case ObjectKind::kText:
-            PaintText(painter, text, rect);
+            PaintText(painter, text, tagFacts.get(), rect);
             break;
         case ObjectKind::kShape:
             PaintShape(painter, shape, rect);
             break;
         case ObjectKind::kRichText:
             PaintRichText(painter, richText.richText, rect);
+            break;
         case ObjectKind::kShapeText:
             PaintShapeText(painter, shapeText, rect);
             break;
@@ -440,7 +457,8 @@ std::size_t CViewObject::ByteSize() const {
 
 CViewObjectLayer::CViewObjectLayer() = default;
 
-CViewObjectLayer::CViewObjectLayer(const CViewObjectLayer& other) : selected(other.selected) {
+CViewObjectLayer::CViewObjectLayer(const CViewObjectLayer& other)
+    : selected(other.selected), tagFacts(other.tagFacts) {
     items.reserve(other.items.size());
     for (const auto& item : other.items) {
         items.push_back(std::make_unique<CViewObject>(*item));
@@ -453,6 +471,7 @@ CViewObjectLayer& CViewObjectLayer::operator=(const CViewObjectLayer& other) {
         items = std::move(copy.items);
         selected = copy.selected;
         editing.reset();
+        tagFacts = std::move(copy.tagFacts);
     }
     return *this;
 }
@@ -559,9 +578,29 @@ void CViewObjectLayer::Offset(double dx, double dy) {
 }
 
 int CViewObjectLayer::Add(std::unique_ptr<CViewObject> object) {
+    if (object->TagFacts() != tagFacts.get()) {
+        object->SetTagFacts(tagFacts);
+    }
     items.push_back(std::move(object));
     selected = Count() - 1;
     return selected;
+}
+
+void CViewObjectLayer::SetEditing(std::unique_ptr<CViewObject> object) {
+    if (object && object->TagFacts() != tagFacts.get()) {
+        object->SetTagFacts(tagFacts);
+    }
+    editing = std::move(object);
+}
+
+void CViewObjectLayer::SetTagFacts(std::shared_ptr<const ObjectTagFacts> facts) {
+    tagFacts = std::move(facts);
+    for (auto& item : items) {
+        item->SetTagFacts(tagFacts);
+    }
+    if (editing) {
+        editing->SetTagFacts(tagFacts);
+    }
 }
 
 void CViewObjectLayer::Remove(int index) {

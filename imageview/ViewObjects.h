@@ -11,6 +11,7 @@
 #include <QRectF>
 
 #include "imageview/ObjectRecords.h"
+#include "imageview/ObjectTags.h"
 #include "imageview/ViewHost.h"
 
 class CImageBuffer;
@@ -52,6 +53,11 @@ public:
     void Paint(QPainter& painter) const;
     std::size_t ByteSize() const;
 
+    // ---- Placeholder tags: a text fills its tags from these facts when drawn and measured (null: drawn as
+    // typed); the record keeps the tags. A text box that fits its text fits it again.
+    void SetTagFacts(std::shared_ptr<const ObjectTagFacts> facts);
+    const ObjectTagFacts* TagFacts() const { return tagFacts.get(); }
+
 private:
     void FitTextBox();
 
@@ -63,10 +69,12 @@ private:
     int pictureOpacity = 255;
     // Picture objects never change their pixels, so copies of the layer share them.
     std::shared_ptr<const CImageBuffer> picture;
+    std::shared_ptr<const ObjectTagFacts> tagFacts;
 };
 
-// The size of a text's box at its record's font size: every line, the outline and the shadow included.
-QSizeF MeasureText(const TextRecord& record);
+// The size of a text's box at its record's font size: every line, the outline and the shadow included; with
+// facts, of the text with its tags filled.
+QSizeF MeasureText(const TextRecord& record, const ObjectTagFacts* facts = nullptr);
 
 // Value semantics: a copy is a deep copy of the objects and the selection (the history keeps copies); the
 // object being edited is not part of a copy.
@@ -112,7 +120,7 @@ public:
     const CViewObject* SelectedObject() const { return selected >= 0 ? items[selected].get() : nullptr; }
 
     // The object being edited: shown over the others, never selected, not in copies.
-    void SetEditing(std::unique_ptr<CViewObject> object) { editing = std::move(object); }
+    void SetEditing(std::unique_ptr<CViewObject> object);
     CViewObject* Editing() { return editing.get(); }
     const CViewObject* Editing() const { return editing.get(); }
     std::unique_ptr<CViewObject> TakeEditing() { return std::move(editing); }
@@ -121,9 +129,14 @@ public:
     // bottom, each 0 or more.
     void Overhang(int width, int height, int out[4]) const;
 
+    // ---- Placeholder tags: the photo's facts for every object, and for those added or edited later.
+    void SetTagFacts(std::shared_ptr<const ObjectTagFacts> facts);
+    const std::shared_ptr<const ObjectTagFacts>& TagFacts() const { return tagFacts; }
+
 private:
     std::vector<std::unique_ptr<CViewObject>> items;
     int selected = -1;
     std::unique_ptr<CViewObject> editing;
+    std::shared_ptr<const ObjectTagFacts> tagFacts;
     friend class CViewTools;
 };
