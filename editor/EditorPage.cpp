@@ -423,6 +423,8 @@ bool CEditorPage::OpenImage(CImageBuffer* image, const std::string& name) {
     }
     // The name was given, not loaded: saving in place must ask for a file first.
     view.canSaveInPlace = false;
+    // Its text objects' file tags follow the name.
+    view.SetObjectMetadata(view.documentPath, nullptr);
     Refresh();
     return true;
 }

@@ -119,6 +119,7 @@ TEST_F(EditorPageTest, OpenImageNamesTheDocumentOnlyWhenItHasNoPath) {
         EXPECT_FALSE(image.IsValid());
         EXPECT_TRUE(view->hasImage);
         EXPECT_EQ(view->documentPath, c.documentPath);
+        EXPECT_EQ(view->objectTagPath, c.documentPath);
         EXPECT_FALSE(view->canSaveInPlace);
     }
 }

@@ -23,6 +23,8 @@
 // the queries from its public fields.
 // The answers of the recording view's queries.
 struct RecordingViewState {
+    // The path the object tags were last given (SetObjectMetadata).
+    std::string objectTagPath;
     bool hasImage = false;
     bool modified = false;
     bool canSave = false;
@@ -79,6 +81,10 @@ public:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
+    void SetObjectMetadata(const std::string& path, const CImageSaveExtras* metadata) override {
+        objectTagPath = path;
+        CImageView::SetObjectMetadata(path, metadata);
+    }
     bool OpenDocument(const std::string& path, int, int, CImageBuffer* image, int width, int height,
                       COLORREF) override {
         calls.push_back("OpenDocument(" + path + ")");
