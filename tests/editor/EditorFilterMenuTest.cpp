@@ -30,7 +30,7 @@ using P = CEditorPage;
 
 // The layout with `frames` the frame pictures' submenu.
 std::string FilterLayout(const std::string& frames) {
-    return "[Quick looks: 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] 11 " + frames +
+    return "[Quick looks: 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] 10 11 " + frames +
            " | 32 33 34 36 37 38 39 | [Artistic: 47 48 40 49 50 42 44 43] "
            "[Colour and light: 57 58 60 61 62 63] [Motion blur: 52 53 54] "
            "[Grain and solarise: 64 65 66 | 67 68 69] | 12 [Auto contrast (in the background): 3 4 5]";
