@@ -269,9 +269,16 @@ TEST_F(EffectMenuTest, ScreenshotOfTheFilterMenu) {
             return ModalAnswer::Normal();
         HMENU menu = static_cast<HMENU>(const_cast<void*>(request.object));
         return ModalAnswer::Driven([&, menu] {
-            constexpr UINT kArtistic = 12;
+            // The artistic submenu's place, wherever the entries before it put it.
+            UINT artistic = 0;
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                char title[128] = {};
+                GetMenuString(menu, i, title, sizeof title, MF_BYPOSITION);
+                if (GetSubMenu(menu, i) && std::string(title) == "Artistic")
+                    artistic = UINT(i);
+            }
             RECT r{};
-            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, kArtistic, &r));
+            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, artistic, &r));
             CWnd* window = GetMenuWindow(menu);
             ASSERT_NE(window, nullptr);
             POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
