@@ -1,6 +1,6 @@
-// CEditorPage: the adjust menu of split button 1044: the automatic contrast, brightness, contrast and
-// saturation steps, the colour pick, colour temperature, the automatic colour corrections and the quick
-// adjustments.
+// CEditorPage: split button 1044: its main part opens the tone adjustment, its drop-down part the adjust
+// menu: the automatic contrast, brightness, contrast and saturation steps, the darkening steps, curves, the
+// colour pick, the colour and tint dialogs, the automatic colour corrections and the quick adjustments.
 #include "editor/EditorPage.h"
 
 #include "common/TranslationTable.h"
@@ -57,22 +57,22 @@ std::vector<Row> MakeAdjustRows() {
     AddSteps(rows, "Editor.AdjustMenu.Brightness", 5);
     AddSteps(rows, "Editor.AdjustMenu.Contrast", 11);
     AddSteps(rows, "Editor.AdjustMenu.Saturation", 17);
-    // The ten darkening steps of the tone adjustment wait with its operation; their captions are numbers.
-    rows.push_back(Submenu("Editor.AdjustMenu.Darken", false));
+    // The ten darkening steps of the tone adjustment; their captions are numbers.
+    rows.push_back(Submenu("Editor.AdjustMenu.Darken"));
     for (int id = 23; id <= 32; ++id)
-        rows.push_back(Item(id, nullptr, false));
+        rows.push_back(Item(id, nullptr));
     rows.push_back(End());
     const Row rest[] = {
         Separator(),
-        Dialog(125, "Editor.AdjustMenu.Curves", false),
-        Dialog(126, "Editor.AdjustMenu.CurvesTone", false),
-        Dialog(127, "Editor.AdjustMenu.CurvesLight", false),
+        Dialog(125, "Editor.AdjustMenu.Curves"),
+        Dialog(126, "Editor.AdjustMenu.CurvesTone"),
+        Dialog(127, "Editor.AdjustMenu.CurvesLight"),
         Separator(),
         Item(129, "Editor.AdjustMenu.ColorPick"),
-        Dialog(124, "Editor.AdjustMenu.ColorBalance", false),
+        Dialog(124, "Editor.AdjustMenu.ColorBalance"),
         Dialog(128, "Effects.ColorTemperature.Caption"),
-        Dialog(131, "Editor.AdjustMenu.AdjustTint", false),
-        Dialog(130, "Editor.AdjustMenu.Tint", false),
+        Dialog(131, "Editor.AdjustMenu.AdjustTint"),
+        Dialog(130, "Editor.AdjustMenu.Tint"),
         Item(133, "Editor.AdjustMenu.AutoColor"),
         Item(134, "Editor.AdjustMenu.AutoLevels"),
         Item(135, "Editor.AdjustMenu.Negative"),
@@ -80,10 +80,22 @@ std::vector<Row> MakeAdjustRows() {
         Item(136, "Editor.AdjustMenu.Enhance"),
         Item(137, "Editor.AdjustMenu.QuickLighter"),
         Item(138, "Editor.AdjustMenu.QuickDarker"),
-        Dialog(139, "Editor.AdjustMenu.Effect266", false),
+        Dialog(139, "Editor.AdjustMenu.Effect266"),
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;
+}
+
+// The shortcut shown after the caption of an entry that a key also reaches.
+const char* ShortcutSuffix(int id) {
+    switch (id) {
+        case 124:
+            return " (Ctrl+B)";
+        case 125:
+            return " (Ctrl+M)";
+        default:
+            return "";
+    }
 }
 
 }  // namespace
@@ -94,8 +106,11 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::AdjustMenuRows() {
 }
 
 void CEditorPage::OnAdjustMenu() {
-    // The button's main part opens the tone adjustment; until that dialog is in the program both parts
-    // show the menu.
+    if (!effect1Button.dropDownPressed) {
+        effect1Button.ResetState();
+        OnToneAdjust();
+        return;
+    }
     int chosen = 0;
     {
         CPopupMenuBuilder menu;
@@ -113,7 +128,7 @@ void CEditorPage::OnAdjustMenu() {
                 case Row::Item:
                 case Row::FramePictures:
                     menu.AddItem(row.id, (row.key ? Text(row.key) : std::to_string(row.id - 22)) +
-                                             (row.dialog ? "..." : ""));
+                                             (row.dialog ? "..." : "") + ShortcutSuffix(row.id));
                     break;
             }
         }
@@ -137,7 +152,28 @@ void CEditorPage::RunAdjustCommand(int id) {
         view.ApplyGroupedAdjust(group, 20 * (k % 3 + 1), k % 6 >= 3);
         return;
     }
+    if (id >= 23 && id <= 32) {
+        OnDarken(id);
+        return;
+    }
     switch (id) {
+        case 124:
+            OnColorBalance();
+            break;
+        case 125:
+        case 126:
+        case 127:
+            OnCurves(id - 125);
+            break;
+        case 130:
+            OnTint();
+            break;
+        case 131:
+            OnAdjustTint();
+            break;
+        case 139:
+            OnEffect266();
+            break;
         case 128: {
             CPoint at;
             GetDialogPosition(at, false);

@@ -422,6 +422,19 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
             case 'E':
                 OnImageInfo();
                 return TRUE;
+            // ---- The colour balance and curves dialogs (EditorAdjustDialogs.cpp)
+            case 'B':
+                if (!alt) {
+                    OnColorBalance();
+                    EndCommand();
+                }
+                return TRUE;
+            case 'M':
+                if (!alt) {
+                    OnCurves(0);
+                    EndCommand();
+                }
+                return TRUE;
             case VK_F5:
                 sidePanel.Refresh(true);
                 return TRUE;

@@ -109,7 +109,7 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Dialog(7, "Editor.FilterMenu.Filter7", false),
         Dialog(9, "Editor.FilterMenu.Filter9", false),
         Dialog(35, "Editor.FilterMenu.Filter35", false),
-        Dialog(10, "Editor.FilterMenu.HueTint", false),
+        Dialog(10, "Editor.FilterMenu.HueTint"),
         Dialog(11, "Effects.Filter11.Caption"),
         {Row::FramePictures, kOpenFramePicturesId, "Editor.FilterMenu.FramePictures", true, false},
         Separator(),
@@ -295,6 +295,10 @@ void CEditorPage::RunFilterCommand(int id) {
         case 43:
         case 44:
             StartFilter43Job(id == 44);
+            return;
+        // The hue tint, with the adjust menu's tint dialogs (EditorAdjustDialogs.cpp).
+        case 10:
+            OnHueTint();
             return;
         case 11:
             RunDialog<CFilter11Dlg>(*this, false, [this](CFilter11Dlg& d) {

@@ -294,6 +294,18 @@ public:
     static bool HasObjectDialog(int kind);
     // Hands the view the record a new text starts from, out of the object defaults.
     void PassObjectDefaults();
+    // ---- Tone, curves, tint and colour dialogs (EditorAdjustDialogs.cpp): each commits through one view
+    // call after OK and past its test. OnColorBalance and OnCurves need a picture. All but OnToneAdjust (the
+    // main part of button 1044) leave the refresh and the focus to the menu or key that ran them.
+    void OnToneAdjust();
+    void OnColorBalance();
+    void OnCurves(int mode);
+    void OnTint();
+    void OnAdjustTint();
+    void OnHueTint();
+    void OnEffect266();
+    // Adjust entries 23 to 32: the tone adjustment darkening every channel by 20 more for each.
+    void OnDarken(int id);
     // ---- Rich-text objects (EditorRichText.cpp): a new one through its dialog, added on OK.
     void OnNewRichText();
     void OnObjectSelectMode();

@@ -234,6 +234,29 @@ public:
     // picture.
     virtual bool CommitRotated(float angle, CImageBuffer&& turned);
 
+    // ---- Tone, curves, tint and colour commits (ImageViewAdjust.cpp; each is one undo step)
+    // Like the filter commits: the dialog's result of the picture's size becomes the picture and the values
+    // go to `lastFilter` under these commands; an empty result or one of another size is refused.
+    enum AdjustCommand : int {
+        kToneAdjustCommand = 1044,
+        kHueTintCommand = 10,
+        kShiftChannelsCommand = 124,
+        kCurvesCommand = 125,
+        kEffect266Command = 139,
+    };
+    // The tone dialog's values in its member order. An empty result has the view adjust its own picture
+    // with them (the adjust menu's darkening steps); neutral values are no step then.
+    virtual bool CommitToneAdjust(bool mode, int amount1, int amount2, int amount3, double factor1,
+                                  double factor2, int pair1, int pair2, int shift1, int shift2, int shift3,
+                                  int shift4, CImageBuffer&& result);
+    // hue and saturation 0..255, strength 0..1, mode 0 (tint) or 1 (hue tint, adjust tint).
+    virtual bool CommitHueTint(int hue, int saturation, float strength, int mode, CImageBuffer&& result);
+    // The colour balance's three shifts, -255..255.
+    virtual bool ShiftChannels(int shift1, int shift2, int shift3, CImageBuffer&& result);
+    virtual bool ApplyCurves(CImageBuffer&& result);
+    // level 0..255 and an opaque 0xFFRRGGBB colour; the record keeps the colour's RGB (exact in a float).
+    virtual bool ApplyEffect266(int level, std::uint32_t argb, CImageBuffer&& result);
+
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;

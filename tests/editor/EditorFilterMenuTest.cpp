@@ -30,7 +30,7 @@ using P = CEditorPage;
 
 // The layout with `frames` the frame pictures' submenu.
 std::string FilterLayout(const std::string& frames) {
-    return "[Quick looks: 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] 11 " + frames +
+    return "[Quick looks: 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] 10 11 " + frames +
            " | 32 33 34 36 37 38 39 | [Artistic: 47 48 40 49 50 42 44 43] "
            "[Colour and light: 57 58 60 61 62 63] [Motion blur: 52 53 54] "
            "[Grain and solarise: 64 65 66 | 67 68 69] | 12 [Auto contrast (in the background): 3 4 5]";
@@ -269,9 +269,16 @@ TEST_F(EffectMenuTest, ScreenshotOfTheFilterMenu) {
             return ModalAnswer::Normal();
         HMENU menu = static_cast<HMENU>(const_cast<void*>(request.object));
         return ModalAnswer::Driven([&, menu] {
-            constexpr UINT kArtistic = 12;
+            // The artistic submenu's place, wherever the entries before it put it.
+            UINT artistic = 0;
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                char title[128] = {};
+                GetMenuString(menu, i, title, sizeof title, MF_BYPOSITION);
+                if (GetSubMenu(menu, i) && std::string(title) == "Artistic")
+                    artistic = UINT(i);
+            }
             RECT r{};
-            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, kArtistic, &r));
+            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, artistic, &r));
             CWnd* window = GetMenuWindow(menu);
             ASSERT_NE(window, nullptr);
             POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

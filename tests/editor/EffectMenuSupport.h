@@ -121,13 +121,33 @@ public:
     bool CommitRotated(float angle, CImageBuffer&& turned) override {
         return Record("CommitRotated", {angle}, &turned);
     }
+    // ---- The tone, curves, tint and colour commits
+    bool CommitToneAdjust(bool mode, int a1, int a2, int a3, double f1, double f2, int p1, int p2, int s1,
+                          int s2, int s3, int s4, CImageBuffer&& r) override {
+        return Record("CommitToneAdjust",
+                      {mode ? 1.0 : 0.0, double(a1), double(a2), double(a3), f1, f2, double(p1), double(p2),
+                       double(s1), double(s2), double(s3), double(s4)},
+                      &r);
+    }
+    bool CommitHueTint(int hue, int saturation, float strength, int mode, CImageBuffer&& r) override {
+        return Record("CommitHueTint", {double(hue), double(saturation), strength, double(mode)}, &r);
+    }
+    bool ShiftChannels(int s1, int s2, int s3, CImageBuffer&& r) override {
+        return Record("ShiftChannels", {double(s1), double(s2), double(s3)}, &r);
+    }
+    bool ApplyCurves(CImageBuffer&& r) override { return Record("ApplyCurves", {}, &r); }
+    bool ApplyEffect266(int level, std::uint32_t argb, CImageBuffer&& r) override {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%08X", argb);
+        return Record(std::string("ApplyEffect266[") + colour + "]", {double(level)}, &r);
+    }
 
     // The calls that are commits or effects (the page's refresh queries left out).
     std::vector<std::string> Changes() const {
         std::vector<std::string> found;
         for (const std::string& call : calls)
             if (call.rfind("Commit", 0) == 0 || call.rfind("Apply", 0) == 0 || call.rfind("Quick", 0) == 0 ||
-                call.rfind("PictureCommand", 0) == 0)
+                call.rfind("PictureCommand", 0) == 0 || call.rfind("ShiftChannels", 0) == 0)
                 found.push_back(call);
         return found;
     }
