@@ -198,13 +198,16 @@ TEST_F(EditorFramesTest, ScreenshotsOfAFramedPhoto) {
     page->GetClientRect(&templateSize);
     page->ShowWindow(SW_SHOW);
     page->OnActivate();
+    // A camera-sized photo, so the size texts are as long as they get.
+    constexpr int kWidth = 6000, kHeight = 4000;
     CImageBuffer photo;
-    photo.Create(900, 600);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 900; ++x)
-            photo.SetPixel(x, y,
-                           0xFF000000u | (static_cast<std::uint32_t>(x * 255 / 899) << 16) |
-                               (static_cast<std::uint32_t>(y * 255 / 599) << 8) | 0x80u);
+    photo.Create(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        std::uint32_t* row = photo.GetRow(y);
+        for (int x = 0; x < kWidth; ++x)
+            row[x] = 0xFF000000u | (static_cast<std::uint32_t>(x * 255 / (kWidth - 1)) << 16) |
+                     (static_cast<std::uint32_t>(y * 255 / (kHeight - 1)) << 8) | 0x80u;
+    }
     page->OpenImage(&photo, "");
     page->frameList.SetCurSel(Catalog().FindByName("gold"));
     page->OnFrameSelected();
