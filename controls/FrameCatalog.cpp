@@ -3,6 +3,7 @@
 
 #include "common/Paths.h"
 #include "common/TranslationTable.h"
+#include "imageview/ImageView.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/system/FileSystem.h"
 #include "services/KeyValueFile.h"
@@ -222,13 +223,20 @@ bool CFrameCatalogItem::Render(const CImageBuffer& photo, int width, int height,
                              .convertToFormat(QImage::Format_ARGB32);
     if (mask && mask->IsValid())
         ApplyLightnessMask(scaledPhoto, *mask);
-    const QImage source = framePicture.WrapAsQImage();
 
     QImage target = result.WrapAsQImage();
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(photoArea.topLeft(), scaledPhoto);
     painter.setOpacity(strength / 100.0);
+    DrawOver(painter, width, height, scale);
+    painter.end();
+    out.Swap(result);
+    return true;
+}
+
+void CFrameCatalogItem::DrawOver(QPainter& painter, int width, int height, int scale) const {
+    const QImage source = framePicture.WrapAsQImage();
     switch (style) {
         case Border:
         case BorderTiled:
@@ -259,6 +267,29 @@ bool CFrameCatalogItem::Render(const CImageBuffer& photo, int width, int height,
         default:
             break;
     }
+}
+
+bool CFrameCatalogItem::RenderLayer(int width, int height, int scale, CImageBuffer& out) const {
+    if (kind != Frame || !framePicture.IsValid() || width <= 0 || height <= 0)
+        return false;
+    CImageBuffer result;
+    if (!result.Create(width, height))
+        return false;
+    result.Fill(0x00000000);
+    QImage target = result.WrapAsQImage();
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A border's ring is white under the frame, as Render leaves it around the photo.
+    const RECT room = GetInsets(width, height, 1, scale);
+    if (room.left > 0 || room.top > 0 || room.right > 0 || room.bottom > 0) {
+        QRegion ring(0, 0, width, height);
+        ring -= QRegion(room.left, room.top, std::max(0, width - int(room.left) - int(room.right)),
+                        std::max(0, height - int(room.top) - int(room.bottom)));
+        painter.setClipRegion(ring);
+        painter.fillRect(0, 0, width, height, Qt::white);
+        painter.setClipping(false);
+    }
+    DrawOver(painter, width, height, scale);
     painter.end();
     out.Swap(result);
     return true;
@@ -273,6 +304,38 @@ bool CFrameCatalogItem::Draw(int width, int height, int, Gdiplus::Graphics* targ
         return false;
     framed.DrawAt(target, x, y);
     return true;
+}
+
+// ---- The image view's drawing of a frame ------------------------------------------------------------
+
+namespace {
+
+class CatalogFrameRenderer final : public IFrameRenderer {
+public:
+    bool CanDraw(const CFrameCatalogItem& frame) const override {
+        return frame.kind == CFrameCatalogItem::Frame;
+    }
+    SIZE FramedSize(const CFrameCatalogItem& frame, int width, int height, int scale) const override {
+        return frame.GetOutputSize(width, height, 0, scale);
+    }
+    RECT Edges(const CFrameCatalogItem& frame, int width, int height, int scale) const override {
+        return frame.GetInsets(width, height, 0, scale);
+    }
+    bool Render(const CFrameCatalogItem& frame, const CImageBuffer& photo, int width, int height, int scale,
+                CImageBuffer& out) const override {
+        return frame.Render(photo, width, height, scale, 100, nullptr, out);
+    }
+    bool RenderLayer(const CFrameCatalogItem& frame, int width, int height, int scale,
+                     CImageBuffer& out) const override {
+        return frame.RenderLayer(width, height, scale, out);
+    }
+};
+
+}  // namespace
+
+const IFrameRenderer& GetViewFrameRenderer() {
+    static const CatalogFrameRenderer renderer;
+    return renderer;
 }
 
 // ---- The catalogue -------------------------------------------------------------------------------

@@ -37,6 +37,8 @@
 namespace Gdiplus {
 class Graphics;
 }
+class IFrameRenderer;
+class QPainter;
 
 class CFrameCatalogItem {
 public:
@@ -83,10 +85,21 @@ public:
     // not ready to draw. Reads the item only, so several threads may draw the same frame.
     bool Render(const CImageBuffer& photo, int width, int height, int scale, int strength,
                 const CImageBuffer* mask, CImageBuffer& out) const;
+    // The frame alone on a transparent width x height picture: what Render lays over the photo, with the
+    // white Render leaves in a border's ring, and transparent where the photo shows. For a photo shown
+    // elsewhere with the frame drawn over it (the editor's view).
+    bool RenderLayer(int width, int height, int scale, CImageBuffer& out) const;
     // Render at (x, y), width x height, onto a drawing surface.
     bool Draw(int width, int height, int flag, Gdiplus::Graphics* target, int x, int y,
               const CImageBuffer* photo, int strength, const CImageBuffer* mask) const;
+
+private:
+    // The frame's own picture over a width x height framed picture, as its style lays it.
+    void DrawOver(QPainter& painter, int width, int height, int scale) const;
 };
+
+// The frame drawing the image view asks for (imageview/ImageView.h), done by the catalogue's items.
+const IFrameRenderer& GetViewFrameRenderer();
 
 class CFrameCatalog : public CRegisteredSingleton {
 public:

@@ -38,6 +38,8 @@ constexpr int kBuiltCommands[] = {
     1086,
     // ---- Shape texts and symbols
     1257, 1077,
+    // ---- Frames: the frame list, the favourite-frames button and the frame size.
+    1002, 1849, 1296,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -470,6 +472,11 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
         sidePanel.Refresh(false);
         return TRUE;
     }
+    // ---- Help
+    if (key == VK_F1 && !alt) {
+        OnHelp();
+        return TRUE;
+    }
     if (typing)
         return CDialog::PreTranslateMessage(msg);
     switch (key) {
@@ -514,7 +521,11 @@ void CEditorPage::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
         return;
     }
     if (slider == &frameSizeSlider) {
-        OnFrameSizeTracking();
+        // ---- Frames: the label follows the drag; the view takes the size at the release.
+        if (code == TB_ENDTRACK)
+            OnFrameSizeReleased();
+        else
+            OnFrameSizeTracking();
         return;
     }
     CDialog::OnHScroll(code, position, bar);
@@ -616,6 +627,9 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::Registered(JobDoneMessage(), &CEditorPage::OnJobDone),
             // ---- Rich-text objects
             on::BnClicked(kObject5Id, &CEditorPage::OnNewRichText),
+            // ---- Frames
+            on::CbnSelChange(kFrameListId, &CEditorPage::OnFrameSelected),
+            on::BnClicked(kFavouriteFramesId, &CEditorPage::OnFavouriteFrames),
         });
     return &map;
 }

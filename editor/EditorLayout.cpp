@@ -302,9 +302,11 @@ void CEditorPage::UpdateControls() {
     show(kDocumentMenuId, !busy);
     show(kProgressId, busy);
     enable(kFrameAreaId, view.CanUseFrameCommand());
-    // The view keeps no frame yet, so the frame size has nothing to act on.
-    enable(kFrameSizeId, false);
-    enable(kFrameSizeTextId, false);
+    // ---- Frames: the size acts on the scalable styles only.
+    const CFrameCatalogItem* frame = view.frame;
+    const bool sizedFrame = frame && frame->kind == CFrameCatalogItem::Frame && frame->IsScalable();
+    enable(kFrameSizeId, sizedFrame);
+    enable(kFrameSizeTextId, sizedFrame);
     for (int id : {1010, 1013, 1011, 1145, 1849, 1002, 1505, 1510, 1513, 1044, 1066, 1166, 1208, 1034, 1230,
                    1035, 1032})
         enable(id, hasImage);
@@ -394,12 +396,19 @@ void CEditorPage::Refresh() {
     SetWindowInt(&frameSizeText, view.frameSize);
     frameSizeSlider.SetPos(view.frameSize / 50);
     CSize size;
-    if (!view.GetImageSize(size))
+    // ---- Frames: a framed picture shows the size it is saved at.
+    if (!(view.frame ? view.GetFramedSize(size) : view.GetImageSize(size)))
         size = CSize(0, 0);
     SetWindowTextStr(&imageSizeText, Text("Editor.Status.Size") + " " +
                                          FormatString(Text("Editor.Status.SizeFormat"), size.cx, size.cy));
-    // The source size differs from the shown one only around a frame, which the view does not keep yet.
-    SetWindowTextStr(&sourceSizeText, "");
+    // ---- Frames: with a frame the source size is shown beside the picture's.
+    CSize source;
+    if (view.frame && view.frame->kind != CFrameCatalogItem::NoFrame && view.GetSourceSize(source))
+        SetWindowTextStr(&sourceSizeText,
+                         Text("Editor.Status.Source") + " " +
+                             FormatString(Text("Editor.Status.SizeFormat"), source.cx, source.cy));
+    else
+        SetWindowTextStr(&sourceSizeText, "");
     SetWindowTextStr(&fileNameText, GetFileNamePart(view.documentPath));
     const std::int64_t fileSize = view.GetFileSize();
     SetWindowTextStr(&fileSizeText, fileSize > 0 ? FormatByteSize(fileSize) : "");

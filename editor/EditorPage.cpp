@@ -10,6 +10,8 @@
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
 #include "controls/EditorBitmaps.h"
+// ---- Frames
+#include "controls/FrameCatalog.h"
 #include "controls/PopupMenuBuilder.h"
 #include "editor/BackgroundMenu.h"
 #include "imaging/ImageCodec.h"
@@ -347,6 +349,8 @@ void CEditorPage::InitPage() {
     view.SetBackground(CBackgroundMenu::IndexFromSetting(settings->EditorBackground));
     // ---- Object defaults
     PassObjectDefaults();
+    // ---- Frames: the catalogue draws the view's frame.
+    view.SetFrameRenderer(&GetViewFrameRenderer());
 
     progressBar.SetRange(0, 100);
     BuildToolGroups();

@@ -374,6 +374,14 @@ public:
     // Whether a command of the page is built; the buttons of the others stay disabled.
     static bool IsCommandBuilt(int id);
 
+    // ---- Frames and help (EditorFrames.cpp): the frame list's choice (the view keeps the frame), the
+    // favourite-frames menu of button 1849, the frame size set when the slider is released, and the editor's
+    // help page (F1).
+    void OnFrameSelected();
+    void OnFavouriteFrames();
+    void OnFrameSizeReleased();
+    void OnHelp();
+
     // ---- Tool values, crop sizes and the commands without a dialog (EditorToolValues.cpp,
     // EditorCropSizes.cpp, EditorViewCommands.cpp)
     // A row of the crop-size list: a ratio (or, in the custom entry's pixel mode, a size) for the crop

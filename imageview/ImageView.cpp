@@ -183,6 +183,8 @@ bool CImageView::OpenDocument(const std::string& path, int reserved1, int reserv
 
 void CImageView::NewDocument() {
     history.Reset();
+    // ---- Frame: the frame stays; the new document starts with it unchanged.
+    MarkFrameSaved();
     objects.Clear();
     tools.Reset(*this);
     screen.Clear();
@@ -203,7 +205,8 @@ bool CImageView::HasImage() const {
 }
 
 bool CImageView::IsModified() const {
-    return history.IsModified();
+    // ---- Frame: a frame chosen since the open or the last save is a change to save.
+    return history.IsModified() || FrameChangedSinceSave();
 }
 
 bool CImageView::CanSave() const {
@@ -299,7 +302,8 @@ bool CImageView::RenderSelection(CImageBuffer& out) const {
     if (!HasImage() || !GetCropRect(frame))
         return false;
     CImageBuffer rendered;
-    if (!RenderToImage(rendered, 0, -1) || !rendered.Crop(frame))
+    // ---- Frame: a selection is a part of the picture, without the frame.
+    if (!RenderPicture(rendered, 0, -1) || !rendered.Crop(frame))
         return false;
     out.Swap(rendered);
     return true;
@@ -444,6 +448,9 @@ void CImageView::DropLastStep() {
 
 void CImageView::UpdateLayout() {
     zoom.SetPicture(document.Width(), document.Height());
+    // ---- Frame: its edges around the picture take room in the window.
+    const RECT margins = FrameMargins();
+    zoom.SetMargins(margins.left, margins.top, margins.right, margins.bottom);
     if (m_hWnd) {
         RECT client;
         GetClientRect(&client);
@@ -464,7 +471,7 @@ void CImageView::UpdateScrollBars() {
         SCROLLINFO info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         info.nMin = 0;
-        info.nMax = std::max(0, (across ? zoom.ZoomedWidth() : zoom.ZoomedHeight()) - 1);
+        info.nMax = std::max(0, (across ? zoom.ExtentWidth() : zoom.ExtentHeight()) - 1);
         info.nPage = static_cast<UINT>(std::max(0, across ? zoom.ClientWidth() : zoom.ClientHeight()));
         info.nPos = across ? zoom.ScrollX() : zoom.ScrollY();
         SetScrollInfo(bar, &info, TRUE);
@@ -685,6 +692,8 @@ void CImageView::OnPaint() {
                                 zoom.ZoomedHeight(), area, true)) {
             SetTimer(kScreenCopyTimer, kScreenCopyDelayMs);
         }
+        // ---- Frame
+        PaintFrame(painter, area);
         objects.Paint(painter, Transform());
         tools.PaintOverlay(*this, painter);
     } else if (!hintText.empty()) {

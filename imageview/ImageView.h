@@ -28,6 +28,27 @@ class CImageSaveExtras;
 class IEventListener;
 class QPainter;
 
+// ---- Frame: the catalogue's items (controls/FrameCatalog.h), known here by pointer only.
+class CFrameCatalogItem;
+// The frame catalogue lives above imageview/; it hands the view the drawing of its items through this
+// interface (CImageView::SetFrameRenderer).
+class IFrameRenderer {
+public:
+    virtual ~IFrameRenderer() = default;
+    // Whether the item draws a frame (the no-frame entry and unready items do not).
+    virtual bool CanDraw(const CFrameCatalogItem& frame) const = 0;
+    // The framed picture's size for a photo of width x height at `scale` percent.
+    virtual SIZE FramedSize(const CFrameCatalogItem& frame, int width, int height, int scale) const = 0;
+    // The edges a framed picture of width x height gives the frame (0 for frames over the photo).
+    virtual RECT Edges(const CFrameCatalogItem& frame, int width, int height, int scale) const = 0;
+    // The photo framed into a new width x height picture.
+    virtual bool Render(const CFrameCatalogItem& frame, const CImageBuffer& photo, int width, int height,
+                        int scale, CImageBuffer& out) const = 0;
+    // What the frame lays over a width x height framed picture, transparent where the photo shows.
+    virtual bool RenderLayer(const CFrameCatalogItem& frame, int width, int height, int scale,
+                             CImageBuffer& out) const = 0;
+};
+
 // The page's interfaces that the view reports to.
 class IViewChangeListener {
 public:
@@ -480,6 +501,44 @@ public:
     int OnCreate(LPCREATESTRUCT cs) override;
     void PreSubclassWindow() override;
     const MessageMap* GetMessageMap() const override;
+
+    // ---- Frame (ImageViewFrame.cpp)
+    // A frame of the frame catalogue around or over the picture: drawn on screen at every zoom and into every
+    // rendered picture (RenderToImage: saving, copy, print, full screen), never into the picture itself. It is
+    // a setting of the view, not an edit: no undo step, kept when another document opens, and the objects,
+    // tools and selection stay in the picture's own coordinates. A frame or frame size other than the one the
+    // document was opened or last saved with counts as an unsaved change, so the framed picture can be saved.
+    // The frame sizes the page offers, in percent of the frame as drawn.
+    static constexpr int kMinFrameSize = 50;
+    static constexpr int kMaxFrameSize = 200;
+    // Keeps `item` when the renderer says it draws; null, the no-frame entry or an item that cannot draw
+    // clears the frame. Redraws and reports a change when the frame changes.
+    virtual void SetFrame(const CFrameCatalogItem* item);
+    // The frame's edge scale (frameSize), clamped to kMinFrameSize..kMaxFrameSize.
+    virtual void SetFrameSize(int size);
+    // The size RenderToImage gives without overhang: the picture's, grown by a frame around it.
+    virtual bool GetFramedSize(CSize& out) const;
+    void SetFrameRenderer(const IFrameRenderer* renderer);
+    // The current frame, null when none.
+    const CFrameCatalogItem* frame = nullptr;
+
+protected:
+    // The picture with its objects, without the frame (RenderToImage adds it; a selection leaves it out).
+    bool RenderPicture(CImageBuffer& out, int extend, int colour) const;
+    // The edges around the picture in picture pixels (0 0 0 0 without a frame that takes room).
+    RECT FrameMargins() const;
+    bool FrameChangedSinceSave() const;
+    void MarkFrameSaved();
+    void PaintFrame(QPainter& painter, const QRect& area);
+    void AfterFrameChange();
+    const IFrameRenderer* frameRenderer = nullptr;
+    const CFrameCatalogItem* savedFrame = nullptr;
+    int savedFrameSize = 100;
+    // The frame's screen layer and what it was made for.
+    QImage frameLayer;
+    const CFrameCatalogItem* layerFrame = nullptr;
+    int layerScale = 0;
+    QSize layerSize;
 
 protected:
     IViewChangeListener* changeListener = nullptr;

@@ -40,7 +40,8 @@ int ColorRefFromArgb(std::uint32_t argb) {
 
 }  // namespace
 
-bool CImageView::RenderToImage(CImageBuffer& out, int extend, int colour) const {
+// ---- Frame: RenderToImage (ImageViewFrame.cpp) frames what this gives.
+bool CImageView::RenderPicture(CImageBuffer& out, int extend, int colour) const {
     if (!HasImage())
         return false;
     const CImageBuffer& picture = GetImage();
@@ -112,6 +113,8 @@ bool CImageView::SaveAs(const std::string& path, bool extend, std::uint32_t argb
         platform::PathStatus status;
         document.fileSize = platform::GetPathStatus(path, &status) ? status.size : 0;
         history.MarkSaved();
+        // ---- Frame
+        MarkFrameSaved();
         ReportChange();
     }
     return true;

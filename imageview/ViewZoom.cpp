@@ -71,6 +71,29 @@ void CViewZoom::SetPicture(int width, int height) {
     Update();
 }
 
+// ---- Frame
+void CViewZoom::SetMargins(int left, int top, int right, int bottom) {
+    marginLeft = std::max(0, left);
+    marginTop = std::max(0, top);
+    marginRight = std::max(0, right);
+    marginBottom = std::max(0, bottom);
+    Update();
+}
+
+int CViewZoom::ExtentWidth() const {
+    return pictureWidth > 0
+               ? std::max(1,
+                          static_cast<int>(std::lround((pictureWidth + marginLeft + marginRight) * factor)))
+               : 0;
+}
+
+int CViewZoom::ExtentHeight() const {
+    return pictureHeight > 0
+               ? std::max(1,
+                          static_cast<int>(std::lround((pictureHeight + marginTop + marginBottom) * factor)))
+               : 0;
+}
+
 void CViewZoom::SetClient(int width, int height) {
     clientWidth = std::max(0, width);
     clientHeight = std::max(0, height);
@@ -86,8 +109,8 @@ void CViewZoom::ZoomAt(double newFactor, QPointF anchor) {
     const QPointF picturePoint = transform.ToPicture(anchor);
     fit = false;
     factor = Clamp(newFactor);
-    scrollX = static_cast<int>(std::lround(picturePoint.x() * factor - anchor.x()));
-    scrollY = static_cast<int>(std::lround(picturePoint.y() * factor - anchor.y()));
+    scrollX = static_cast<int>(std::lround((picturePoint.x() + marginLeft) * factor - anchor.x()));
+    scrollY = static_cast<int>(std::lround((picturePoint.y() + marginTop) * factor - anchor.y()));
     Update();
 }
 
@@ -112,23 +135,27 @@ int CViewZoom::ZoomedHeight() const {
 }
 
 int CViewZoom::MaxScrollX() const {
-    return std::max(0, ZoomedWidth() - clientWidth);
+    return std::max(0, ExtentWidth() - clientWidth);
 }
 
 int CViewZoom::MaxScrollY() const {
-    return std::max(0, ZoomedHeight() - clientHeight);
+    return std::max(0, ExtentHeight() - clientHeight);
 }
 
 void CViewZoom::Update() {
     if (fit)
-        factor = FitFactor(pictureWidth, pictureHeight, clientWidth, clientHeight);
+        factor = FitFactor(pictureWidth + marginLeft + marginRight, pictureHeight + marginTop + marginBottom,
+                           clientWidth, clientHeight);
     scrollX = std::clamp(scrollX, 0, MaxScrollX());
     scrollY = std::clamp(scrollY, 0, MaxScrollY());
     transform.scale = factor;
     // A picture smaller than the window is centred on whole pixels; a larger one starts at the scroll
     // position.
-    const int zoomedWidth = ZoomedWidth();
-    const int zoomedHeight = ZoomedHeight();
+    const int zoomedWidth = ExtentWidth();
+    const int zoomedHeight = ExtentHeight();
     transform.originX = zoomedWidth <= clientWidth ? (clientWidth - zoomedWidth) / 2 : -scrollX;
     transform.originY = zoomedHeight <= clientHeight ? (clientHeight - zoomedHeight) / 2 : -scrollY;
+    // ---- Frame: the picture starts inside the margins.
+    transform.originX += std::lround(marginLeft * factor);
+    transform.originY += std::lround(marginTop * factor);
 }

@@ -31,6 +31,12 @@ public:
     static bool SameFactor(double a, double b);
 
     void SetPicture(int width, int height);
+    // ---- Frame: room around the picture, in picture pixels, that fitting and scrolling include; the
+    // transform still maps the picture itself.
+    void SetMargins(int left, int top, int right, int bottom);
+    // The zoomed picture with its margins: what the window scrolls over.
+    int ExtentWidth() const;
+    int ExtentHeight() const;
     void SetClient(int width, int height);
     // In fit mode the factor follows the picture and the client.
     void SetFit(bool on);
@@ -61,6 +67,8 @@ private:
 
     int pictureWidth = 0;
     int pictureHeight = 0;
+    // ---- Frame: the margins.
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
     int clientWidth = 0;
     int clientHeight = 0;
     bool fit = true;

@@ -73,7 +73,7 @@ TEST_F(EditorPageTest, UpdateControlsFollowsTheViewState) {
              v.modified = true;
              v.frameCommand = true;
          },
-         {{P::kFrameListId, 0},
+         {{P::kFrameListId, 1},
           {P::kSaveId, 1},
           {P::kFrameAreaId, 0},
           {P::kProgressId, kAny, kAny, 0}}},

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+// ---- Frames: the recorder names the view's frame by its catalogue name.
+#include "controls/FrameCatalog.h"
 #include "editor/EditorPage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
@@ -266,6 +268,20 @@ public:
     bool CanUseModeZeroWithoutImage() const override { return modeZeroWithoutImage; }
     bool CanUseFrameCommand() const override { return frameCommand; }
     void OnKeyDown(UINT vk, UINT, UINT) override { calls.push_back("Key(" + std::to_string(vk) + ")"); }
+    // ---- Frames: recorded, then kept by the view itself ("SetFrame()" for the no-frame entry).
+    void SetFrame(const CFrameCatalogItem* item) override {
+        calls.push_back("SetFrame(" + (item ? item->path : std::string("null")) + ")");
+        CImageView::SetFrame(item);
+    }
+    // The framed picture is as large as the picture here; the real view's frames are tested with the view.
+    bool GetFramedSize(CSize& out) const override {
+        out = imageSize;
+        return hasImage;
+    }
+    void SetFrameSize(int size) override {
+        calls.push_back("SetFrameSize(" + std::to_string(size) + ")");
+        CImageView::SetFrameSize(size);
+    }
 };
 
 // The page on a plain host window, with the recording view in place of its own.
