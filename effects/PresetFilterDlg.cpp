@@ -161,6 +161,8 @@ const PresetRow kPresets[kPresetCount] = {
     {"Effects.Preset.Median", 2, 12, 6, ValueText::Plain},
     {"Effects.Preset.Sharpen", 1, 8, 3, ValueText::Plain},
     {"Effects.Preset.Mosaic", 1, 24, 6, ValueText::Plain},
+    {"Effects.Preset.FrostedGlass", 2, 12, 5, ValueText::Plain},
+    {"Effects.Preset.GlowingEdges", 2, 8, 2, ValueText::Plain},
 };
 
 int SizeRuleValue(int width, int height) {
@@ -184,6 +186,8 @@ float OperationValue(int index, int value, float r) {
         case 12:
             return static_cast<float>(ScaleFromLow(value, 4, r));
         case 13:
+        case 16:
+        case 17:
             return static_cast<float>(ScaleFromLow(value, 2, r));
         default:
             return static_cast<float>(value);  // levels and amounts: the same on the thumbnail
@@ -211,6 +215,8 @@ bool ApplyPreset(CImageBuffer& image, int index, int value, float r) {
         case 13: return image.Filter36(n);
         case 14: return image.Filter37(n);
         case 15: return image.Filter40(n);
+        case 16: return image.Filter41(5, n, 1, 1);
+        case 17: return image.Filter46(false, n, 3, 2);
         default: return false;
     }
 }

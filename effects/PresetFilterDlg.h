@@ -125,7 +125,7 @@ struct PresetRow {
     int low, high, defaultValue;
     ValueText text;
 };
-inline constexpr int kPresetCount = 16;
+inline constexpr int kPresetCount = 18;
 extern const PresetRow kPresets[kPresetCount];
 
 inline bool HasValue(int index) {

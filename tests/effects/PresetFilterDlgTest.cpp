@@ -56,6 +56,7 @@ TEST_F(PresetFilterDlgTest, ThumbnailValuesKeepTheLowerEndAndScaleTheRest) {
         {13, 12, 0.3f, 5.0f},  // 2 + Round(10 x 0.3)
         {11, 1, 0.3f, 1.0f},   {11, 60, 0.5f, 31.0f}, {12, 60, 0.25f, 18.0f}, {10, 100, 0.3f, 30.0f},
         {0, 50, 0.5f, 2.5f},   {1, 10, 0.2f, 0.2f},   {5, 90, 0.3f, 90.0f},   {7, 70, 0.1f, 70.0f},
+        {16, 12, 0.3f, 5.0f},  {17, 8, 0.5f, 5.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(presetfilter::OperationValue(c.index, c.value, c.r), c.expected) << "preset " << c.index;
