@@ -62,6 +62,8 @@ public:
     static constexpr char kHelpPageName[] = "centre-weighted";
 
     CFilter9Dlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
+    // A job still running reads this dialog's own values and images: it ends first.
+    ~CFilter9Dlg() override { jobRunner.Wait(); }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

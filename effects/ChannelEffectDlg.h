@@ -43,6 +43,8 @@ public:
     static constexpr int kValueLow = 30, kValueHigh = 100, kStrengthHigh = 80, kAmountHigh = 100;
 
     CEffect338Dlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
+    // A job still running reads this dialog's own values and images: it ends first.
+    ~CEffect338Dlg() override { jobRunner.Wait(); }
 
     // Read by the opener after IDOK, with resultImage.
     int GetTypeParameter() const;

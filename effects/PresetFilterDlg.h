@@ -159,6 +159,8 @@ public:
     };
 
     CPresetFilterDlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
+    // A job still running reads this dialog's own values and images: it ends first.
+    ~CPresetFilterDlg() override { jobRunner.Wait(); }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
