@@ -7,7 +7,6 @@
 
 #include "ImagingTestSupport.h"
 
-using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
 
