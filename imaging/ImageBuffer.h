@@ -206,6 +206,36 @@ public:
     // Look-up tables of the curves' second and third modes; a null table is skipped.
     bool ApplyToneCurves(int flag, const std::uint8_t* tableA, const std::uint8_t* tableB);
 
+    // ---- Preset, channel and region effects (ops/ChannelEffects.cpp, ops/RegionBlend.cpp; ops/README.md)
+    // Sharpening by the detail above a blur of radius x 2 pixels, raised by amount (0..10; 0 or a radius of
+    // 0 neutral); mode 0 every colour channel, 1 the luma, 2 the luma with halos held back.
+    bool ApplyTwoFactors(float amount, float radius, int mode);
+    // kind 3 glow, 4 mist, 5 dark glow (imaging/PresetTables.h): value 0..100 the layer's brightness or
+    // share, strength its blur (x 3 pixels, 0..40), amount 0..100 percent (0 neutral; mist also needs
+    // value 0). False for another kind.
+    bool ApplyChannelOp(int kind, int value, float strength, int amount);
+    // Lays other (the same size) into the picture through a soft mask of a shape around the centre (0..1 of
+    // the width and height): 0 above and 1 left of the centre, softened over b; 2 a circle, 3 an ellipse
+    // and 4 a rectangle of size a softened over b; 7 the outside of an ellipse rising from a to b. A mask
+    // covering nothing leaves the picture, one covering all gives other byte for byte.
+    bool BlendRegion(const CImageBuffer& other, int shape, float centreX, float centreY, float a, float b);
+    // A named colour look ("warm", "cool", "vivid", "mono", "sepia") mixed in by amount 0..1 (0 neutral).
+    bool ApplyNamedStep(const std::string& name, float amount);
+
+    // ---- Slider-and-choice and colour filters (ops/ChoiceFilters.cpp, ops/ColourFilters.cpp; effects in
+    // ops/README.md). In place, size and alpha kept, edges clamped, deterministic; false on an empty picture.
+    // Flags a and b pick the directions: a horizontal, b vertical. Colours are opaque 0xAARRGGBB values.
+    bool Filter41(int grain, int size, int a, int b);
+    bool Filter45(int size, int a, int b);
+    bool Filter46(bool neon, int width, int strength, int mode);
+    bool Filter59(int size, bool overlay);
+    // column 0..2 (light, medium, strong) of the quick look rowParam (the groups of imaging::ApplyEffectPreset).
+    bool ApplyPreset(int column, int rowParam);
+    bool Filter70(float tone, float contrast, float brightness, std::uint32_t argb);
+    bool Filter55(int mode, float amount, std::uint32_t argb);
+    bool Filter8(int mode, std::uint32_t argb, float amount, int count);
+    bool Filter56(int cellHeight, int cellWidth, int levels, int grout, std::uint32_t argb, int style);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.
