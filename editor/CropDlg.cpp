@@ -47,7 +47,8 @@ const DialogTemplate kTemplate{
 }  // namespace
 
 CCropDlg::CCropDlg(const std::string& record, CImageView* view, int x, int y, CWnd* parent)
-    : CObjectDialog(kTemplate, Protocol{ObjectKind::kPicture, true, false, true}, record, view, x, y, parent) {
+    : CObjectDialog(kTemplate, Protocol{ObjectKind::kPicture, true, false, true}, record, view, x, y,
+                    parent) {
     readable = ParsePictureRecord(record, values);
 }
 
@@ -108,8 +109,9 @@ BOOL CCropDlg::OnInitDialog() {
     SetWindowText(Text("Editor.Crop.Caption"));
     SetWindowTextStr(GetDlgItem(IDOK), Text("Control.Dialog.OK"));
     SetWindowTextStr(GetDlgItem(IDCANCEL), Text("Control.Dialog.Cancel"));
-    SetWindowTextStr(GetDlgItem(kLevelLabelId),
-                     Text("Editor.Crop.Level") + FormatString(Text("Effects.RangeFormat"), kMinLevel, kMaxLevel));
+    SetWindowTextStr(
+        GetDlgItem(kLevelLabelId),
+        Text("Editor.Crop.Level") + FormatString(Text("Effects.RangeFormat"), kMinLevel, kMaxLevel));
     SetWindowTextStr(&resizeButton, Text("Editor.Crop.Resize"));
     SetWindowTextStr(GetDlgItem(kPlacementGroupId), Text("Editor.Crop.Placement"));
     SetWindowTextStr(GetDlgItem(kPresetLabelId), Text("Editor.Crop.Preset"));

@@ -23,7 +23,8 @@ const DialogTemplate& OverlayTemplate() {
             {"BUTTON", D::kMode0Id, "", 161, 27, 78, 12, kRadio | WS_GROUP},
             {"BUTTON", D::kMode1Id, "", 161, 42, 78, 12, kRadio},
             {"BUTTON", D::kMode2Id, "", 161, 57, 78, 12, kRadio},
-            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, 131, 80, 10, WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX},
+            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, 131, 80, 10,
+             WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX},
             {"BUTTON", IDOK, "OK", 139, 129, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
             {"BUTTON", IDCANCEL, "Cancel", 193, 129, 50, 14, WS_TABSTOP},
         };

@@ -27,7 +27,8 @@ std::string GetOverlayFolderPath() {
 bool ListOverlayFilesIn(const std::string& folder, std::vector<std::string>& paths) {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         std::error_code kind;
         if (!it->is_regular_file(kind))
             continue;

@@ -12,8 +12,8 @@ bool CImageView::GetCropSourceSize(CSize& out) const {
     return true;
 }
 
-CRect CImageView::ComputeCropRect(int sourceWidth, int sourceHeight, const CRect& current, int preset, int value1,
-                                  int value2) const {
+CRect CImageView::ComputeCropRect(int sourceWidth, int sourceHeight, const CRect& current, int preset,
+                                  int value1, int value2) const {
     CRect rect = current;
     rect.NormalizeRect();
     if (sourceWidth <= 0 || sourceHeight <= 0 || preset <= kTextBoxFit || preset >= kTextBoxPresetCount)
@@ -27,12 +27,13 @@ CRect CImageView::ComputeCropRect(int sourceWidth, int sourceHeight, const CRect
     TextBoxPresetSize(preset, sourceWidth, sourceHeight, width, height);
     if (height <= 0) {
         // A preset that sets the width alone keeps the object's proportions (a square without any).
-        const double aspect = rect.Width() > 0 && rect.Height() > 0 ? double(rect.Height()) / rect.Width() : 1.0;
+        const double aspect =
+            rect.Width() > 0 && rect.Height() > 0 ? double(rect.Height()) / rect.Width() : 1.0;
         height = std::max(1, int(std::lround(width * aspect)));
     }
     width = std::max(1, width);
     const int left = (sourceWidth - width) / 2;
     const int top = preset == kTextBoxPresetCount - 1 ? (sourceHeight - height) / 2
-                                                     : (rect.top + rect.bottom) / 2 - height / 2;
+                                                      : (rect.top + rect.bottom) / 2 - height / 2;
     return CRect(left, top, left + width, top + height);
 }

@@ -335,13 +335,11 @@ bool ParsePictureRecord(const std::string& line, PictureRecord& out) {
 
 std::string BuildPictureRecord(const PictureRecord& r) {
     const bool p = r.presetPlacement;
-    const std::string fields[kPictureRecordFields] = {
-        Int(r.left),   Int(r.top),    Int(r.right),          Int(r.bottom),
-        Int(r.width),  Int(r.height), Float(r.number),       Int(r.level),
-        Bool(r.flagB), Bool(r.flagA), Bool(r.presetPlacement), Int(p ? r.presetIndex : 0),
-        Int(p ? r.presetValue1 : 0), Int(p ? r.presetValue2 : 0)};
-    std::string line = fields[0];
-    for (int i = 1; i < kPictureRecordFields; ++i)
-        line += "," + fields[i];
+    std::string line;
+    for (int value : {r.left, r.top, r.right, r.bottom, r.width, r.height})
+        line += Int(value) + ",";
+    line += Float(r.number) + "," + Int(r.level) + "," + Bool(r.flagB) + "," + Bool(r.flagA) + "," + Bool(p);
+    for (int value : {r.presetIndex, r.presetValue1, r.presetValue2})
+        line += "," + Int(p ? value : 0);
     return line;
 }

@@ -1,7 +1,8 @@
 // The property records of the view's objects: one text line per object. Text (kind 2, 25 fields), rich text
 // (kind 3, 3 fields), shape text (kind 4, 15 fields) and symbol (kind 5, 9 fields) are comma-separated lines
 // (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) 14 plain
-// comma-separated numbers. The batch editor keeps the same lines in its object slots, so the layouts never change.
+// comma-separated numbers. The batch editor keeps the same lines in its object slots, so the layouts never
+// change.
 //
 // Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that
 // integer is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision

@@ -263,7 +263,8 @@ std::unique_ptr<CViewObject> CViewObject::MakePicture(const CImageBuffer& pictur
 }
 
 QSize CViewObject::PictureSize() const {
-    return kind == ObjectKind::kPicture && picture ? QSize(picture->GetWidth(), picture->GetHeight()) : QSize();
+    return kind == ObjectKind::kPicture && picture ? QSize(picture->GetWidth(), picture->GetHeight())
+                                                   : QSize();
 }
 
 std::unique_ptr<CViewObject> CViewObject::MakeRichText(const RichTextRecord& record, QPointF topLeft) {

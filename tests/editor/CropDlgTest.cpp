@@ -104,8 +104,8 @@ TEST_F(CropDlgTest, TheLevelBoxTakesOnly64To255) {
 TEST_F(CropDlgTest, RecordsOfThirteenAndFourteenFieldsAndTheOnesItCannotRead) {
     struct Case {
         const char* record;
-        bool modified;       // after OK without a change
-        const char* built;   // what the opener would commit
+        bool modified;      // after OK without a change
+        const char* built;  // what the opener would commit
         bool controlsOn;
     };
     const Case cases[] = {

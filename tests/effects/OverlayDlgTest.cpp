@@ -33,7 +33,8 @@ CImageBuffer Photo() {
     CImageBuffer picture(30, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x)
-            picture.SetPixel(x, y, 0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 12) << 8 | 0x40);
+            picture.SetPixel(x, y,
+                             0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 12) << 8 | 0x40);
     return picture;
 }
 
@@ -101,36 +102,36 @@ TEST_F(OverlayDlgTest, TheModesAndTheListPreviewTheirPictureOnTheView) {
     ASSERT_GE(dialog.overlayPaths.size(), 2u);
     const std::string first = dialog.overlayPaths[0], second = dialog.overlayPaths[1];
     const std::uint8_t* tone1 = nullptr;
-    EXPECT_EQ(RunDialog(dialog,
-                        [&] {
-                            EXPECT_EQ(dialog.mode2Radio.GetCheck(), BST_CHECKED);
-                            EXPECT_EQ(dialog.overlayList.GetCount(), int(dialog.overlayPaths.size()));
-                            EXPECT_EQ(dialog.overlayList.GetText(0), GetFileTitlePart(first));
-                            EXPECT_EQ(dialog.overlayList.GetCurSel(), 0);
-                            EXPECT_TRUE(Same(view.picture, Expected(2, first))) << "mode 2 and the first";
+    EXPECT_EQ(
+        RunDialog(dialog,
+                  [&] {
+                      EXPECT_EQ(dialog.mode2Radio.GetCheck(), BST_CHECKED);
+                      EXPECT_EQ(dialog.overlayList.GetCount(), int(dialog.overlayPaths.size()));
+                      EXPECT_EQ(dialog.overlayList.GetText(0), GetFileTitlePart(first));
+                      EXPECT_EQ(dialog.overlayList.GetCurSel(), 0);
+                      EXPECT_TRUE(Same(view.picture, Expected(2, first))) << "mode 2 and the first";
 
-                            wintest::Click(&dialog.mode0Radio);
-                            EXPECT_TRUE(Same(view.picture, Expected(0, first)));
-                            wintest::Click(&dialog.mode1Radio);
-                            EXPECT_TRUE(Same(view.picture, Expected(1, first)));
-                            tone1 = dialog.tone1Cache.GetBits();
-                            wintest::Click(&dialog.mode2Radio);
-                            wintest::Click(&dialog.mode1Radio);
-                            EXPECT_EQ(dialog.tone1Cache.GetBits(), tone1) << "the sepia copy is made once";
+                      wintest::Click(&dialog.mode0Radio);
+                      EXPECT_TRUE(Same(view.picture, Expected(0, first)));
+                      wintest::Click(&dialog.mode1Radio);
+                      EXPECT_TRUE(Same(view.picture, Expected(1, first)));
+                      tone1 = dialog.tone1Cache.GetBits();
+                      wintest::Click(&dialog.mode2Radio);
+                      wintest::Click(&dialog.mode1Radio);
+                      EXPECT_EQ(dialog.tone1Cache.GetBits(), tone1) << "the sepia copy is made once";
 
-                            dialog.overlayList.SetCurSel(1);
-                            dialog.SendMessage(WM_COMMAND,
-                                               MAKEWPARAM(COverlayImageDlg::kListId, LBN_SELCHANGE),
-                                               reinterpret_cast<LPARAM>(&dialog.overlayList));
-                            EXPECT_EQ(dialog.selection, 1);
-                            EXPECT_TRUE(Same(view.picture, Expected(1, second))) << "the second overlay";
+                      dialog.overlayList.SetCurSel(1);
+                      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(COverlayImageDlg::kListId, LBN_SELCHANGE),
+                                         reinterpret_cast<LPARAM>(&dialog.overlayList));
+                      EXPECT_EQ(dialog.selection, 1);
+                      EXPECT_TRUE(Same(view.picture, Expected(1, second))) << "the second overlay";
 
-                            wintest::Click(&dialog.previewBox);
-                            EXPECT_TRUE(Same(view.picture, Photo())) << "the preview box off shows the source";
-                            wintest::Click(&dialog.previewBox);
-                            wintest::Click(dialog.GetDlgItem(IDOK));
-                        }),
-              IDOK);
+                      wintest::Click(&dialog.previewBox);
+                      EXPECT_TRUE(Same(view.picture, Photo())) << "the preview box off shows the source";
+                      wintest::Click(&dialog.previewBox);
+                      wintest::Click(dialog.GetDlgItem(IDOK));
+                  }),
+        IDOK);
     EXPECT_TRUE(Same(dialog.resultImage, Expected(1, second))) << "what the opener commits";
 
     // Cancel gives the view its own picture back.
@@ -143,7 +144,8 @@ TEST_F(OverlayDlgTest, TheModesAndTheListPreviewTheirPictureOnTheView) {
 TEST_F(OverlayDlgTest, WithoutAnOverlayThatLoadsThePreviewIsTheTonedPhoto) {
     const std::string broken = (fs::path(home.Path("")) / "broken.png").string();
     Touch(broken, "not a picture");
-    for (const std::vector<std::string>& paths : {std::vector<std::string>{}, std::vector<std::string>{broken}}) {
+    for (const std::vector<std::string>& paths :
+         {std::vector<std::string>{}, std::vector<std::string>{broken}}) {
         RecordingView view;
         view.picture = Photo();
         COverlayImageDlg dialog(&view, 0, 0);

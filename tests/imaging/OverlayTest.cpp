@@ -26,17 +26,18 @@ TEST(OverlayTest, TheOverlayTurnsOnlyWhenNeitherIsSquareAndTheOrientationsDiffer
         Expect turn;
     };
     const Case cases[] = {
-        {30, 20, 6, 9, true, Expect::Turn270},   // portrait onto landscape
-        {20, 30, 9, 6, true, Expect::Turn90},    // landscape onto portrait
-        {30, 20, 9, 6, true, Expect::None},      // both landscape
-        {20, 30, 6, 9, true, Expect::None},      // both portrait
-        {20, 20, 6, 9, true, Expect::None},      // square target
-        {30, 20, 8, 8, true, Expect::None},      // square overlay
-        {30, 20, 6, 9, false, Expect::None},     // not asked to match
+        {30, 20, 6, 9, true, Expect::Turn270},  // portrait onto landscape
+        {20, 30, 9, 6, true, Expect::Turn90},   // landscape onto portrait
+        {30, 20, 9, 6, true, Expect::None},     // both landscape
+        {20, 30, 6, 9, true, Expect::None},     // both portrait
+        {20, 20, 6, 9, true, Expect::None},     // square target
+        {30, 20, 8, 8, true, Expect::None},     // square overlay
+        {30, 20, 6, 9, false, Expect::None},    // not asked to match
     };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.targetWidth) + "x" + std::to_string(c.targetHeight) + " with " +
-                                 std::to_string(c.overlayWidth) + "x" + std::to_string(c.overlayHeight);
+        const std::string name = std::to_string(c.targetWidth) + "x" + std::to_string(c.targetHeight) +
+                                 " with " + std::to_string(c.overlayWidth) + "x" +
+                                 std::to_string(c.overlayHeight);
         CImageBuffer target = Solid(c.targetWidth, c.targetHeight, 0xFF000000);
         CImageBuffer overlay = PositionPicture(c.overlayWidth, c.overlayHeight);
         CImageBuffer expected = overlay;
