@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "editor/CropDlg.h"
 #include "editor/ObjectDefaults.h"
 #include "editor/RichTextDlg.h"
 #include "editor/ShapeObjectDlg.h"
@@ -18,8 +19,7 @@
 namespace {
 
 // The kinds with a property dialog: where it opens (below the page, or at the tool tabs) and how it is made.
-// Pictures (1), shape text (4) and symbols (5) open nothing until their dialogs exist; kinds 6
-// and 7 have none.
+// Kinds 6 and 7 have none.
 struct ObjectDialogRow {
     int kind;
     bool belowPage;
@@ -38,6 +38,8 @@ constexpr ObjectDialogRow kObjectDialogs[] = {
     // ---- Shape texts and symbols
     {ObjectKind::kShapeText, true, &Make<CShapeTextDlg>},
     {ObjectKind::kSymbol, true, &Make<CSymbolObjectDlg>},
+    // ---- Picture objects
+    {ObjectKind::kPicture, false, &Make<CCropDlg>},
 };
 
 const ObjectDialogRow* FindObjectDialog(int kind) {

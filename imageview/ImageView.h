@@ -434,6 +434,17 @@ public:
     // width x height for the typed preset (a side of 0 or less is the text's own); the fitted preset lets the
     // box follow the text again. A preview like UpdateSelectedObject: no undo step.
     virtual void SetObjectSizePreset(int kind, int preset, int width, int height);
+    // ---- Picture objects (ImageViewPictureObject.cpp)
+    // The size of the selected picture object's own picture (what its rectangle stretches); false when no
+    // picture object is selected.
+    virtual bool GetCropSourceSize(CSize& out) const;
+    // Where a placement preset (the presets of ObjectRecords.h) puts a picture object on a picture of
+    // sourceWidth x sourceHeight: 0 leaves `current`; 1 keeps its top left corner and takes value1 x value2
+    // (a side of 0 or less keeps its length); 2 and 3 give it the picture's width or half of it, its
+    // proportions kept, centred across the picture about its own middle; 4 covers the whole picture. An
+    // unknown preset, or a picture without size, leaves `current`.
+    virtual CRect ComputeCropRect(int sourceWidth, int sourceHeight, const CRect& current, int preset, int value1,
+                                  int value2) const;
     // ---- Rich-text objects (ImageViewRichText.cpp)
     // Adds a kind-3 object from its record at the text's size, centred on the picture and selected: one undo
     // step. False, with nothing changed, without a picture or for a record with too few fields. A selected

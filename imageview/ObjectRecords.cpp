@@ -301,18 +301,45 @@ std::string BuildSymbolRecord(const SymbolRecord& r) {
 }
 
 bool ParsePictureRecord(const std::string& line, PictureRecord& out) {
-    std::vector<std::string> v = SplitBlanks(line);
-    if (v.size() != 5) {
-        return false;
+    // Plain numbers, split at every comma so that an empty field keeps its place.
+    std::vector<std::string> f(1);
+    for (char c : line) {
+        if (c == ',')
+            f.emplace_back();
+        else
+            f.back().push_back(c);
     }
-    PictureRecord r{RecordInt(v[0]), RecordInt(v[1]), RecordInt(v[2]), RecordInt(v[3]), RecordInt(v[4])};
-    if (r.width < 1 || r.height < 1) {
+    const int count = int(f.size());
+    if (count != kPictureRecordFields && count != kPictureRecordShortFields)
         return false;
-    }
+    PictureRecord r;
+    r.left = RecordInt(f[0]);
+    r.top = RecordInt(f[1]);
+    r.right = RecordInt(f[2]);
+    r.bottom = RecordInt(f[3]);
+    r.width = RecordInt(f[4]);
+    r.height = RecordInt(f[5]);
+    r.number = RecordFloat(f[6]);
+    r.level = RecordInt(f[7]);
+    // The short form has no flag B: everything after the level moves up by one.
+    const int k = count == kPictureRecordFields ? 9 : 8;
+    r.flagB = count == kPictureRecordFields && RecordInt(f[8]) != 0;
+    r.flagA = RecordInt(f[k]) != 0;
+    r.presetPlacement = RecordInt(f[k + 1]) != 0;
+    r.presetIndex = RecordInt(f[k + 2]);
+    r.presetValue1 = RecordInt(f[k + 3]);
+    r.presetValue2 = RecordInt(f[k + 4]);
     out = r;
     return true;
 }
 
 std::string BuildPictureRecord(const PictureRecord& r) {
-    return Int(r.left) + " " + Int(r.top) + " " + Int(r.width) + " " + Int(r.height) + " " + Int(r.opacity);
+    const bool p = r.presetPlacement;
+    std::string line;
+    for (int value : {r.left, r.top, r.right, r.bottom, r.width, r.height})
+        line += Int(value) + ",";
+    line += Float(r.number) + "," + Int(r.level) + "," + Bool(r.flagB) + "," + Bool(r.flagA) + "," + Bool(p);
+    for (int value : {r.presetIndex, r.presetValue1, r.presetValue2})
+        line += "," + Int(p ? value : 0);
+    return line;
 }

@@ -1,7 +1,8 @@
 // The property records of the view's objects: one text line per object. Text (kind 2, 25 fields), rich text
 // (kind 3, 3 fields), shape text (kind 4, 15 fields) and symbol (kind 5, 9 fields) are comma-separated lines
-// (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) the view's own
-// short line. The batch editor keeps the same lines in its object slots, so the layouts never change.
+// (services/CsvLine.h); shape (kind 8) is 18 values separated by white space; picture (kind 1) 14 plain
+// comma-separated numbers. The batch editor keeps the same lines in its object slots, so the layouts never
+// change.
 //
 // Reading: integers and colours by atoi rules (leading digits, 0 without any), booleans true when that
 // integer is not 0, the last field of kinds 2 to 5 and the seventh value of kind 8 as a single-precision
@@ -148,14 +149,30 @@ inline constexpr int kSymbolRecordFields = 9;
 bool ParseSymbolRecord(const std::string& line, SymbolRecord& out);
 std::string BuildSymbolRecord(const SymbolRecord& record);
 
-// Kind 1: "left top width height opacity" in picture pixels, white-space separated.
+// Kind 1, picture: 14 comma-separated fields, left, top, right, bottom, width, height (picture pixels),
+// number, level (the opacity, 64..255 in the dialog), flag B, flag A, preset placement, preset index, preset
+// value 1, preset value 2. An older 13-field form has no flag B (read as false) and holds flag A, preset
+// placement, index and the two values in fields 9 to 13; it is always written back with 14. Fields keep their
+// places: an empty field reads 0. The three preset fields are written as 0 unless preset placement is set.
 struct PictureRecord {
     int left = 0;
     int top = 0;
+    int right = 0;
+    int bottom = 0;
     int width = 0;
     int height = 0;
-    int opacity = 255;
+    float number = 0.0f;
+    int level = 255;
+    bool flagB = false;
+    bool flagA = false;
+    bool presetPlacement = false;
+    int presetIndex = 0;
+    int presetValue1 = 0;
+    int presetValue2 = 0;
 };
+inline constexpr int kPictureRecordFields = 14;
+inline constexpr int kPictureRecordShortFields = 13;
+// False, with `out` unchanged, for any other number of fields.
 bool ParsePictureRecord(const std::string& line, PictureRecord& out);
 std::string BuildPictureRecord(const PictureRecord& record);
 

@@ -270,6 +270,11 @@ std::unique_ptr<CViewObject> CViewObject::MakePicture(const CImageBuffer& pictur
     return object;
 }
 
+QSize CViewObject::PictureSize() const {
+    return kind == ObjectKind::kPicture && picture ? QSize(picture->GetWidth(), picture->GetHeight())
+                                                   : QSize();
+}
+
 std::unique_ptr<CViewObject> CViewObject::MakeRichText(const RichTextRecord& record, QPointF topLeft) {
     auto object = std::make_unique<CViewObject>();
     object->kind = ObjectKind::kRichText;
@@ -324,7 +329,14 @@ std::string CViewObject::Record() const {
             return BuildSymbolRecord(symbol);
         default: {
             const QRect r = rect.toRect();
-            return BuildPictureRecord({r.left(), r.top(), r.width(), r.height(), pictureOpacity});
+            PictureRecord out = pictureRecord;
+            out.left = r.left();
+            out.top = r.top();
+            out.right = r.left() + r.width();
+            out.bottom = r.top() + r.height();
+            out.width = r.width();
+            out.height = r.height();
+            return BuildPictureRecord(out);
         }
     }
 }
@@ -367,8 +379,12 @@ bool CViewObject::SetRecord(const std::string& record) {
             if (!ParsePictureRecord(record, r)) {
                 return false;
             }
-            rect = QRectF(r.left, r.top, r.width, r.height);
-            pictureOpacity = std::clamp(r.opacity, 0, 255);
+            const QRectF placed = QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top).normalized();
+            if (placed.width() < 1 || placed.height() < 1) {
+                return false;
+            }
+            rect = placed;
+            pictureRecord = r;
             return true;
         }
     }
@@ -442,7 +458,7 @@ void CViewObject::Paint(QPainter& painter) const {
         default:
             if (picture && picture->IsValid()) {
                 painter.save();
-                painter.setOpacity(painter.opacity() * pictureOpacity / 255.0);
+                painter.setOpacity(painter.opacity() * std::clamp(pictureRecord.level, 0, 255) / 255.0);
                 painter.drawImage(rect, picture->WrapAsQImage());
                 painter.restore();
             }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QRectF>
+#include <QSize>
 
 #include "imageview/ObjectRecords.h"
 #include "imageview/ObjectTags.h"
@@ -49,6 +50,8 @@ public:
     const TextRecord& Text() const { return text; }
     const ShapeRecord& Shape() const { return shape; }
     const RichTextRecord& RichText() const { return richText; }
+    // The pixel size of a picture object's own picture; 0 x 0 for the other kinds.
+    QSize PictureSize() const;
 
     void Paint(QPainter& painter) const;
     std::size_t ByteSize() const;
@@ -66,7 +69,8 @@ private:
     RichTextRecord richText;
     ShapeTextRecord shapeText;
     SymbolRecord symbol;
-    int pictureOpacity = 255;
+    // A picture's record beyond its rectangle: the level is its opacity, the rest is kept as given.
+    PictureRecord pictureRecord;
     // Picture objects never change their pixels, so copies of the layer share them.
     std::shared_ptr<const CImageBuffer> picture;
     std::shared_ptr<const ObjectTagFacts> tagFacts;

@@ -300,3 +300,13 @@ std::int64_t EstimateEncodedSize(Gdiplus::Bitmap* image, const std::string& form
 // Decodes every frame or page of a file (GIF frames composed as shown, TIFF pages); false when the file
 // cannot be read, with `frames` empty.
 bool LoadImageFrames(const std::string& path, std::vector<std::unique_ptr<CImageBuffer>>& frames);
+
+// ---- Overlay pictures (ops/Overlay.cpp)
+// Draws `overlay` stretched over the whole of `target` (bicubic), blended by the overlay's alpha. With
+// matchOrientation, when neither picture is square and their orientations differ, the overlay itself is
+// first turned a quarter: Rotate270 onto a landscape target, Rotate90 onto a portrait one, so a cached
+// overlay keeps the orientation of the last target it met. False, with the target unchanged, when either
+// picture is empty.
+bool DrawOverlayImage(CImageBuffer& target, CImageBuffer& overlay, bool matchOrientation);
+// The same for the picture file at `path`; false when it does not load (the reason in LastImageError()).
+bool DrawOverlayFile(CImageBuffer& target, const std::string& path, bool matchOrientation);

@@ -113,4 +113,13 @@ inline int LumaOf(int b, int g, int r) {
     return (29 * b + 150 * g + 77 * r + 128) >> 8;
 }
 
+// ---- Overlay pictures (Overlay.cpp)
+// The overlay stretched over the whole target (bicubic) and laid over it by its alpha. With
+// matchOrientation, an overlay whose orientation differs from the target's is turned a quarter first, in
+// place (neither picture square). False, with the target unchanged, when either picture is empty.
+struct OverlayParams {
+    bool matchOrientation = true;
+};
+bool OverlayImage(CImageBuffer& target, CImageBuffer& overlay, const OverlayParams& params);
+
 }  // namespace imaging::ops

@@ -553,7 +553,7 @@ TEST_F(EditorDocumentMenuTest, APictureFileBecomesASelectedPictureObject) {
     EXPECT_EQ(page->view.GetSelectedObjectKind(), 1);
     std::string record;
     ASSERT_TRUE(page->view.GetSelectedObject(record, 1));
-    EXPECT_NE(record.find("80 60"), std::string::npos) << record;
+    EXPECT_NE(record.find(",80,60,"), std::string::npos) << record;
     EXPECT_TRUE(page->view.CanUndo()) << "one step to undo";
     EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
 }

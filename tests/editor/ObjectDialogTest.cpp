@@ -214,7 +214,7 @@ TEST_F(ObjectDialogTest, TheKindDecidesTheDialogAndWhereItOpens) {
     };
     const Case cases[] = {
         {ObjectKind::kText, "match", true}, {ObjectKind::kShape, "match", false},
-        {ObjectKind::kPicture, "", false},  {ObjectKind::kRichText, "match", true},
+        {ObjectKind::kPicture, "match", false},  {ObjectKind::kRichText, "match", true},
         {ObjectKind::kShapeText, "match", true}, {ObjectKind::kSymbol, "match", true},
         {6, "", false},                     {7, "", false},
     };

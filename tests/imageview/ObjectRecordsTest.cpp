@@ -143,14 +143,49 @@ TEST(ShapeRecordTest, OnlyEighteenValuesAreTaken) {
     EXPECT_EQ(BuildShapeRecord(r), eighteen);
 }
 
-TEST(PictureRecordTest, RoundTripAndRefusals) {
-    PictureRecord r{-5, 7, 120, 80, 200};
-    PictureRecord back;
-    ASSERT_TRUE(ParsePictureRecord(BuildPictureRecord(r), back));
-    EXPECT_EQ(BuildPictureRecord(back), "-5 7 120 80 200");
-    for (const std::string line : {"1 2 3 4", "1 2 0 4 255", "1 2 3 4 5 6", ""}) {
-        EXPECT_FALSE(ParsePictureRecord(line, back)) << line;
+// ---- Picture records (kind 1)
+TEST(PictureRecordTest, FourteenAndThirteenFieldLines) {
+    struct Case {
+        const char* line;
+        bool read;
+        const char* written;  // what the values read are written back as
+    };
+    const Case cases[] = {
+        // Fourteen fields come back as they were.
+        {"-5,7,115,87,120,80,1.5,200,1,0,1,2,30,40", true, "-5,7,115,87,120,80,1.5,200,1,0,1,2,30,40"},
+        // Without preset placement the preset fields are written as zeros.
+        {"0,0,10,10,10,10,0,64,0,1,0,3,30,40", true, "0,0,10,10,10,10,0,64,0,1,0,0,0,0"},
+        // Thirteen fields: no flag B, so flag A and the preset fields sit one place earlier.
+        {"1,2,11,12,10,10,0.25,128,1,1,4,5,6", true, "1,2,11,12,10,10,0.25,128,0,1,1,4,5,6"},
+        // An empty field keeps its place and reads 0; nothing after it moves.
+        {"1,2,,12,10,10,,128,,1,1,4,5,6", true, "1,2,0,12,10,10,0,128,0,1,1,4,5,6"},
+        {"1,2,11,12,10,10,0,255,0,0,1,,5,", true, "1,2,11,12,10,10,0,255,0,0,1,0,5,0"},
+        // Other field counts are refused.
+        {"", false, ""},
+        {"1 2 3 4 5", false, ""},
+        {"1,2,3,4,5,6,7,8,9,10,11,12", false, ""},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", false, ""},
+    };
+    for (const Case& c : cases) {
+        PictureRecord r;
+        r.left = 99;
+        EXPECT_EQ(ParsePictureRecord(c.line, r), c.read) << c.line;
+        if (!c.read) {
+            EXPECT_EQ(r.left, 99) << "untouched: " << c.line;
+            continue;
+        }
+        EXPECT_EQ(BuildPictureRecord(r), c.written) << c.line;
+        PictureRecord again;
+        ASSERT_TRUE(ParsePictureRecord(BuildPictureRecord(r), again));
+        EXPECT_EQ(BuildPictureRecord(again), c.written) << "stable: " << c.line;
     }
+    PictureRecord shortForm;
+    ASSERT_TRUE(ParsePictureRecord("1,2,11,12,10,10,0.25,128,1,1,4,5,6", shortForm));
+    EXPECT_FALSE(shortForm.flagB);
+    EXPECT_TRUE(shortForm.flagA);
+    EXPECT_TRUE(shortForm.presetPlacement);
+    EXPECT_EQ(shortForm.presetIndex, 4);
+    EXPECT_EQ(shortForm.presetValue2, 6);
 }
 
 }  // namespace

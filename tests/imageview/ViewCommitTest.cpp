@@ -174,7 +174,7 @@ TEST_F(ViewCommitTest, AJobsTurnedPictureCarriesTheObjectsAsOneStep) {
     Open(Flat(40, 20, kBlue));
     CImageBuffer sticker = Flat(8, 4, kRed);
     ASSERT_TRUE(view.AddPictureObject(sticker, 0));
-    view.UpdateSelectedObject(1, "0 0 8 4 100");
+    view.UpdateSelectedObject(1, "0,0,8,4,8,4,0,100,0,0,0,0,0,0");
     CImageBuffer turned(view.GetImage());
     ASSERT_TRUE(CImageView::RotatePicture(turned, 180, 4, 2, true));
     const int steps = view.CanUndo() ? 1 : 0;

@@ -178,7 +178,7 @@ TEST_F(ViewRotateTest, ObjectsTurnTheirCentresWithThePictureAndStayUpright) {
     CImageBuffer sticker(8, 4);
     sticker.Fill(kGreen);
     ASSERT_TRUE(view.AddPictureObject(sticker, 0));
-    view.UpdateSelectedObject(1, "0 0 8 4 100");  // centre (4, 2)
+    view.UpdateSelectedObject(1, "0,0,8,4,8,4,0,100,0,0,0,0,0,0");  // centre (4, 2)
     ASSERT_EQ(view.ObjectLayer().At(0).rect, QRectF(0, 0, 8, 4));
 
     ASSERT_TRUE(view.RotateFree(180, 2, true));
