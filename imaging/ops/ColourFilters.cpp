@@ -241,8 +241,8 @@ bool CImageBuffer::Filter55(int mode, float amount, std::uint32_t argb) {
     return GraduatedFilter(*this, mode, amount, argb);
 }
 
-bool CImageBuffer::Filter8(int mode, std::uint32_t argb, float amount, int count) {
-    return ColourLayer(*this, mode, argb, amount, count);
+bool CImageBuffer::Filter8(int mode, std::uint32_t argb, float amount, int width) {
+    return ColourLayer(*this, mode, argb, amount, width);
 }
 
 bool CImageBuffer::Filter56(int cellHeight, int cellWidth, int levels, int grout, std::uint32_t argb,
