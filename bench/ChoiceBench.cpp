@@ -1,6 +1,6 @@
-// One benchmark per filter of the slider-and-choice and colour-button dialogs at its default on a 24-megapixel
-// picture (6000 x 4000) and on a screen-size preview (1920 x 1080): these dialogs preview on every change, so
-// a preview must answer in 100 ms.
+// One benchmark per filter of the slider-and-choice and colour-button dialogs at its default on a
+// 24-megapixel picture (6000 x 4000) and on a screen-size preview (1920 x 1080): these dialogs preview on
+// every change, so a preview must answer in 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <functional>

@@ -61,8 +61,8 @@ int AddChoiceRow(DialogTemplate& t, int labelId, int comboId, int y) {
 
 void AddButtons(DialogTemplate& t, int y, bool preview) {
     if (preview)
-        t.controls.push_back({"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10,
-                              WS_TABSTOP | BS_AUTOCHECKBOX});
+        t.controls.push_back(
+            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10, WS_TABSTOP | BS_AUTOCHECKBOX});
     t.controls.push_back({"BUTTON", IDOK, "OK", t.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
     t.controls.push_back({"BUTTON", IDCANCEL, "Cancel", t.cx - 57, y, 50, 14, WS_TABSTOP});
     t.cy = y + 21;
@@ -156,8 +156,8 @@ const DialogTemplate& EffectListTemplate() {
     using D = CEffectListDlg;
     static const DialogTemplate t = [] {
         DialogTemplate made{.id = D::IDD, .caption = "Quick Looks", .cx = 200};
-        made.controls.push_back({"LISTBOX", D::kListId, "", 7, 7, 186, 150,
-                                 WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY});
+        made.controls.push_back(
+            {"LISTBOX", D::kListId, "", 7, 7, 186, 150, WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY});
         AddButtons(made, 163, true);
         return made;
     }();
@@ -481,9 +481,9 @@ const MessageMap* CFilter59Dlg::GetMessageMap() const {
 
 namespace {
 
-const char* const kRowKeys[choice::kListRows] = {"Effects.Looks.Sepia", "Effects.Looks.Mono",
+const char* const kRowKeys[choice::kListRows] = {"Effects.Looks.Sepia",     "Effects.Looks.Mono",
                                                  "Effects.Looks.Cyanotype", "Effects.Looks.Warm",
-                                                 "Effects.Looks.Cool", "Effects.Looks.Faded"};
+                                                 "Effects.Looks.Cool",      "Effects.Looks.Faded"};
 const char* const kColumnKeys[choice::kListColumns] = {"Effects.Looks.Light", "Effects.Looks.Medium",
                                                        "Effects.Looks.Strong"};
 constexpr char kEntrySeparator[] = ", ";

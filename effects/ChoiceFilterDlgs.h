@@ -89,7 +89,13 @@ private:
 class CFilter45Dlg : public CImageToolDlg {
 public:
     static constexpr UINT IDD = 335;
-    enum : int { kChoiceId = 1199, kValueTextId = 1194, kSliderId = 1197, kLabelId = 1957, kChoiceLabelId = 1951 };
+    enum : int {
+        kChoiceId = 1199,
+        kValueTextId = 1194,
+        kSliderId = 1197,
+        kLabelId = 1957,
+        kChoiceLabelId = 1951
+    };
     static constexpr int kLow = 1;
     static constexpr int kHigh = 12;
     static constexpr int kDefault = 5;
@@ -171,7 +177,13 @@ private:
 class CFilter59Dlg : public CImageToolDlg {
 public:
     static constexpr UINT IDD = 276;
-    enum : int { kValueTextId = 1221, kSliderId = 1219, kChoiceId = 1199, kLabelId = 1965, kChoiceLabelId = 1951 };
+    enum : int {
+        kValueTextId = 1221,
+        kSliderId = 1219,
+        kChoiceId = 1199,
+        kLabelId = 1965,
+        kChoiceLabelId = 1951
+    };
     static constexpr int kLow = 2;
     static constexpr int kHigh = 40;
     static constexpr int kDefault = 20;

@@ -107,8 +107,8 @@ int AddComboRow(DialogTemplate& t, int labelId, int comboId, int y) {
 
 void AddButtons(DialogTemplate& t, int y, int leftButtonId, bool previewBox) {
     if (previewBox)
-        t.controls.push_back({"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10,
-                              WS_TABSTOP | BS_AUTOCHECKBOX});
+        t.controls.push_back(
+            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10, WS_TABSTOP | BS_AUTOCHECKBOX});
     if (leftButtonId)
         t.controls.push_back({"BUTTON", leftButtonId, "", t.cx - 165, y, 50, 14, WS_TABSTOP});
     t.controls.push_back({"BUTTON", IDOK, "OK", t.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
@@ -180,7 +180,8 @@ const DialogTemplate& Filter56Template() {
         made.controls.push_back({"COMBOBOX", D::kChoiceId, "", 90, y + 2, 75, 14, kComboStyle});
         made.controls.push_back({CColorButton::kClassName, D::kColorId, "", 169, y + 1, 50, 14, WS_TABSTOP});
         y += 24;
-        made.controls.push_back({"BUTTON", IDOK, "OK", made.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
+        made.controls.push_back(
+            {"BUTTON", IDOK, "OK", made.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
         made.controls.push_back({"BUTTON", IDCANCEL, "Cancel", made.cx - 57, y, 50, 14, WS_TABSTOP});
         made.cy = y + 21;
         return made;
@@ -706,9 +707,9 @@ BOOL CFilter56Dlg::OnInitDialog() {
     SetLabel(this, kLabel1Id, FilterKey(56, "Label1"));
     SetLabel(this, kLabel2Id, FilterKey(56, "Label2"));
     SetLabel(this, kLabel3Id, FilterKey(56, "Label3"));
-    SetWindowTextStr(GetDlgItem(kLabel4Id), EffectText(FilterKey(56, "Label4")) +
-                                                FormatString(EffectText("Effects.RangeFormat"), kLow4, kHigh4) +
-                                                kLabelSuffix);
+    SetWindowTextStr(GetDlgItem(kLabel4Id),
+                     EffectText(FilterKey(56, "Label4")) +
+                         FormatString(EffectText("Effects.RangeFormat"), kLow4, kHigh4) + kLabelSuffix);
     SetWindowTextStr(GetDlgItem(kLabel5Id), EffectText(FilterKey(56, "Pattern")) + " / " +
                                                 EffectText(FilterKey(56, "Colour")) + kLabelSuffix);
     initialising_ = false;

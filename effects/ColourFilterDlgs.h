@@ -149,8 +149,15 @@ private:
 class CFilter55Dlg : public CTypedSliderDlg {
 public:
     static constexpr UINT IDD = 402;
-    enum : int { kModeId = 2022, kSliderId = 2017, kEditId = 2018, kColorId = 1170, kLabelId = 2021,
-                 kColourLabelId = 2019, kModeLabelId = 2023 };
+    enum : int {
+        kModeId = 2022,
+        kSliderId = 2017,
+        kEditId = 2018,
+        kColorId = 1170,
+        kLabelId = 2021,
+        kColourLabelId = 2019,
+        kModeLabelId = 2023
+    };
     static constexpr int kLow = -99, kHigh = 99;
 
     CFilter55Dlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
@@ -252,13 +259,21 @@ class CFilter56Dlg : public CDialog {
 public:
     static constexpr UINT IDD = 344;
     enum : int {
-        kEdit1Id = 1193, kSpin1Id = 1511,
-        kEdit2Id = 1189, kSpin2Id = 1508,
-        kEdit3Id = 1196, kSpin3Id = 1514,
-        kEdit4Id = 1183, kSpin4Id = 1518,
+        kEdit1Id = 1193,
+        kSpin1Id = 1511,
+        kEdit2Id = 1189,
+        kSpin2Id = 1508,
+        kEdit3Id = 1196,
+        kSpin3Id = 1514,
+        kEdit4Id = 1183,
+        kSpin4Id = 1518,
         kColorId = 1501,
         kChoiceId = 1438,
-        kLabel1Id = 1961, kLabel2Id = 1962, kLabel3Id = 1964, kLabel4Id = 1963, kLabel5Id = 1616,
+        kLabel1Id = 1961,
+        kLabel2Id = 1962,
+        kLabel3Id = 1964,
+        kLabel4Id = 1963,
+        kLabel5Id = 1616,
     };
     static constexpr int kLow12 = 1, kHigh12 = 16;
     static constexpr int kLow3 = 1, kHigh3 = 32;

@@ -87,7 +87,8 @@ bool FrostedGlass(CImageBuffer& image, int grain, int size, bool horizontal, boo
             for (int x = 0; x < w; ++x) {
                 const int dx = horizontal ? int(std::lround(reach * noiseX.At(x))) : 0;
                 const int dy = vertical ? int(std::lround(reach * noiseY.At(x))) : 0;
-                const std::uint32_t from = source.GetRow(std::clamp(y + dy, 0, h - 1))[std::clamp(x + dx, 0, w - 1)];
+                const std::uint32_t from =
+                    source.GetRow(std::clamp(y + dy, 0, h - 1))[std::clamp(x + dx, 0, w - 1)];
                 out[x] = (from & 0x00FFFFFFu) | (out[x] & 0xFF000000u);
             }
         }

@@ -34,7 +34,8 @@ CImageBuffer Photo(int w, int h) {
     CImageBuffer image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h, b = x > w / 2 && y < h / 3 ? 230 : 90;
+            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h,
+                                b = x > w / 2 && y < h / 3 ? 230 : 90;
             image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
         }
     return image;
@@ -54,8 +55,8 @@ TEST(ChoiceTablesTest, ChoicesGiveFlagsAndEntriesGiveRowAndColumn) {
     struct FlagCase {
         int choice, a, b;
     };
-    for (const FlagCase& c : {FlagCase{0, 1, 1}, FlagCase{1, 1, 0}, FlagCase{2, 0, 1}, FlagCase{-1, 0, 1},
-                              FlagCase{3, 0, 1}}) {
+    for (const FlagCase& c :
+         {FlagCase{0, 1, 1}, FlagCase{1, 1, 0}, FlagCase{2, 0, 1}, FlagCase{-1, 0, 1}, FlagCase{3, 0, 1}}) {
         const choice::Flags flags = choice::FlagsOfChoice(c.choice);
         EXPECT_EQ(flags.a, c.a) << c.choice;
         EXPECT_EQ(flags.b, c.b) << c.choice;
@@ -63,8 +64,8 @@ TEST(ChoiceTablesTest, ChoicesGiveFlagsAndEntriesGiveRowAndColumn) {
     struct EntryCase {
         int index, row, column;
     };
-    for (const EntryCase& c : {EntryCase{0, 0, 0}, EntryCase{2, 0, 2}, EntryCase{3, 1, 0}, EntryCase{16, 5, 1},
-                               EntryCase{17, 5, 2}}) {
+    for (const EntryCase& c : {EntryCase{0, 0, 0}, EntryCase{2, 0, 2}, EntryCase{3, 1, 0},
+                               EntryCase{16, 5, 1}, EntryCase{17, 5, 2}}) {
         const choice::ListEntry entry = choice::EntryOfIndex(c.index);
         EXPECT_EQ(entry.row, c.row) << c.index;
         EXPECT_EQ(entry.column, c.column) << c.index;
@@ -235,7 +236,8 @@ TEST_F(ChoiceFilterDlgsTest, Screenshots) {
     CFilter41Dlg glass(nullptr, 0, 0);
     RunDialog(glass, [&] { EXPECT_TRUE(wintest::GrabToPng(&glass, shots + "/effects-filter41.png")); });
     CFilter45Dlg engraving(nullptr, 0, 0);
-    RunDialog(engraving, [&] { EXPECT_TRUE(wintest::GrabToPng(&engraving, shots + "/effects-filter45.png")); });
+    RunDialog(engraving,
+              [&] { EXPECT_TRUE(wintest::GrabToPng(&engraving, shots + "/effects-filter45.png")); });
     CFilter46Dlg edges(nullptr, 0, 0);
     RunDialog(edges, [&] { EXPECT_TRUE(wintest::GrabToPng(&edges, shots + "/effects-filter46.png")); });
     CFilter59Dlg glow(nullptr, 0, 0);

@@ -40,7 +40,8 @@ CImageBuffer Photo(int w, int h) {
     CImageBuffer image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h, b = x > w / 2 && y < h / 3 ? 230 : 90;
+            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h,
+                                b = x > w / 2 && y < h / 3 ? 230 : 90;
             image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
         }
     return image;
@@ -63,13 +64,20 @@ TEST(ColourTablesTest, PositionConversionsRoundAndHoldToTheRange) {
         int position;
     };
     const Case cases[] = {
-        {&CFilter70Dlg::Position1, 0.5, 50},    {&CFilter70Dlg::Position1, 0.005, 10},
-        {&CFilter70Dlg::Position1, 1.5, 100},   {&CFilter70Dlg::Position1, 0.345, 35},
-        {&CFilter70Dlg::Position2, 1.2, 120},   {&CFilter70Dlg::Position2, 0.0, 100},
-        {&CFilter70Dlg::Position2, 9.0, 200},   {&CFilter70Dlg::Position3, -0.7, -50},
-        {&CFilter70Dlg::Position3, -0.125, -13}, {&CFilter70Dlg::Position3, 0.5, 50},
-        {&CFilter55Dlg::AmountPosition, 0.5, 50}, {&CFilter55Dlg::AmountPosition, -2.0, -99},
-        {&CFilter55Dlg::AmountPosition, 0.994, 99}, {&CFilter55Dlg::AmountPosition, 1e12, 99},
+        {&CFilter70Dlg::Position1, 0.5, 50},
+        {&CFilter70Dlg::Position1, 0.005, 10},
+        {&CFilter70Dlg::Position1, 1.5, 100},
+        {&CFilter70Dlg::Position1, 0.345, 35},
+        {&CFilter70Dlg::Position2, 1.2, 120},
+        {&CFilter70Dlg::Position2, 0.0, 100},
+        {&CFilter70Dlg::Position2, 9.0, 200},
+        {&CFilter70Dlg::Position3, -0.7, -50},
+        {&CFilter70Dlg::Position3, -0.125, -13},
+        {&CFilter70Dlg::Position3, 0.5, 50},
+        {&CFilter55Dlg::AmountPosition, 0.5, 50},
+        {&CFilter55Dlg::AmountPosition, -2.0, -99},
+        {&CFilter55Dlg::AmountPosition, 0.994, 99},
+        {&CFilter55Dlg::AmountPosition, 1e12, 99},
         {&CFilter55Dlg::AmountPosition, std::nan(""), -99},
     };
     for (const Case& c : cases)
@@ -290,7 +298,8 @@ TEST_F(ColourFilterDlgsTest, Screenshots) {
     CFilter70Dlg toned(nullptr, 0, 0);
     RunDialog(toned, [&] { EXPECT_TRUE(wintest::GrabToPng(&toned, shots + "/effects-filter70.png")); });
     CFilter55Dlg graduated(nullptr, 0, 0);
-    RunDialog(graduated, [&] { EXPECT_TRUE(wintest::GrabToPng(&graduated, shots + "/effects-filter55.png")); });
+    RunDialog(graduated,
+              [&] { EXPECT_TRUE(wintest::GrabToPng(&graduated, shots + "/effects-filter55.png")); });
     CFilter8Dlg layer(nullptr, 0, 0);
     RunDialog(layer, [&] { EXPECT_TRUE(wintest::GrabToPng(&layer, shots + "/effects-filter8.png")); });
     CFilter56Dlg tiles(nullptr, 0, 0);
