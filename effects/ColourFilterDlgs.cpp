@@ -578,14 +578,29 @@ void CFilter8Dlg::OnModeChanged() {
 }
 
 void CFilter8Dlg::OnCountChanged() {
-    // Typed or stepped by the arrows; the text the program sets at opening is not a change.
-    if (!HasFocus(&countEdit) && !HasFocus(&countSpin))
-        return;
+    // Typed; the text the program sets at opening is not a change, and the arrows report by their scroll.
+    if (HasFocus(&countEdit))
+        TakeCount();
+}
+
+void CFilter8Dlg::TakeCount() {
     const int typed = Clamp(GetWindowInt(&countEdit), kCountLow, kCountHigh);
     if (typed == count)
         return;
     count = typed;
     UpdatePreview();
+}
+
+void CFilter8Dlg::OnCountLeft() {
+    if (GetWindowTextStr(&countEdit) != IntToString(count))
+        countSpin.SetPos32(count);
+}
+
+void CFilter8Dlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (reinterpret_cast<CWnd*>(bar) == &countSpin)
+        TakeCount();
+    else
+        CImageToolDlg::OnVScroll(code, pos, bar);
 }
 
 void CFilter8Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
@@ -617,6 +632,7 @@ const MessageMap* CFilter8Dlg::GetMessageMap() const {
                                 {
                                     on::CbnSelChange(kModeId, &CFilter8Dlg::OnModeChanged),
                                     on::EnChange(kCountId, &CFilter8Dlg::OnCountChanged),
+                                    on::EnKillFocus(kCountId, &CFilter8Dlg::OnCountLeft),
                                     on::BnClicked(kPreviewId, &CFilter8Dlg::OnPreviewBoxClicked),
                                     on::Registered(ColourChangedMessage(), &CFilter8Dlg::OnColourChanged),
                                 });

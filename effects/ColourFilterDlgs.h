@@ -226,6 +226,8 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    // The width's arrows.
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     const MessageMap* GetMessageMap() const override;
 
     int mode = colour::kDefaultMode8;
@@ -248,6 +250,9 @@ private:
     void UpdatePreview();
     void OnModeChanged();
     void OnCountChanged();
+    void TakeCount();
+    // The box shows the width taken once it loses the focus, so its arrows step from there.
+    void OnCountLeft();
     void OnPreviewBoxClicked() { OnPreviewClicked(); }
     LRESULT OnColourChanged(WPARAM id, LPARAM);
 };

@@ -236,13 +236,19 @@ TEST_F(ColourFilterDlgsTest, ColourLayerStoresEachChangeAtOnceAndShowsTheModeInL
         EXPECT_EQ(dialog.count, 0);
         Retype(&dialog.countEdit, "2000");
         EXPECT_EQ(dialog.count, 1024);
+        // The down arrow steps the width with the focus elsewhere.
+        dialog.slider.SetFocus();
+        RECT arrows{};
+        dialog.countSpin.GetClientRect(&arrows);
+        wintest::Click(&dialog.countSpin, POINT{arrows.right / 2, arrows.bottom - 2});
+        EXPECT_EQ(dialog.count, 1023);
         wintest::Click(dialog.GetDlgItem(IDCANCEL));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(settings->Filter8Choice, 1) << "kept after Cancel";
     EXPECT_TRUE(Same(view.picture, source));
     CImageBuffer expected = source;
-    expected.Filter8(1, 0xFF0080FFu, 0.40f, 1024);
+    expected.Filter8(1, 0xFF0080FFu, 0.40f, 1023);
     EXPECT_TRUE(Same(dialog.resultImage, expected));
 
     CFilter8Dlg without(nullptr, 0, 0);
