@@ -79,7 +79,7 @@ TEST(ColourFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         {"Filter55 1, -0.99, red", [](CImageBuffer& i) { return i.Filter55(1, -0.99f, kRed); }},
         {"Filter8 overlay 0.5", [](CImageBuffer& i) { return i.Filter8(2, kWhite, 0.5f, 0); }},
         {"Filter8 multiply 1.8", [](CImageBuffer& i) { return i.Filter8(1, kSepia, 1.8f, 0); }},
-        {"Filter8 screen 0.05 whole", [](CImageBuffer& i) { return i.Filter8(0, kRed, 0.3f, 0); }},
+        {"Filter8 screen 0.3 all over", [](CImageBuffer& i) { return i.Filter8(0, kRed, 0.3f, 0); }},
         {"Filter8 soft light edges 1024", [](CImageBuffer& i) { return i.Filter8(3, kRed, 1.0f, 1024); }},
         {"Filter56 defaults", [](CImageBuffer& i) { return i.Filter56(4, 4, 8, 16, kWhite, 0); }},
         {"Filter56 1, 1, 1, 0, dots", [](CImageBuffer& i) { return i.Filter56(1, 1, 1, 0, kRed, 1); }},
