@@ -233,7 +233,7 @@ public:
     bool ApplyPreset(int column, int rowParam);
     bool Filter70(float tone, float contrast, float brightness, std::uint32_t argb);
     bool Filter55(int mode, float amount, std::uint32_t argb);
-    bool Filter8(int mode, std::uint32_t argb, float amount, int count);
+    bool Filter8(int mode, std::uint32_t argb, float amount, int width);
     bool Filter56(int cellHeight, int cellWidth, int levels, int grout, std::uint32_t argb, int style);
 
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very

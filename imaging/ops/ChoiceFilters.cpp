@@ -38,16 +38,36 @@ inline float Smooth(float t) {
     return t * t * (3 - 2 * t);
 }
 
-// Value noise: the lattice values of cells `cell` pixels wide, blended smoothly between the corners.
-inline float CellNoise(int x, int y, int cell, std::uint32_t channel) {
-    if (cell <= 1)
-        return LatticeNoise(x, y, channel);
-    const int cx = x / cell, cy = y / cell;
-    const float fx = Smooth(float(x - cx * cell) / cell), fy = Smooth(float(y - cy * cell) / cell);
-    const float a = LatticeNoise(cx, cy, channel), b = LatticeNoise(cx + 1, cy, channel);
-    const float c = LatticeNoise(cx, cy + 1, channel), d = LatticeNoise(cx + 1, cy + 1, channel);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
-}
+// Value noise along one row: the lattice values of cells `cell` pixels wide, blended smoothly between the
+// corners. The corners are looked up once per cell, not once per pixel.
+class RowNoise {
+public:
+    RowNoise(int y, int cell, std::uint32_t channel) : cell_(std::max(cell, 1)), channel_(channel) {
+        cy_ = y / cell_;
+        fy_ = cell_ > 1 ? Smooth(float(y - cy_ * cell_) / cell_) : 0.0f;
+    }
+    float At(int x) {
+        if (cell_ <= 1)
+            return LatticeNoise(x, cy_, channel_);
+        const int cx = x / cell_;
+        if (cx != cx_) {
+            cx_ = cx;
+            const float a = LatticeNoise(cx, cy_, channel_), b = LatticeNoise(cx + 1, cy_, channel_);
+            const float c = LatticeNoise(cx, cy_ + 1, channel_), d = LatticeNoise(cx + 1, cy_ + 1, channel_);
+            left_ = a + (c - a) * fy_;
+            span_ = (b + (d - b) * fy_) - left_;
+        }
+        return left_ + span_ * Smooth(float(x - cx * cell_) / cell_);
+    }
+
+private:
+    int cell_;
+    std::uint32_t channel_;
+    int cy_ = 0;
+    float fy_ = 0;
+    int cx_ = -1;
+    float left_ = 0, span_ = 0;  // the cell's left edge at this row, and the rise to its right edge
+};
 
 // Frosted glass: every pixel is taken from a neighbour up to size - 1 pixels away, horizontally and/or
 // vertically, its alpha kept; grain is the size of the glass's ripples (1: fine frost, 12: broad waves).
@@ -63,10 +83,12 @@ bool FrostedGlass(CImageBuffer& image, int grain, int size, bool horizontal, boo
     ParallelRows(h, w, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint32_t* out = image.GetRow(y);
+            RowNoise noiseX(y, cell, 1), noiseY(y, cell, 2);
             for (int x = 0; x < w; ++x) {
-                const int dx = horizontal ? int(std::lround(reach * CellNoise(x, y, cell, 1))) : 0;
-                const int dy = vertical ? int(std::lround(reach * CellNoise(x, y, cell, 2))) : 0;
-                const std::uint32_t from = source.GetRow(std::clamp(y + dy, 0, h - 1))[std::clamp(x + dx, 0, w - 1)];
+                const int dx = horizontal ? int(std::lround(reach * noiseX.At(x))) : 0;
+                const int dy = vertical ? int(std::lround(reach * noiseY.At(x))) : 0;
+                const std::uint32_t from =
+                    source.GetRow(std::clamp(y + dy, 0, h - 1))[std::clamp(x + dx, 0, w - 1)];
                 out[x] = (from & 0x00FFFFFFu) | (out[x] & 0xFF000000u);
             }
         }

@@ -1,5 +1,5 @@
-// Filters of the colour-button dialogs: toned print, graduated colour filter, colour layer in a blend mode and
-// tile mosaic with grout.
+// Filters of the colour-button dialogs: toned print, graduated colour filter, colour layer in a blend mode
+// and tile mosaic with grout.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,7 +24,8 @@ bool Empty(const char* what) {
 // The colour channels of 0xAARRGGBB in the pixels' byte order B, G, R.
 struct Colour {
     float c[3];
-    explicit Colour(std::uint32_t argb) : c{float(argb & 0xFF), float(argb >> 8 & 0xFF), float(argb >> 16 & 0xFF)} {}
+    explicit Colour(std::uint32_t argb)
+        : c{float(argb & 0xFF), float(argb >> 8 & 0xFF), float(argb >> 16 & 0xFF)} {}
 };
 
 inline float Luma(const float* bgr) {
@@ -50,7 +51,8 @@ bool TonedPrint(CImageBuffer& image, float tone, float contrast, float brightnes
     // One table of 256 greys: the grey after contrast and brightness, and its toned colour.
     std::uint8_t table[256][3];
     for (int v = 0; v < 256; ++v) {
-        const float g = std::clamp(((v / 255.0f - 0.5f) * contrast + 0.5f + brightness) * 255.0f, 0.0f, 255.0f);
+        const float g =
+            std::clamp(((v / 255.0f - 0.5f) * contrast + 0.5f + brightness) * 255.0f, 0.0f, 255.0f);
         float t[3];
         for (int k = 0; k < 3; ++k)
             t[k] = colour.c[k] + g - colourLuma;
@@ -116,15 +118,15 @@ bool GraduatedFilter(CImageBuffer& image, int mode, float amount, std::uint32_t 
 // 2 overlay, 3 soft light.
 inline float BlendChannel(int mode, float base, float layer) {
     switch (mode) {
-    case 0:
-        return 1 - (1 - base) * (1 - layer);
-    case 1:
-        return base * layer;
-    case 2:
-        return base < 0.5f ? 2 * base * layer : 1 - 2 * (1 - base) * (1 - layer);
-    default:
-        return layer < 0.5f ? base - (1 - 2 * layer) * base * (1 - base)
-                            : base + (2 * layer - 1) * (std::sqrt(base) - base);
+        case 0:
+            return 1 - (1 - base) * (1 - layer);
+        case 1:
+            return base * layer;
+        case 2:
+            return base < 0.5f ? 2 * base * layer : 1 - 2 * (1 - base) * (1 - layer);
+        default:
+            return layer < 0.5f ? base - (1 - 2 * layer) * base * (1 - base)
+                                : base + (2 * layer - 1) * (std::sqrt(base) - base);
     }
 }
 
@@ -217,7 +219,8 @@ bool TileMosaic(CImageBuffer& image, int cellHeight, int cellWidth, int levels, 
                     else
                         inside = edge - std::abs(v);
                     const float pixel = 1.0f / float(style == 2 ? ch : std::min(cw, ch));
-                    const float cover = gap == 0 && style != 1 ? 1.0f : std::clamp(inside / pixel + 0.5f, 0.0f, 1.0f);
+                    const float cover =
+                        gap == 0 && style != 1 ? 1.0f : std::clamp(inside / pixel + 0.5f, 0.0f, 1.0f);
                     for (int c = 0; c < 3; ++c)
                         px[c] = ToByte(colour.c[c] + (means[std::size_t(cx) * 3 + c] - colour.c[c]) * cover);
                 }
@@ -241,8 +244,8 @@ bool CImageBuffer::Filter55(int mode, float amount, std::uint32_t argb) {
     return GraduatedFilter(*this, mode, amount, argb);
 }
 
-bool CImageBuffer::Filter8(int mode, std::uint32_t argb, float amount, int count) {
-    return ColourLayer(*this, mode, argb, amount, count);
+bool CImageBuffer::Filter8(int mode, std::uint32_t argb, float amount, int width) {
+    return ColourLayer(*this, mode, argb, amount, width);
 }
 
 bool CImageBuffer::Filter56(int cellHeight, int cellWidth, int levels, int grout, std::uint32_t argb,

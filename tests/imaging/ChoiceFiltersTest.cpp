@@ -26,7 +26,9 @@ struct Setting {
 std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
     CImageBuffer one(1, 1);
     one.SetPixel(0, 0, 0xC0804020u);
-    return {{"1x1", one}, {"7x5 positions", PositionPicture(7, 5)}, {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
+    return {{"1x1", one},
+            {"7x5 positions", PositionPicture(7, 5)},
+            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
 }
 
 bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {

@@ -28,7 +28,9 @@ struct Setting {
 std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
     CImageBuffer one(1, 1);
     one.SetPixel(0, 0, 0xC0804020u);
-    return {{"1x1", one}, {"7x5 positions", PositionPicture(7, 5)}, {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
+    return {{"1x1", one},
+            {"7x5 positions", PositionPicture(7, 5)},
+            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
 }
 
 bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
@@ -70,17 +72,19 @@ TEST(ColourFiltersTest, NeutralValuesGiveTheInputByteForByte) {
 TEST(ColourFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
     const std::vector<Setting> settings = {
         {"Filter70 defaults", [](CImageBuffer& i) { return i.Filter70(0.5f, 1.2f, 0.0f, kWhite); }},
-        {"Filter70 0.1, 1, -0.5, sepia", [](CImageBuffer& i) { return i.Filter70(0.1f, 1.0f, -0.5f, kSepia); }},
+        {"Filter70 0.1, 1, -0.5, sepia",
+         [](CImageBuffer& i) { return i.Filter70(0.1f, 1.0f, -0.5f, kSepia); }},
         {"Filter70 1, 2, 0.5, red", [](CImageBuffer& i) { return i.Filter70(1.0f, 2.0f, 0.5f, kRed); }},
         {"Filter55 0, 0.5, white", [](CImageBuffer& i) { return i.Filter55(0, 0.5f, kWhite); }},
         {"Filter55 1, -0.99, red", [](CImageBuffer& i) { return i.Filter55(1, -0.99f, kRed); }},
         {"Filter8 overlay 0.5", [](CImageBuffer& i) { return i.Filter8(2, kWhite, 0.5f, 0); }},
         {"Filter8 multiply 1.8", [](CImageBuffer& i) { return i.Filter8(1, kSepia, 1.8f, 0); }},
-        {"Filter8 screen 0.05 whole", [](CImageBuffer& i) { return i.Filter8(0, kRed, 0.3f, 0); }},
+        {"Filter8 screen 0.3 all over", [](CImageBuffer& i) { return i.Filter8(0, kRed, 0.3f, 0); }},
         {"Filter8 soft light edges 1024", [](CImageBuffer& i) { return i.Filter8(3, kRed, 1.0f, 1024); }},
         {"Filter56 defaults", [](CImageBuffer& i) { return i.Filter56(4, 4, 8, 16, kWhite, 0); }},
         {"Filter56 1, 1, 1, 0, dots", [](CImageBuffer& i) { return i.Filter56(1, 1, 1, 0, kRed, 1); }},
-        {"Filter56 16, 16, 32, 64, rows", [](CImageBuffer& i) { return i.Filter56(16, 16, 32, 64, kRed, 2); }},
+        {"Filter56 16, 16, 32, 64, rows",
+         [](CImageBuffer& i) { return i.Filter56(16, 16, 32, 64, kRed, 2); }},
     };
     const CImageBuffer photo = PhotoPicture(64, 48);
     for (const Setting& s : settings) {
@@ -194,9 +198,9 @@ TEST(ColourFiltersTest, TileMosaicSetsFlatTilesInGrout) {
         SCOPED_TRACE(testing::Message() << "style " << style);
         CImageBuffer image = Flat(32, 32, 0xFF000000u);
         ASSERT_TRUE(image.Filter56(8, 8, 8, 48, kWhite, style));
-        EXPECT_EQ(image.GetPixel(4, 4), 0xFF000000u);   // a tile's middle
-        EXPECT_EQ(image.GetPixel(4, 0), 0xFFFFFFFFu);   // its top edge is grout
-        EXPECT_EQ(image.GetPixel(0, 0), 0xFFFFFFFFu);   // and its corner
+        EXPECT_EQ(image.GetPixel(4, 4), 0xFF000000u);  // a tile's middle
+        EXPECT_EQ(image.GetPixel(4, 0), 0xFFFFFFFFu);  // its top edge is grout
+        EXPECT_EQ(image.GetPixel(0, 0), 0xFFFFFFFFu);  // and its corner
     }
     // Cell width and height are the second and first values.
     CImageBuffer stripes(8, 8);
