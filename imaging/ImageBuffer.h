@@ -216,6 +216,22 @@ public:
     // Look-up tables of the curves' second and third modes; a null table is skipped.
     bool ApplyToneCurves(int flag, const std::uint8_t* tableA, const std::uint8_t* tableB);
 
+    // ---- Preset, channel and region effects (ops/ChannelEffects.cpp, ops/RegionBlend.cpp; ops/README.md)
+    // Sharpening by the detail above a blur of radius x 2 pixels, raised by amount (0..10; 0 or a radius of
+    // 0 neutral); mode 0 every colour channel, 1 the luma, 2 the luma with halos held back.
+    bool ApplyTwoFactors(float amount, float radius, int mode);
+    // kind 3 glow, 4 mist, 5 dark glow (imaging/PresetTables.h): value 0..100 the layer's brightness or
+    // share, strength its blur (x 3 pixels, 0..40), amount 0..100 percent (0 neutral; mist also needs
+    // value 0). False for another kind.
+    bool ApplyChannelOp(int kind, int value, float strength, int amount);
+    // Lays other (the same size) into the picture through a soft mask of a shape around the centre (0..1 of
+    // the width and height): 0 above and 1 left of the centre, softened over b; 2 a circle, 3 an ellipse
+    // and 4 a rectangle of size a softened over b; 7 the outside of an ellipse rising from a to b. A mask
+    // covering nothing leaves the picture, one covering all gives other byte for byte.
+    bool BlendRegion(const CImageBuffer& other, int shape, float centreX, float centreY, float a, float b);
+    // A named colour look ("warm", "cool", "vivid", "mono", "sepia") mixed in by amount 0..1 (0 neutral).
+    bool ApplyNamedStep(const std::string& name, float amount);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.
