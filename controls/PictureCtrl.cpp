@@ -78,6 +78,8 @@ void CPictureCtrl::MakeDisplayCopy() {
         display = source;
     else
         source.MakeThumbnail(width, height, display);
+    if (markerByFraction)
+        PlaceMarkerAtFraction();
 }
 
 RECT CPictureCtrl::GetImageRect() const {
@@ -112,6 +114,41 @@ void CPictureCtrl::SetMarker(float x, float y) {
     markerX = x;
     markerY = y;
     markerShown = true;
+    markerByFraction = false;
+    if (display.IsValid()) {
+        fractionX = std::clamp((x + 0.5f) / display.GetWidth(), 0.0f, 1.0f);
+        fractionY = std::clamp((y + 0.5f) / display.GetHeight(), 0.0f, 1.0f);
+    }
+    if (m_hWnd)
+        Invalidate();
+}
+
+// ---- the marker in fractions
+
+void CPictureCtrl::SetMarkerPoint(float x, float y) {
+    fractionX = std::clamp(x, 0.0f, 1.0f);
+    fractionY = std::clamp(y, 0.0f, 1.0f);
+    markerByFraction = true;
+    markerShown = true;
+    PlaceMarkerAtFraction();
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CPictureCtrl::PlaceMarkerAtFraction() {
+    markerX = display.IsValid() ? std::min(fractionX * display.GetWidth(), display.GetWidth() - 1.0f) : 0.0f;
+    markerY = display.IsValid() ? std::min(fractionY * display.GetHeight(), display.GetHeight() - 1.0f) : 0.0f;
+}
+
+void CPictureCtrl::EnableMarker() {
+    markerEnabled = true;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CPictureCtrl::DisableMarker() {
+    markerEnabled = false;
+    dragging = false;
     if (m_hWnd)
         Invalidate();
 }
@@ -146,8 +183,9 @@ void CPictureCtrl::OnPaint() {
     if (markerShown) {
         graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         const float cx = image.left + markerX, cy = image.top + markerY;
-        Gdiplus::Pen dark(Gdiplus::Color(255, 0, 0, 0), 3.0f);
-        Gdiplus::Pen light(Gdiplus::Color(255, 255, 255, 255), 1.0f);
+        const BYTE alpha = markerEnabled ? 255 : 110;
+        Gdiplus::Pen dark(Gdiplus::Color(alpha, 0, 0, 0), 3.0f);
+        Gdiplus::Pen light(Gdiplus::Color(alpha, 255, 255, 255), 1.0f);
         for (Gdiplus::Pen* pen : {&dark, &light}) {
             graphics.DrawEllipse(pen, cx - 6.0f, cy - 6.0f, 12.0f, 12.0f);
             graphics.DrawLine(pen, cx - 10.0f, cy, cx - 3.0f, cy);
@@ -169,13 +207,15 @@ void CPictureCtrl::MoveMarkerTo(CPoint point) {
     const float y = static_cast<float>(std::clamp<LONG>(point.y - image.top, 0, display.GetHeight() - 1));
     if (markerShown && x == markerX && y == markerY)
         return;
+    const bool byFraction = markerByFraction;
     SetMarker(x, y);
+    markerByFraction = byFraction;
     Notify(kMarkerMovedEvent, PointText(x, y));
 }
 
 void CPictureCtrl::OnLButtonDown(UINT flags, CPoint point) {
     SetFocus();
-    if (markerShown && display.IsValid()) {
+    if (markerShown && markerEnabled && display.IsValid()) {
         dragging = true;
         SetCapture();
         MoveMarkerTo(point);

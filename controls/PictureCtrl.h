@@ -61,6 +61,18 @@ public:
     bool HasMarker() const { return markerShown; }
     void HideMarker();
 
+    // ---- The marker as a point of the picture in fractions (0..1 across and down; 0.5 the middle): it keeps
+    // its place on the picture when the display copy is remade. A disabled marker is drawn faded and does
+    // not follow the mouse.
+    void SetMarkerPoint(float x, float y);
+    void GetMarkerPoint(float& x, float& y) const {
+        x = fractionX;
+        y = fractionY;
+    }
+    void EnableMarker();
+    void DisableMarker();
+    bool IsMarkerEnabled() const { return markerEnabled; }
+
     void SetListener(IEventListener* eventListener) { listener = eventListener; }
     IEventListener* listener = nullptr;
 
@@ -90,4 +102,10 @@ private:
     float markerY = 0;
     bool markerShown = false;
     bool dragging = false;
+    // The marker point in fractions of the display picture, and whether it was set that way.
+    void PlaceMarkerAtFraction();
+    float fractionX = 0.5f;
+    float fractionY = 0.5f;
+    bool markerByFraction = false;
+    bool markerEnabled = true;
 };

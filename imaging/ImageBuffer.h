@@ -232,6 +232,20 @@ public:
     // A named colour look ("warm", "cool", "vivid", "mono", "sepia") mixed in by amount 0..1 (0 neutral).
     bool ApplyNamedStep(const std::string& name, float amount);
 
+    // ---- Slider-and-choice and colour filters (ops/ChoiceFilters.cpp, ops/ColourFilters.cpp; effects in
+    // ops/README.md). In place, size and alpha kept, edges clamped, deterministic; false on an empty picture.
+    // Flags a and b pick the directions: a horizontal, b vertical. Colours are opaque 0xAARRGGBB values.
+    bool Filter41(int grain, int size, int a, int b);
+    bool Filter45(int size, int a, int b);
+    bool Filter46(bool neon, int width, int strength, int mode);
+    bool Filter59(int size, bool overlay);
+    // column 0..2 (light, medium, strong) of the quick look rowParam (the groups of imaging::ApplyEffectPreset).
+    bool ApplyPreset(int column, int rowParam);
+    bool Filter70(float tone, float contrast, float brightness, std::uint32_t argb);
+    bool Filter55(int mode, float amount, std::uint32_t argb);
+    bool Filter8(int mode, std::uint32_t argb, float amount, int count);
+    bool Filter56(int cellHeight, int cellWidth, int levels, int grout, std::uint32_t argb, int style);
+
     // Drawing through the GDI+ layer (ImageDrawing.cpp). GetBitmap gives a 32-bit ARGB bitmap over these very
     // pixels, owned by the buffer and valid until the picture changes size or is replaced; drawing on it
     // changes the picture. Null when empty. The flag is accepted for the callers' constant.
