@@ -100,16 +100,6 @@ std::uint32_t SeedNow() {
 
 }  // namespace
 
-float MarkerToFraction(float marker, int displaySize) {
-    if (displaySize <= 1)
-        return kCentre;
-    return std::clamp(marker / (displaySize - 1), 0.0f, 1.0f);
-}
-
-float FractionToMarker(float fraction, int displaySize) {
-    return std::clamp(fraction, 0.0f, 1.0f) * std::max(0, displaySize - 1);
-}
-
 Filter35Arguments ComputeFilter35Arguments(int width, int height, float centreX, float centreY,
                                            int sizePercent, int opacityPercent, COLORREF colour) {
     Filter35Arguments a;
@@ -141,18 +131,13 @@ void CPointFilterDlg::InitPicture() {
 void CPointFilterDlg::PlaceMarker(float x, float y) {
     centreX = x;
     centreY = y;
-    picture.SetMarker(FractionToMarker(x, smallSource.GetWidth()),
-                      FractionToMarker(y, smallSource.GetHeight()));
+    picture.SetMarkerPoint(x, y);
 }
 
 void CPointFilterDlg::OnEvent(CWnd* sender, const std::string& event, const std::string&) {
     if (sender != &picture || event != CPictureCtrl::kMarkerMovedEvent)
         return;
-    float x = 0;
-    float y = 0;
-    picture.GetMarker(x, y);
-    centreX = MarkerToFraction(x, smallSource.GetWidth());
-    centreY = MarkerToFraction(y, smallSource.GetHeight());
+    picture.GetMarkerPoint(centreX, centreY);
     UpdatePreview();
 }
 

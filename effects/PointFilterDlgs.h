@@ -11,10 +11,6 @@
 #include "platform/window/ControlsRange.h"
 #include "services/ColorButton.h"
 
-// The marker's place as fractions 0..1 of the picture (the marker itself is in display-picture pixels).
-float MarkerToFraction(float marker, int displaySize);
-float FractionToMarker(float fraction, int displaySize);
-
 // What CFilter35Dlg passes to Filter35 on a picture of width x height.
 struct Filter35Arguments {
     int x = 0;

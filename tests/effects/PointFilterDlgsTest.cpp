@@ -1,5 +1,5 @@
-// The point filters: the sparkle's arguments from the dialog's values, the marker's fractions, the picked
-// point recomputing the view and the thumbnail, and the sparkle's settings and seed.
+// The point filters: the sparkle's arguments from the dialog's values, the picked point recomputing the view
+// and the thumbnail, and the sparkle's settings and seed.
 #include <filesystem>
 
 #include "common/AppSettings.h"
@@ -32,16 +32,6 @@ TEST(PointFilterArgumentsTest, SizeAlphaAndPointFollowThePicture) {
     }
     EXPECT_EQ(ComputeFilter35Arguments(10, 10, 0, 0, 10, 100, RGB(1, 2, 3)).argb, 0xFF010203u)
         << "red is the colour's low byte";
-}
-
-TEST(PointFilterArgumentsTest, MarkerPixelsAndFractionsMapBothWays) {
-    EXPECT_FLOAT_EQ(FractionToMarker(0.5f, 101), 50.0f);
-    EXPECT_FLOAT_EQ(MarkerToFraction(100.0f, 101), 1.0f);
-    EXPECT_FLOAT_EQ(MarkerToFraction(0.0f, 101), 0.0f);
-    EXPECT_FLOAT_EQ(MarkerToFraction(500.0f, 101), 1.0f) << "held to the picture";
-    EXPECT_FLOAT_EQ(MarkerToFraction(0.0f, 1), 0.5f) << "a one-pixel thumbnail has only its middle";
-    for (float f : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
-        EXPECT_NEAR(MarkerToFraction(FractionToMarker(f, 77), 77), f, 1e-6);
 }
 
 class PointFilterDlgsTest : public EffectsTest {
@@ -97,8 +87,9 @@ TEST_F(PointFilterDlgsTest, TheSpotlightFollowsThePickedPointOnTheViewAndTheThum
                             EXPECT_FLOAT_EQ(dialog.centreX, 0.5f);
                             EXPECT_FLOAT_EQ(dialog.amount, 0.3f);
                             float mx = 0, my = 0;
-                            dialog.picture.GetMarker(mx, my);
-                            EXPECT_NEAR(mx, (thumb.GetWidth() - 1) * 0.5f, 0.01f);
+                            dialog.picture.GetMarkerPoint(mx, my);
+                            EXPECT_FLOAT_EQ(mx, 0.5f);
+                            EXPECT_FLOAT_EQ(my, 0.5f);
 
                             wintest::Click(&dialog.previewBox);
                             EXPECT_EQ(view.LastShown(), source.GetPixel(0, 0));
