@@ -102,6 +102,7 @@ BOOL CEffect336Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
     editPending = false;
     endAfterJob_ = false;
+    previewAgain_ = false;
     const CAppSettings* settings = CAppSettings::GetInstance(true);
     value1 = Truncated(settings->Effect336Value1 * kScale, 1, kHigh1);
     value2 = Truncated(settings->Effect336Value2 * kScale, 1, kHigh2);
@@ -140,6 +141,11 @@ void CEffect336Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
+    if (jobRunner.IsRunning() || IsProgressShown()) {
+        // The running job owns the result: preview the new values once it is done.
+        previewAgain_ = true;
+        return;
+    }
     BeginJob();
     resultImage.CopyFrom(sourceImage);
     StartJob(GetValue1(), GetValue2());
@@ -152,6 +158,11 @@ void CEffect336Dlg::StartJob(float first, float second) {
 
 LRESULT CEffect336Dlg::OnJobDone(WPARAM failed, LPARAM) {
     FinishJob(failed != 0);
+    if (previewAgain_) {
+        previewAgain_ = false;
+        UpdatePreview();
+        return 0;
+    }
     if (endAfterJob_) {
         endAfterJob_ = false;
         EndWithOk();
@@ -270,7 +281,7 @@ void CEffect336Dlg::OnOK() {
     if (editPending) {
         KillTimer(kTimerId);
         editPending = false;
-        if (!jobRunner.IsRunning() && !IsProgressShown() && TakeTypedValues())
+        if (TakeTypedValues())
             UpdatePreview();
     }
     // The result is the running job's until its done message: end from there.

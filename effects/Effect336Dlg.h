@@ -87,4 +87,6 @@ private:
     // OK came while a preview job ran or was started by OK itself: the dialog
     // ends when that job is done.
     bool endAfterJob_ = false;
+    // New values came while a job ran: they are previewed when it is done.
+    bool previewAgain_ = false;
 };

@@ -198,6 +198,16 @@ TEST_F(Effect336DlgTest, APresetSetsBothValuesUnlessTheyAreAlreadyItsOwn) {
         EXPECT_EQ(dialog.value1, 80);
         EXPECT_EQ(dialog.value2, 1);
         EXPECT_EQ(dialog.started, 3);
+
+        // New values while a job runs wait for it, then preview once.
+        dialog.hold = true;
+        dialog.SetValues(30, 30);
+        dialog.SetValues(31, 32);
+        EXPECT_EQ(dialog.started, 4);
+        dialog.hold = false;
+        ASSERT_TRUE(wintest::RunUntil([&] { return dialog.started == 5; }));
+        ASSERT_TRUE(JobDone(dialog));
+        EXPECT_EQ(view.LastShown(), Mark(31, 32));
     });
 }
 
