@@ -89,3 +89,22 @@ void CEditorPage::OnEffect266() {
         view.ApplyEffect266(d.level, ColorRefToArgb(d.colour, 255), std::move(d.resultImage));
     });
 }
+
+void CEditorPage::OnChannelOffset() {
+    if (!view.HasImage())
+        return;
+    // The dialog previews on its own copy and keeps the last preview when its window goes.
+    RunAdjustDialog<CChannelOffsetDlg>(*this, false, [this](CChannelOffsetDlg& d) {
+        if (d.HasChanges())
+            view.CommitChannelOffset(d.offset1, d.offset2, d.offset3, std::move(d.ownImage));
+    });
+}
+
+void CEditorPage::OnFactor() {
+    if (!view.HasImage())
+        return;
+    RunAdjustDialog<CFactorDlg>(*this, false, [this](CFactorDlg& d) {
+        if (d.HasEffect())
+            view.CommitFactor(d.factor, std::move(d.resultImage));
+    });
+}

@@ -70,6 +70,8 @@ std::vector<Row> MakeAdjustRows() {
         Separator(),
         Item(129, "Editor.AdjustMenu.ColorPick"),
         Dialog(124, "Editor.AdjustMenu.ColorBalance"),
+        Dialog(132, "Editor.AdjustMenu.ChannelOffset"),
+        Dialog(123, "Editor.AdjustMenu.Factor"),
         Dialog(128, "Effects.ColorTemperature.Caption"),
         Dialog(131, "Editor.AdjustMenu.AdjustTint"),
         Dialog(130, "Editor.AdjustMenu.Tint"),
@@ -159,6 +161,12 @@ void CEditorPage::RunAdjustCommand(int id) {
     switch (id) {
         case 124:
             OnColorBalance();
+            break;
+        case 132:
+            OnChannelOffset();
+            break;
+        case 123:
+            OnFactor();
             break;
         case 125:
         case 126:

@@ -304,6 +304,8 @@ public:
     void OnAdjustTint();
     void OnHueTint();
     void OnEffect266();
+    void OnChannelOffset();
+    void OnFactor();
     // Adjust entries 23 to 32: the tone adjustment darkening every channel by 20 more for each.
     void OnDarken(int id);
     // ---- Rich-text objects (EditorRichText.cpp): a new one through its dialog, added on OK.

@@ -264,6 +264,8 @@ public:
         kShiftChannelsCommand = 124,
         kCurvesCommand = 125,
         kEffect266Command = 139,
+        kFactorCommand = 123,
+        kChannelOffsetCommand = 132,
     };
     // The tone dialog's values in its member order. An empty result has the view adjust its own picture
     // with them (the adjust menu's darkening steps); neutral values are no step then.
@@ -277,6 +279,9 @@ public:
     virtual bool ApplyCurves(CImageBuffer&& result);
     // level 0..255 and an opaque 0xFFRRGGBB colour; the record keeps the colour's RGB (exact in a float).
     virtual bool ApplyEffect266(int level, std::uint32_t argb, CImageBuffer&& result);
+    // The channel offset's three offsets, -255..255, and the factor dialog's factor.
+    virtual bool CommitChannelOffset(int offset1, int offset2, int offset3, CImageBuffer&& result);
+    virtual bool CommitFactor(double factor, CImageBuffer&& result);
 
     // ---- History (whole steps within a memory budget; the oldest steps go first)
     virtual bool CanUndo() const;

@@ -96,3 +96,12 @@ bool CImageView::ApplyEffect266(int level, std::uint32_t argb, CImageBuffer&& re
     return CommitAdjusted(*this, *document.Committed(), kEffect266Command,
                           {float(level), float(argb & 0xFFFFFFu)}, std::move(result));
 }
+
+bool CImageView::CommitChannelOffset(int offset1, int offset2, int offset3, CImageBuffer&& result) {
+    return CommitAdjusted(*this, *document.Committed(), kChannelOffsetCommand,
+                          {float(offset1), float(offset2), float(offset3)}, std::move(result));
+}
+
+bool CImageView::CommitFactor(double factor, CImageBuffer&& result) {
+    return CommitAdjusted(*this, *document.Committed(), kFactorCommand, {float(factor)}, std::move(result));
+}

@@ -126,6 +126,28 @@ TEST_F(AdjustDialogsTest, EachDialogEntryCommitsItsValuesOnceAfterOkAndPastItsTe
              Release(b, b.slider3, 50);
          },
          IDCANCEL, nullptr},
+        {"channel offset", P::kEffect1Id, 132, typeid(CChannelOffsetDlg),
+         [](CDialog& d) {
+             auto& o = dynamic_cast<CChannelOffsetDlg&>(d);
+             Release(o, o.slider1, 40);
+             Release(o, o.slider3, -20);
+         },
+         IDOK, "CommitChannelOffset(40,0,-20) 20x10"},
+        {"channel offset unchanged", P::kEffect1Id, 132, typeid(CChannelOffsetDlg), [](CDialog&) {}, IDOK,
+         nullptr},
+        {"channel offset cancelled", P::kEffect1Id, 132, typeid(CChannelOffsetDlg),
+         [](CDialog& d) {
+             auto& o = dynamic_cast<CChannelOffsetDlg&>(d);
+             Release(o, o.slider2, 60);
+         },
+         IDCANCEL, nullptr},
+        {"exposure factor", P::kEffect1Id, 123, typeid(CFactorDlg),
+         [](CDialog& d) {
+             auto& f = dynamic_cast<CFactorDlg&>(d);
+             Release(f, f.slider, 10);
+         },
+         IDOK, "CommitFactor(0.5) 20x10"},
+        {"exposure factor at 1", P::kEffect1Id, 123, typeid(CFactorDlg), [](CDialog&) {}, IDOK, nullptr},
         {"curves", P::kEffect1Id, 125, typeid(CCurvesDlg), EditFirstCurve, IDOK, "ApplyCurves() 20x10"},
         {"curves cancelled", P::kEffect1Id, 127, typeid(CCurvesDlg), EditFirstCurve, IDCANCEL, nullptr},
         {"tint", P::kEffect1Id, 130, typeid(CTintDlg),

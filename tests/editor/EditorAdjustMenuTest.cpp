@@ -15,7 +15,7 @@ using P = CEditorPage;
 constexpr char kLayout[] =
     "[Auto contrast: 2 3 4] [Brightness: 5 6 7 | 8 9 10] [Contrast: 11 12 13 | 14 15 16] "
     "[Saturation: 17 18 19 | 20 21 22] [Darker: 23 24 25 26 27 28 29 30 31 32] | 125 126 127 | "
-    "129 124 128 131 130 133 134 135 | 136 137 138 139";
+    "129 124 132 123 128 131 130 133 134 135 | 136 137 138 139";
 
 TEST_F(EffectMenuTest, TheAdjustMenuShowsEveryEntryInItsOrderFromTheDropDownPart) {
     OpenEffects();

@@ -136,6 +136,10 @@ public:
         return Record("ShiftChannels", {double(s1), double(s2), double(s3)}, &r);
     }
     bool ApplyCurves(CImageBuffer&& r) override { return Record("ApplyCurves", {}, &r); }
+    bool CommitChannelOffset(int o1, int o2, int o3, CImageBuffer&& r) override {
+        return Record("CommitChannelOffset", {double(o1), double(o2), double(o3)}, &r);
+    }
+    bool CommitFactor(double factor, CImageBuffer&& r) override { return Record("CommitFactor", {factor}, &r); }
     bool ApplyEffect266(int level, std::uint32_t argb, CImageBuffer&& r) override {
         char colour[16];
         std::snprintf(colour, sizeof colour, "%08X", argb);

@@ -58,6 +58,14 @@ const std::vector<CommitCase>& CommitCases() {
          [](CImageView& v, CImageBuffer&& r) { return v.ApplyEffect266(90, 0xFF3366CC, std::move(r)); },
          CImageView::kEffect266Command,
          {90, float(0x3366CC)}},
+        {"channel offset",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitChannelOffset(40, 0, -20, std::move(r)); },
+         CImageView::kChannelOffsetCommand,
+         {40, 0, -20}},
+        {"exposure factor",
+         [](CImageView& v, CImageBuffer&& r) { return v.CommitFactor(0.5, std::move(r)); },
+         CImageView::kFactorCommand,
+         {0.5f}},
     };
     return cases;
 }
