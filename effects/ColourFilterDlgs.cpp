@@ -221,10 +221,7 @@ void CTypedSliderDlg::OnEditChanged(int id) {
             continue;
         if (!HasFocus(row.edit) || Candidate(row) == *row.position)
             return;
-        if (editPending)
-            KillTimer(kTimerId);
-        SetTimer(kTimerId, kTypingDelay);
-        editPending = true;
+        typingDelay.Restart();
         return;
     }
 }
@@ -244,8 +241,7 @@ void CTypedSliderDlg::TakeTypedValues() {
 }
 
 void CTypedSliderDlg::OnTimer(UINT_PTR id) {
-    KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Take();
     TakeTypedValues();
     CImageToolDlg::OnTimer(id);
 }
@@ -264,9 +260,7 @@ bool CTypedSliderDlg::HandleScroll(UINT code, CScrollBar* bar) {
 }
 
 void CTypedSliderDlg::OnDestroy() {
-    if (editPending)
-        KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Cancel();
     CImageToolDlg::OnDestroy();
 }
 
@@ -296,7 +290,7 @@ void CFilter70Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFilter70Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     const CAppSettings* s = CAppSettings::GetInstance(true);
     position1 = Position1(s->Filter70Value1);
     position2 = Position2(s->Filter70Value2);
@@ -356,7 +350,7 @@ void CFilter70Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 }
 
 void CFilter70Dlg::OnOK() {
-    if (editPending)
+    if (typingDelay.IsPending())
         OnTimer(kTimerId);
     CAppSettings* s = CAppSettings::GetInstance(true);
     s->Filter70Value1 = GetValue1();
@@ -409,7 +403,7 @@ void CFilter55Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFilter55Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     const CAppSettings* s = CAppSettings::GetInstance(true);
     mode = Clamp(s->Filter55Mode, 0, 1);
     position = AmountPosition(s->Filter55Amount);
@@ -455,7 +449,7 @@ void CFilter55Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 }
 
 void CFilter55Dlg::OnOK() {
-    if (editPending)
+    if (typingDelay.IsPending())
         OnTimer(kTimerId);
     CAppSettings* s = CAppSettings::GetInstance(true);
     s->Filter55Mode = mode;

@@ -100,7 +100,7 @@ void CEffect336Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CEffect336Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     endAfterJob_ = false;
     previewAgain_ = false;
     const CAppSettings* settings = CAppSettings::GetInstance(true);
@@ -181,10 +181,7 @@ int CEffect336Dlg::Candidate2() {
 void CEffect336Dlg::OnEditChanged(CEdit& edit, int candidate, int current) {
     if (!HasFocus(&edit) || candidate == current)
         return;
-    if (editPending)
-        KillTimer(kTimerId);
-    SetTimer(kTimerId, kTypingDelay);
-    editPending = true;
+    typingDelay.Restart();
 }
 
 void CEffect336Dlg::OnEdit1Changed() {
@@ -213,12 +210,10 @@ bool CEffect336Dlg::TakeTypedValues() {
 }
 
 void CEffect336Dlg::OnTimer(UINT_PTR id) {
-    KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Take();
     if (jobRunner.IsRunning() || IsProgressShown()) {
         // The running job owns the result: look again once it is done.
-        SetTimer(kTimerId, kTypingDelay);
-        editPending = true;
+        typingDelay.Restart();
     } else if (TakeTypedValues()) {
         UpdatePreview();
     }
@@ -278,12 +273,8 @@ void CEffect336Dlg::EndWithOk() {
 void CEffect336Dlg::OnOK() {
     if (endAfterJob_)
         return;
-    if (editPending) {
-        KillTimer(kTimerId);
-        editPending = false;
-        if (TakeTypedValues())
-            UpdatePreview();
-    }
+    if (typingDelay.Take() && TakeTypedValues())
+        UpdatePreview();
     // The result is the running job's until its done message: end from there.
     if (jobRunner.IsRunning() || IsProgressShown()) {
         endAfterJob_ = true;
@@ -293,9 +284,7 @@ void CEffect336Dlg::OnOK() {
 }
 
 void CEffect336Dlg::OnDestroy() {
-    if (editPending)
-        KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Cancel();
     // A job still running owns the result; wait for it before the pictures go.
     jobRunner.Wait();
     CImageToolDlg::OnDestroy();
