@@ -16,15 +16,12 @@
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
+using imaging_test::SameAlpha;
 
 namespace {
 
 using Op = std::function<bool(CImageBuffer&)>;
-
-struct Setting {
-    const char* name;
-    Op op;
-};
+using Setting = imaging_test::OpSetting;
 
 using Lut = std::array<std::uint8_t, 256>;
 
@@ -127,14 +124,6 @@ std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
             {"3x2 grey", grey},
             {"2x3 gradient", Gradient(2, 3)},
             {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
-}
-
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
 }
 
 CImageBuffer Solid(std::uint32_t argb, int w = 4, int h = 3) {

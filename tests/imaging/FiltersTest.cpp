@@ -18,15 +18,12 @@
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
+using imaging_test::SameAlpha;
 
 namespace {
 
 using Op = std::function<bool(CImageBuffer&)>;
-
-struct Setting {
-    const char* name;
-    Op op;
-};
+using Setting = imaging_test::OpSetting;
 
 // A second picture of the same size for CombineWith: the picture turned to its sketch.
 bool CombineWithSketch(CImageBuffer& image, int mode, int amount) {
@@ -151,14 +148,6 @@ std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
             {"7x5 gradient", Gradient(7, 5)},
             {"7x5 checker", Checker(7, 5)},
             {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
-}
-
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
 }
 
 TEST(FiltersTest, NeutralValuesGiveTheInputByteForByte) {

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -55,6 +58,38 @@ inline CImageBuffer PhotoPicture(int width, int height, bool alpha = false) {
         }
     }
     return image;
+}
+
+inline CImageBuffer FlatPicture(int width, int height, std::uint32_t argb) {
+    CImageBuffer image(width, height);
+    image.Fill(argb);
+    return image;
+}
+
+// The small pictures the operation tables run on: one half-transparent pixel, the position picture and a
+// photo with transparent parts.
+inline std::vector<std::pair<const char*, CImageBuffer>> SmallFixtures() {
+    CImageBuffer one(1, 1);
+    one.SetPixel(0, 0, 0xC0804020u);
+    return {{"1x1", one},
+            {"7x5 positions", PositionPicture(7, 5)},
+            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
+}
+
+// One row of an operation table: its name and the call, false when the operation refuses.
+struct OpSetting {
+    const char* name;
+    std::function<bool(CImageBuffer&)> op;
+};
+
+inline bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
+                return false;
+    return true;
 }
 
 // The largest difference of any channel of any pixel; 256 when the sizes differ.
