@@ -11,6 +11,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "imaging/PresetTables.h"
@@ -20,7 +21,7 @@ namespace {
 
 using D = CEffect336Dlg;
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::kSliderStyle;
 constexpr char kLabelSuffix[] = ":";
 
 const DialogTemplate& Template() {
@@ -112,10 +113,7 @@ BOOL CEffect336Dlg::OnInitDialog() {
     slider2.SetPos(value2);
     presetsButton.SetIds(kPresetsId, kPresetsId);
 
-    SetWindowText(EffectText("Effects.Effect336.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Effect336.Caption");
     SetWindowTextStr(&presetsButton, EffectText("Effects.Effect336.Presets"));
     SetWindowTextStr(GetDlgItem(kLabel1Id), EffectText("Effects.Effect336.Label1") + kLabelSuffix);
     SetWindowTextStr(GetDlgItem(kLabel2Id), EffectText("Effects.Effect336.Label2") + kLabelSuffix);

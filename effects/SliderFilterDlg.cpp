@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
@@ -108,7 +109,7 @@ void CSliderFilterDlg::FitToRows() {
 }
 
 std::string CSliderFilterDlg::RangeLabel(const std::string& labelKey, int low, int high) {
-    return EffectText(labelKey) + FormatString(EffectText("Effects.RangeFormat"), low, high);
+    return dialogparts::RangeLabel(labelKey, low, high);
 }
 
 void CSliderFilterDlg::SetCaptionKey(const std::string& key) {
