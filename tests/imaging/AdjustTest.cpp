@@ -13,10 +13,10 @@
 #include "ImagingTestSupport.h"
 #include "imaging/Hls.h"
 
+using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
-using imaging_test::SameAlpha;
 
 namespace {
 
@@ -175,13 +175,7 @@ TEST(AdjustTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
     for (const Setting& s : RangeSettings()) {
         for (const auto& [name, fixture] : Fixtures()) {
             SCOPED_TRACE(std::string(s.name) + " on " + name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
+            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
         }
     }
 }

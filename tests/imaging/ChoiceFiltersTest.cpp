@@ -11,12 +11,12 @@
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Presets.h"
 
+using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
 using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
 using imaging_test::PositionPicture;
-using imaging_test::SameAlpha;
 using imaging_test::SmallFixtures;
 
 namespace {
@@ -66,13 +66,7 @@ TEST(ChoiceFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         EXPECT_GT(MaxDifference(changed, photo), 8);
         for (const auto& [name, fixture] : SmallFixtures()) {
             SCOPED_TRACE(name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
+            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
         }
         CImageBuffer empty;
         EXPECT_FALSE(s.op(empty));

@@ -9,12 +9,12 @@
 
 #include "ImagingTestSupport.h"
 
+using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
 using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
 using imaging_test::PositionPicture;
-using imaging_test::SameAlpha;
 using imaging_test::SmallFixtures;
 
 namespace {
@@ -72,13 +72,7 @@ TEST(ColourFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         EXPECT_GT(MaxDifference(changed, photo), 8);
         for (const auto& [name, fixture] : SmallFixtures()) {
             SCOPED_TRACE(name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
+            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
         }
         CImageBuffer empty;
         EXPECT_FALSE(s.op(empty));

@@ -107,6 +107,17 @@ inline int MaxDifference(const CImageBuffer& a, const CImageBuffer& b) {
     return worst;
 }
 
+// A setting on a fixture succeeds twice with the same bytes and keeps the size and every alpha.
+inline void ExpectKeepsSizeAndAlphaAndRepeats(const OpSetting& s, const CImageBuffer& fixture) {
+    CImageBuffer first = fixture, second = fixture;
+    ASSERT_TRUE(s.op(first));
+    ASSERT_TRUE(s.op(second));
+    ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
+    ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
+    EXPECT_TRUE(SameAlpha(first, fixture));
+    EXPECT_EQ(MaxDifference(first, second), 0);
+}
+
 inline std::string OutputFolder() {
     const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../test-output/imaging";
     std::filesystem::create_directories(folder);
