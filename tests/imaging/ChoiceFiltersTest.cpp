@@ -11,7 +11,7 @@
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Presets.h"
 
-using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
+using imaging_test::ExpectVisibleSetting;
 using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
@@ -58,18 +58,9 @@ TEST(ChoiceFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         {"ApplyPreset 0, sepia", [](CImageBuffer& i) { return i.ApplyPreset(0, -1); }},
         {"ApplyPreset 2, faded", [](CImageBuffer& i) { return i.ApplyPreset(2, 5); }},
     };
-    const CImageBuffer photo = PhotoPicture(64, 48);
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
-        CImageBuffer changed = photo;
-        ASSERT_TRUE(s.op(changed));
-        EXPECT_GT(MaxDifference(changed, photo), 8);
-        for (const auto& [name, fixture] : SmallFixtures()) {
-            SCOPED_TRACE(name);
-            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
-        }
-        CImageBuffer empty;
-        EXPECT_FALSE(s.op(empty));
+        ExpectVisibleSetting(s);
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "ImagingTestSupport.h"
 
-using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
+using imaging_test::ExpectVisibleSetting;
 using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
@@ -64,18 +64,9 @@ TEST(ColourFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         {"Filter56 16, 16, 32, 64, rows",
          [](CImageBuffer& i) { return i.Filter56(16, 16, 32, 64, kRed, 2); }},
     };
-    const CImageBuffer photo = PhotoPicture(64, 48);
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
-        CImageBuffer changed = photo;
-        ASSERT_TRUE(s.op(changed));
-        EXPECT_GT(MaxDifference(changed, photo), 8);
-        for (const auto& [name, fixture] : SmallFixtures()) {
-            SCOPED_TRACE(name);
-            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
-        }
-        CImageBuffer empty;
-        EXPECT_FALSE(s.op(empty));
+        ExpectVisibleSetting(s);
     }
 }
 

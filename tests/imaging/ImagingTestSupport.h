@@ -118,6 +118,21 @@ inline void ExpectKeepsSizeAndAlphaAndRepeats(const OpSetting& s, const CImageBu
     EXPECT_EQ(MaxDifference(first, second), 0);
 }
 
+// A setting of a filter with a visible effect: it changes a small photo by more than 8 levels somewhere,
+// keeps size and alpha and repeats itself on every small fixture, and refuses an empty picture.
+inline void ExpectVisibleSetting(const OpSetting& s) {
+    const CImageBuffer photo = PhotoPicture(64, 48);
+    CImageBuffer changed = photo;
+    ASSERT_TRUE(s.op(changed));
+    EXPECT_GT(MaxDifference(changed, photo), 8);
+    for (const auto& [name, fixture] : SmallFixtures()) {
+        SCOPED_TRACE(name);
+        ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
+    }
+    CImageBuffer empty;
+    EXPECT_FALSE(s.op(empty));
+}
+
 inline std::string OutputFolder() {
     const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../test-output/imaging";
     std::filesystem::create_directories(folder);
