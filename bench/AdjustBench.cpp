@@ -36,17 +36,10 @@ const std::array<std::uint8_t, 256> kS = [] {
     return t;
 }();
 
-using Op = std::function<void(CImageBuffer&)>;
+using Op = bench::PhotoOp;
 
 void Run(benchmark::State& state, const Op& op, const CImageBuffer& source) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
+    bench::RunOnCopy(state, op, source);
     state.SetBytesProcessed(state.iterations() * std::int64_t(source.GetWidth()) * source.GetHeight() * 4);
 }
 

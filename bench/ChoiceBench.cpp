@@ -11,18 +11,7 @@
 
 namespace {
 
-using Op = std::function<void(CImageBuffer&)>;
-
-void Run(benchmark::State& state, const Op& op, const CImageBuffer& source) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
-}
+using Op = bench::PhotoOp;
 
 struct Entry {
     const char* name;
@@ -47,16 +36,8 @@ const Entry kEntries[] = {
 };
 
 const bool kRegistered = [] {
-    for (const Entry& e : kEntries) {
-        benchmark::RegisterBenchmark((std::string(e.name) + "/24mp").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, bench::Photo24()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string(e.name) + "/preview").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, bench::Preview()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    for (const Entry& e : kEntries)
+        bench::RegisterOnPhotos(e.name, e.op);
     return true;
 }();
 

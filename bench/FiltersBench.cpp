@@ -15,18 +15,7 @@ namespace {
 using bench::Photo24;
 using bench::Preview;
 
-using Op = std::function<void(CImageBuffer&)>;
-
-void Run(benchmark::State& state, const Op& op, const CImageBuffer& source) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
-}
+using Op = bench::PhotoOp;
 
 struct Entry {
     const char* name;
@@ -79,17 +68,8 @@ const Entry kEntries[] = {
 };
 
 const bool kRegistered = [] {
-    for (const Entry& e : kEntries) {
-        benchmark::RegisterBenchmark((std::string(e.name) + "/24mp").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, Photo24()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        if (!e.job)
-            benchmark::RegisterBenchmark((std::string(e.name) + "/preview").c_str(),
-                                         [&e](benchmark::State& s) { Run(s, e.op, Preview()); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-    }
+    for (const Entry& e : kEntries)
+        bench::RegisterOnPhotos(e.name, e.op, !e.job);
     return true;
 }();
 

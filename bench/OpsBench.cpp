@@ -1,6 +1,7 @@
 // One benchmark per pixel operation, on a 12-megapixel picture (the picked-colour balance on 24 megapixels).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPhotos.h"
 #include "imaging/ImageBuffer.h"
 
 namespace {
@@ -34,14 +35,7 @@ const CImageBuffer& Photo24() {
 
 template <class Op>
 void Run(benchmark::State& state, Op op, const CImageBuffer& source = Photo()) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
+    bench::RunOnCopy(state, op, source);
 }
 
 void Rotate90(benchmark::State& s) {

@@ -12,21 +12,7 @@
 
 namespace {
 
-using bench::Photo24;
-using bench::Preview;
-
-using Op = std::function<void(CImageBuffer&)>;
-
-void Run(benchmark::State& state, const Op& op, const CImageBuffer& source) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
-}
+using Op = bench::PhotoOp;
 
 // The sparkle at the dialog's defaults: 10 rays, half the shorter side, glow 20, opaque white.
 void Sparkle(CImageBuffer& i, int sizePercent, bool ring) {
@@ -54,17 +40,8 @@ std::vector<Entry> Entries() {
 }
 
 const bool kRegistered = [] {
-    static const std::vector<Entry> entries = Entries();
-    for (const Entry& e : entries) {
-        benchmark::RegisterBenchmark((e.name + "/24mp").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, Photo24()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((e.name + "/preview").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, Preview()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    for (const Entry& e : Entries())
+        bench::RegisterOnPhotos(e.name, e.op);
     return true;
 }();
 

@@ -37,17 +37,6 @@ const CImageBuffer& Other(const CImageBuffer& like) {
     return like.GetWidth() == full.GetWidth() ? full : small;
 }
 
-void Run(benchmark::State& state, const Op& op, const CImageBuffer& source) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CImageBuffer image = source;
-        state.ResumeTiming();
-        op(image);
-        benchmark::DoNotOptimize(image.GetBits());
-    }
-    state.SetItemsProcessed(state.iterations() * source.GetWidth() * source.GetHeight());
-}
-
 RegionValues Circle() {
     return RegionValues{};
 }
@@ -63,15 +52,19 @@ const Entry kEntries[] = {
      [](CImageBuffer& i) { i.ApplyTwoFactors(imaging::GetLevelPresetA(4), imaging::GetLevelPresetB(4), 2); }},
     {"ApplyTwoFactors_Preset8", false,
      [](CImageBuffer& i) { i.ApplyTwoFactors(imaging::GetLevelPresetA(8), imaging::GetLevelPresetB(8), 2); }},
-    {"ApplyChannelOp_Glow", false, [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelGlow, 75, 5.0f, 50); }},
+    {"ApplyChannelOp_Glow", false,
+     [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelGlow, 75, 5.0f, 50); }},
     {"ApplyChannelOp_GlowStrongest", false,
      [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelGlow, 100, 8.0f, 100); }},
-    {"ApplyChannelOp_Mist", false, [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelMist, 75, 5.0f, 30); }},
+    {"ApplyChannelOp_Mist", false,
+     [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelMist, 75, 5.0f, 30); }},
     {"ApplyChannelOp_DarkGlow", false,
      [](CImageBuffer& i) { i.ApplyChannelOp(imaging::kChannelDarkGlow, 75, 5.0f, 50); }},
-    {"BlendRegion_Circle", false, [](CImageBuffer& i) { i.BlendRegion(Other(i), 2, 0.5f, 0.5f, 0.3f, 0.5f); }},
+    {"BlendRegion_Circle", false,
+     [](CImageBuffer& i) { i.BlendRegion(Other(i), 2, 0.5f, 0.5f, 0.3f, 0.5f); }},
     {"BlendRegion_Top", false, [](CImageBuffer& i) { i.BlendRegion(Other(i), 0, 0.5f, 0.5f, 0.0f, 0.5f); }},
-    {"BlendRegion_Outside", false, [](CImageBuffer& i) { i.BlendRegion(Other(i), 7, 0.5f, 0.5f, 0.25f, 1.0f); }},
+    {"BlendRegion_Outside", false,
+     [](CImageBuffer& i) { i.BlendRegion(Other(i), 7, 0.5f, 0.5f, 0.25f, 1.0f); }},
     {"ApplyNamedStep_Warm", false, [](CImageBuffer& i) { i.ApplyNamedStep("warm", 1.0f); }},
     {"PresetJob_Blur", true,
      [](CImageBuffer& i) {
@@ -97,22 +90,17 @@ const Entry kEntries[] = {
     {"CentreFocusJob", true,
      [](CImageBuffer& i) {
          CImageBuffer s0, s1, s2, out;
-         const auto p = centreweighted::ComputeStageParams(0, 0, 1, std::int64_t(i.GetWidth()) * i.GetHeight());
+         const auto p =
+             centreweighted::ComputeStageParams(0, 0, 1, std::int64_t(i.GetWidth()) * i.GetHeight());
          centreweighted::ComputeStages(i, p, 1.0f, 0.5f, 0.5f, s0, s1, s2, out);
      }},
 };
 
 const bool kRegistered = [] {
     for (const Entry& e : kEntries) {
-        benchmark::RegisterBenchmark((std::string(e.name) + "/24mp").c_str(),
-                                     [&e](benchmark::State& s) { Run(s, e.op, Photo24()); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        bench::RegisterOnCopy(e.name, "24mp", e.op, Photo24());
         if (e.thumbnail)
-            benchmark::RegisterBenchmark((std::string(e.name) + "/thumbnail").c_str(),
-                                         [&e](benchmark::State& s) { Run(s, e.op, Thumbnail()); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            bench::RegisterOnCopy(e.name, "thumbnail", e.op, Thumbnail());
     }
     return true;
 }();

@@ -111,7 +111,7 @@ const MessageMap* CFreeRotateDlg::GetMessageMap() const {
 
 BOOL CFreeRotateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    timerPending = false;
+    typingDelay.Forget();
     if (CTextureBrushes* textures = CTextureBrushes::GetInstance(true))
         picture.SetBackgroundBrush(textures->GetBrush(0));
 
@@ -143,7 +143,7 @@ BOOL CFreeRotateDlg::OnInitDialog() {
 }
 
 void CFreeRotateDlg::OnDestroy() {
-    timerPending = false;
+    typingDelay.Forget();
     CDialog::OnDestroy();
 }
 
@@ -185,10 +185,7 @@ void CFreeRotateDlg::OnAngleEdited() {
         return;
     if (TypedAngle() == angle)
         return;
-    if (timerPending)
-        KillTimer(kTypingTimer);
-    SetTimer(kTypingTimer, kTypingDelay);
-    timerPending = true;
+    typingDelay.Restart();
 }
 
 void CFreeRotateDlg::OnTimer(UINT_PTR id) {
@@ -200,10 +197,9 @@ void CFreeRotateDlg::OnTimer(UINT_PTR id) {
 }
 
 void CFreeRotateDlg::ApplyPendingAngle() {
-    if (!timerPending || !angleEdit.GetSafeHwnd())
+    if (!typingDelay.IsPending() || !angleEdit.GetSafeHwnd())
         return;
-    KillTimer(kTypingTimer);
-    timerPending = false;
+    typingDelay.Take();
     const float typed = TypedAngle();
     if (typed != angle)
         angle = typed;

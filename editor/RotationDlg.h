@@ -9,6 +9,7 @@
 #include "controls/EventListener.h"
 #include "controls/PictureCtrl.h"
 #include "controls/TabBarCtrl.h"
+#include "controls/TypingDelay.h"
 #include "effects/FineRotateDlg.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/window/Controls.h"
@@ -32,7 +33,7 @@ public:
     };
     static constexpr int kMinAngle = -180;
     static constexpr int kMaxAngle = 180;
-    static constexpr UINT kTypingDelay = 800;
+    static constexpr UINT kTypingDelay = CTypingDelay::kDelay;
     static constexpr UINT_PTR kTypingTimer = 1;
 
     // The view may be null (no preview); its picture is copied now (at most CFineRotateDlg::kCopyLimit a
@@ -48,7 +49,7 @@ public:
     bool HasWork() const { return angle != 0; }
     // A typed angle still waiting for its timer is applied at once.
     void ApplyPendingAngle();
-    bool IsTimerPending() const { return timerPending; }
+    bool IsTimerPending() const { return typingDelay.IsPending(); }
     int GetRenderCount() const { return renderCount; }
     const CImageBuffer& GetSource() const { return source; }
     const CImageBuffer& GetPreview() const { return preview; }
@@ -81,7 +82,7 @@ private:
 
     CImageBuffer source;
     CImageBuffer preview;
-    bool timerPending = false;
+    CTypingDelay typingDelay{this, kTypingTimer, kTypingDelay};
     float lastAngle = 0;
     int lastMode = 0;
     int lastKeep = 1;

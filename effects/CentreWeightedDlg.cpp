@@ -11,6 +11,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imaging/PresetTables.h"
 #include "platform/window/Input.h"
@@ -75,16 +76,15 @@ const ModeRow kModes[3] = {
 
 const PresetRow kPresets[6] = {
     {"{Effects.Filter9.Preset.Subtle}", -60, -40}, {"{Effects.Filter9.Preset.Gentle}", -30, -10},
-    {"{Effects.Filter9.Preset.Rich}", 20, 30},      {"{Effects.Filter9.Preset.Vivid}", 40, 70},
-    {"{Effects.Filter9.Preset.Dreamy}", 70, 20},    {"{Effects.Filter9.Preset.Strong}", 100, 100},
+    {"{Effects.Filter9.Preset.Rich}", 20, 30},     {"{Effects.Filter9.Preset.Vivid}", 40, 70},
+    {"{Effects.Filter9.Preset.Dreamy}", 70, 20},   {"{Effects.Filter9.Preset.Strong}", 100, 100},
 };
 
 }  // namespace centreweighted
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
-constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
+using dialogparts::kSliderStyle;
 
 const DialogTemplate& CentreTemplate() {
     using D = CFilter9Dlg;
@@ -104,10 +104,7 @@ const DialogTemplate& CentreTemplate() {
         c.push_back({"BUTTON", D::kHelpId, "?", 327, 106, 14, 14, WS_TABSTOP | BS_OWNERDRAW});
         c.push_back({"STATIC", D::kHintId, "", 231, 126, 110, 21, SS_LEFT});
         const int y = 155;
-        c.push_back({"BUTTON", D::kPreviewId, "", 7, y + 2, 100, 10, kCheckStyle});
-        c.push_back({"BUTTON", IDOK, "OK", made.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-        c.push_back({"BUTTON", IDCANCEL, "Cancel", made.cx - 57, y, 50, 14, WS_TABSTOP});
-        made.cy = y + 21;
+        dialogparts::AddButtonRow(made, y, 0, true, 100);
         return made;
     }();
     return t;
@@ -150,10 +147,7 @@ BOOL CFilter9Dlg::OnInitDialog() {
     helpButton.SetTextStyle(CSkinButton::CentredText);
     helpButton.SetToolTipText(EffectText("Effects.Filter9.Help").c_str());
 
-    SetWindowText(EffectText("Effects.Filter9.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Filter9.Caption");
     SetWindowTextStr(&presetsButton, EffectText("Effects.Filter9.Presets"));
     SetWindowTextStr(GetDlgItem(kModeLabelId), EffectText("Effects.Filter9.Mode"));
     SetWindowTextStr(GetDlgItem(kSlider1LabelId), EffectText("Effects.Filter9.Label1"));

@@ -9,6 +9,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imaging/PresetTables.h"
 #include "platform/window/Input.h"
@@ -38,7 +39,7 @@ int StrengthPosition(float stored) {
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::kSliderStyle;
 constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
 // What the presets button's main part sets.
 constexpr int kDefaultValue = 50, kDefaultStrength = 60, kDefaultAmount = 50;
@@ -59,7 +60,8 @@ const DialogTemplate& ChannelTemplate() {
         c.push_back({"BUTTON", D::kInvertId, "", 7, 232, 214, 10, kCheckStyle});
 
         c.push_back({"STATIC", D::kTypeLabelId, "", 231, 7, 110, 9, SS_LEFT});
-        c.push_back({"COMBOBOX", D::kTypeId, "", 231, 18, 110, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST});
+        c.push_back(
+            {"COMBOBOX", D::kTypeId, "", 231, 18, 110, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST});
         const int rows[3][3] = {{D::kValueLabelId, D::kValueTextId, D::kValueSliderId},
                                 {D::kStrengthLabelId, D::kStrengthTextId, D::kStrengthSliderId},
                                 {D::kAmountLabelId, D::kAmountTextId, D::kAmountSliderId}};
@@ -73,10 +75,7 @@ const DialogTemplate& ChannelTemplate() {
         c.push_back({"BUTTON", D::kRegionId, "", 231, 172, 110, 10, kCheckStyle});
         c.push_back({"STATIC", D::kHintId, "", 231, 188, 110, 50, SS_LEFT});
         const int y = 250;
-        c.push_back({"BUTTON", D::kPreviewId, "", 7, y + 2, 100, 10, kCheckStyle});
-        c.push_back({"BUTTON", IDOK, "OK", made.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-        c.push_back({"BUTTON", IDCANCEL, "Cancel", made.cx - 57, y, 50, 14, WS_TABSTOP});
-        made.cy = y + 21;
+        dialogparts::AddButtonRow(made, y, 0, true, 100);
         return made;
     }();
     return t;
@@ -147,10 +146,7 @@ BOOL CEffect338Dlg::OnInitDialog() {
     maskBSlider.SetPos(static_cast<int>(Round(region.b * kPercentScale)));
     invertBox.SetCheck(region.invert ? BST_CHECKED : BST_UNCHECKED);
 
-    SetWindowText(EffectText("Effects.Channel.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Channel.Caption");
     SetWindowTextStr(&presetsButton, EffectText("Effects.Channel.Presets"));
     SetWindowTextStr(GetDlgItem(kTypeLabelId), EffectText("Effects.Channel.Type"));
     SetWindowTextStr(GetDlgItem(kValueLabelId), EffectText("Effects.Channel.Value"));
@@ -264,7 +260,8 @@ void CEffect338Dlg::TakeJobValues() {
 }
 
 bool CEffect338Dlg::ComputeFullSize() {
-    if (!stageImage.CopyFrom(sourceImage) || !stageImage.ApplyChannelOp(jobType_, jobValue_, jobStrength_, jobAmount_))
+    if (!stageImage.CopyFrom(sourceImage) ||
+        !stageImage.ApplyChannelOp(jobType_, jobValue_, jobStrength_, jobAmount_))
         return false;
     if (!jobRegionOn_)
         return resultImage.CopyFrom(stageImage);

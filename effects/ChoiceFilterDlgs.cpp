@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "imaging/ops/Presets.h"
@@ -36,68 +37,21 @@ int RowParameter(int row) {
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
-constexpr DWORD kValueStyle = WS_BORDER | ES_READONLY | ES_RIGHT;
-constexpr DWORD kComboStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+using dialogparts::AddComboRow;
+using dialogparts::AddSliderRow;
+using dialogparts::RangeLabel;
+using dialogparts::SetSlider;
+using dialogparts::SetStandardTexts;
 
 // The three direction texts; the colour dialogs' graduated filter names its modes with the last two.
 const char* const kDirectionKeys[3] = {"Effects.Direction.Both", "Effects.Direction.Horizontal",
                                        "Effects.Direction.Vertical"};
-
-// A label row and below it a slider with its value box; y is the label's top. Returns the next row's top.
-int AddSliderRow(DialogTemplate& t, int labelId, int sliderId, int valueId, int y) {
-    t.controls.push_back({"STATIC", labelId, "", 7, y, 236, 9, SS_LEFT});
-    t.controls.push_back({"msctls_trackbar32", sliderId, "", 3, y + 11, 193, 16, kSliderStyle});
-    t.controls.push_back({"EDIT", valueId, "", 200, y + 12, 43, 13, kValueStyle});
-    return y + 33;
-}
-
-// A label and a drop-down list on one row. Returns the next row's top.
-int AddChoiceRow(DialogTemplate& t, int labelId, int comboId, int y) {
-    t.controls.push_back({"STATIC", labelId, "", 7, y + 3, 80, 9, SS_LEFT});
-    t.controls.push_back({"COMBOBOX", comboId, "", 90, y, 153, 14, kComboStyle});
-    return y + 20;
-}
-
-void AddButtons(DialogTemplate& t, int y, bool preview) {
-    if (preview)
-        t.controls.push_back(
-            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10, WS_TABSTOP | BS_AUTOCHECKBOX});
-    t.controls.push_back({"BUTTON", IDOK, "OK", t.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-    t.controls.push_back({"BUTTON", IDCANCEL, "Cancel", t.cx - 57, y, 50, 14, WS_TABSTOP});
-    t.cy = y + 21;
-}
-
-void SetStandardTexts(CWnd* dialog, const std::string& captionKey) {
-    dialog->SetWindowText(EffectText(captionKey));
-    SetWindowTextStr(dialog->GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(dialog->GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    if (CWnd* box = dialog->GetDlgItem(CImageToolDlg::kPreviewId))
-        SetWindowTextStr(box, EffectText("Effects.Preview"));
-}
-
-// The translated label followed by the shared range text.
-std::string RangeLabel(const std::string& key, int low, int high) {
-    return EffectText(key) + FormatString(EffectText("Effects.RangeFormat"), low, high);
-}
-
-void SetSlider(CSliderCtrl& slider, int low, int high, int position) {
-    slider.SetRange(low, high, TRUE);
-    slider.SetPos(position);
-}
 
 void FillDirections(CComboBox& box) {
     box.ResetContent();
     for (const char* key : kDirectionKeys)
         box.AddString(EffectText(key));
     box.SetCurSel(0);
-}
-
-bool IsSlider(CScrollBar* bar, std::initializer_list<CSliderCtrl*> sliders) {
-    for (CSliderCtrl* s : sliders)
-        if (reinterpret_cast<CWnd*>(bar) == s)
-            return true;
-    return false;
 }
 
 // ---- templates
@@ -108,8 +62,8 @@ const DialogTemplate& Filter41Template() {
         DialogTemplate made{.id = D::IDD, .caption = "Frosted Glass", .cx = 250};
         int y = AddSliderRow(made, D::kLabel1Id, D::kSlider1Id, D::kValue1TextId, 7);
         y = AddSliderRow(made, D::kLabel2Id, D::kSlider2Id, D::kValue2TextId, y);
-        y = AddChoiceRow(made, D::kChoiceLabelId, D::kChoiceId, y);
-        AddButtons(made, y + 4, true);
+        y = AddComboRow(made, D::kChoiceLabelId, D::kChoiceId, y);
+        dialogparts::AddButtonRow(made, y + 4, 0, true);
         return made;
     }();
     return t;
@@ -120,8 +74,8 @@ const DialogTemplate& Filter45Template() {
     static const DialogTemplate t = [] {
         DialogTemplate made{.id = D::IDD, .caption = "Engraving", .cx = 250};
         int y = AddSliderRow(made, D::kLabelId, D::kSliderId, D::kValueTextId, 7);
-        y = AddChoiceRow(made, D::kChoiceLabelId, D::kChoiceId, y);
-        AddButtons(made, y + 4, true);
+        y = AddComboRow(made, D::kChoiceLabelId, D::kChoiceId, y);
+        dialogparts::AddButtonRow(made, y + 4, 0, true);
         return made;
     }();
     return t;
@@ -134,7 +88,7 @@ const DialogTemplate& Filter46Template() {
         int y = AddSliderRow(made, D::kLabel1Id, D::kSlider1Id, D::kValue1TextId, 7);
         y = AddSliderRow(made, D::kLabel2Id, D::kSlider2Id, D::kValue2TextId, y);
         made.controls.push_back({"BUTTON", D::kNeonId, "", 7, y, 236, 10, WS_TABSTOP | BS_AUTOCHECKBOX});
-        AddButtons(made, y + 18, true);
+        dialogparts::AddButtonRow(made, y + 18, 0, true);
         return made;
     }();
     return t;
@@ -145,8 +99,8 @@ const DialogTemplate& Filter59Template() {
     static const DialogTemplate t = [] {
         DialogTemplate made{.id = D::IDD, .caption = "Soft Glow", .cx = 250};
         int y = AddSliderRow(made, D::kLabelId, D::kSliderId, D::kValueTextId, 7);
-        y = AddChoiceRow(made, D::kChoiceLabelId, D::kChoiceId, y);
-        AddButtons(made, y + 4, true);
+        y = AddComboRow(made, D::kChoiceLabelId, D::kChoiceId, y);
+        dialogparts::AddButtonRow(made, y + 4, 0, true);
         return made;
     }();
     return t;
@@ -158,7 +112,7 @@ const DialogTemplate& EffectListTemplate() {
         DialogTemplate made{.id = D::IDD, .caption = "Quick Looks", .cx = 200};
         made.controls.push_back(
             {"LISTBOX", D::kListId, "", 7, 7, 186, 150, WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY});
-        AddButtons(made, 163, true);
+        dialogparts::AddButtonRow(made, 163, 0, true);
         return made;
     }();
     return t;
@@ -213,19 +167,11 @@ void CFilter41Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Filter41(value1, value2, a, b);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Filter41(value1, value2, a, b); });
 }
 
 void CFilter41Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsSlider(bar, {&slider1, &slider2})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -285,19 +231,11 @@ void CFilter45Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Filter45(value, a, b);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Filter45(value, a, b); });
 }
 
 void CFilter45Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsSlider(bar, {&slider})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -361,15 +299,7 @@ void CFilter46Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Filter46(flag, value1, value2, kMode);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Filter46(flag, value1, value2, kMode); });
 }
 
 void CFilter46Dlg::OnNeonClicked() {
@@ -378,7 +308,7 @@ void CFilter46Dlg::OnNeonClicked() {
 }
 
 void CFilter46Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsSlider(bar, {&slider1, &slider2})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -440,19 +370,11 @@ void CFilter59Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Filter59(value, choice == 1);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Filter59(value, choice == 1); });
 }
 
 void CFilter59Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsSlider(bar, {&slider})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -523,15 +445,7 @@ void CEffectListDlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.ApplyPreset(variant, parameter);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.ApplyPreset(variant, parameter); });
 }
 
 void CEffectListDlg::OnOK() {

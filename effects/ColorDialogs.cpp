@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "effects/TonePresets.h"
 #include "imageview/ImageView.h"
@@ -16,32 +17,7 @@
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
-constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
-
-void AddButtons(DialogTemplate& t, int y, int resetId) {
-    t.controls.push_back({"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10, kCheckStyle});
-    if (resetId)
-        t.controls.push_back({"BUTTON", resetId, "", t.cx - 165, y, 50, 14, WS_TABSTOP});
-    t.controls.push_back({"BUTTON", IDOK, "OK", t.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-    t.controls.push_back({"BUTTON", IDCANCEL, "Cancel", t.cx - 57, y, 50, 14, WS_TABSTOP});
-    t.cy = y + 21;
-}
-
-void SetStandardTexts(CWnd* dialog, const char* captionKey) {
-    dialog->SetWindowText(EffectText(captionKey));
-    SetWindowTextStr(dialog->GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(dialog->GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    if (CWnd* box = dialog->GetDlgItem(CImageToolDlg::kPreviewId))
-        SetWindowTextStr(box, EffectText("Effects.Preview"));
-}
-
-bool IsOneOf(CScrollBar* bar, std::initializer_list<CWnd*> sliders) {
-    for (CWnd* s : sliders)
-        if (reinterpret_cast<CWnd*>(bar) == s)
-            return true;
-    return false;
-}
+using dialogparts::kSliderStyle;
 
 // ---- templates
 
@@ -58,7 +34,7 @@ const DialogTemplate& BalanceTemplate() {
             made.controls.push_back({"STATIC", D::kFirstLabelId + 2 * i + 1, "", 203, y + 4, 50, 9, SS_LEFT});
             made.controls.push_back({"STATIC", values[i], "", 253, y + 4, 30, 9, SS_RIGHT});
         }
-        AddButtons(made, 7 + 3 * 22 + 4, D::kResetId);
+        dialogparts::AddButtonRow(made, 7 + 3 * 22 + 4, D::kResetId, true);
         return made;
     }();
     return t;
@@ -92,8 +68,9 @@ const DialogTemplate& FactorTemplate() {
         DialogTemplate made{.id = D::IDD, .caption = "Factor", .cx = 250};
         made.controls.push_back({"STATIC", D::kLabelId, "", 7, 7, 236, 9, SS_LEFT});
         made.controls.push_back({"msctls_trackbar32", D::kSliderId, "", 3, 18, 193, 16, kSliderStyle});
-        made.controls.push_back({"EDIT", D::kEditId, "", 200, 19, 43, 13, WS_TABSTOP | WS_BORDER | ES_READONLY});
-        AddButtons(made, 43, 0);
+        made.controls.push_back(
+            {"EDIT", D::kEditId, "", 200, 19, 43, 13, WS_TABSTOP | WS_BORDER | ES_READONLY});
+        dialogparts::AddButtonRow(made, 43, 0, true);
         return made;
     }();
     return t;
@@ -107,7 +84,7 @@ const DialogTemplate& LevelTemplate() {
         made.controls.push_back({"msctls_trackbar32", D::kSliderId, "", 3, 18, 193, 16, kSliderStyle});
         made.controls.push_back({"STATIC", D::kValueId, "", 200, 21, 43, 9, SS_RIGHT});
         made.controls.push_back({CColorButton::kClassName, D::kColorId, "", 193, 40, 50, 14, WS_TABSTOP});
-        AddButtons(made, 62, D::kResetId);
+        dialogparts::AddButtonRow(made, 62, D::kResetId, true);
         return made;
     }();
     return t;
@@ -141,7 +118,7 @@ BOOL CColorBalanceDlg::OnInitDialog() {
         s->SetRange(-kRange, kRange, TRUE);
         s->SetPos(0);
     }
-    SetStandardTexts(this, "Effects.ColorBalance.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.ColorBalance.Caption");
     SetWindowTextStr(GetDlgItem(kResetId), EffectText("Effects.Reset"));
     static const char* const kLabels[6] = {"Effects.ColorBalance.Cyan",    "Effects.ColorBalance.Red",
                                            "Effects.ColorBalance.Magenta", "Effects.ColorBalance.Green",
@@ -167,19 +144,12 @@ void CColorBalanceDlg::UpdatePreview() {
     ReadControls();
     if (!ownerView)
         return;
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.BalanceColors(ScaleShift(shift1), ScaleShift(shift2), ScaleShift(shift3));
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult(
+        [&] { resultImage.BalanceColors(ScaleShift(shift1), ScaleShift(shift2), ScaleShift(shift3)); });
 }
 
 void CColorBalanceDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsOneOf(bar, {&slider1, &slider2, &slider3})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2, &slider3})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -230,12 +200,13 @@ BOOL CChannelOffsetDlg::OnInitDialog() {
     }
     for (CEdit* e : {&edit1, &edit2, &edit3})
         SetWindowTextStr(e, "0");
-    SetStandardTexts(this, "Effects.ChannelOffset.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.ChannelOffset.Caption");
     static const char* const kLabels[3] = {"Effects.ChannelOffset.Red", "Effects.ChannelOffset.Green",
                                            "Effects.ChannelOffset.Blue"};
     for (int i = 0; i < 3; ++i)
-        SetWindowTextStr(GetDlgItem(kFirstLabelId + i),
-                         EffectText(kLabels[i]) + FormatString(EffectText("Effects.RangeFormat"), -kRange, kRange));
+        SetWindowTextStr(
+            GetDlgItem(kFirstLabelId + i),
+            EffectText(kLabels[i]) + FormatString(EffectText("Effects.RangeFormat"), -kRange, kRange));
     UpdatePreview();
     MoveWindowOntoMonitor(this, requestedLeft, requestedTop);
     PostInitDialog(this, 90);
@@ -267,7 +238,7 @@ void CChannelOffsetDlg::UpdatePreview() {
 }
 
 void CChannelOffsetDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsOneOf(bar, {&slider1, &slider2, &slider3})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2, &slider3})) {
         CDialog::OnHScroll(code, pos, bar);
         return;
     }
@@ -310,7 +281,7 @@ BOOL CFactorDlg::OnInitDialog() {
     position = kNeutralPosition;
     slider.SetRange(kLowPosition, kHighPosition, TRUE);
     slider.SetPos(position);
-    SetStandardTexts(this, "Effects.Factor.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.Factor.Caption");
     SetWindowTextStr(GetDlgItem(kLabelId),
                      EffectText("Effects.Factor.Label") +
                          FormatString(EffectText("Effects.Factor.RangeFormat"),
@@ -332,20 +303,14 @@ void CFactorDlg::UpdatePreview() {
     ReadControls();
     if (!ownerView)
         return;
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
+    PreviewResult([&] {
         if (factor != 1.0)
             resultImage.ApplyFactor(static_cast<float>(factor));
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    });
 }
 
 void CFactorDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsOneOf(bar, {&slider})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }
@@ -391,7 +356,7 @@ BOOL CEffect266Dlg::OnInitDialog() {
     slider.SetPos(level);
     colour = CAppSettings::GetInstance(true)->Effect266Color & 0xFFFFFF;
     colourButton.SetColor(colour);
-    SetStandardTexts(this, "Effects.Level.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.Level.Caption");
     SetWindowTextStr(GetDlgItem(kResetId), EffectText("Effects.Reset"));
     SetWindowTextStr(GetDlgItem(kLabelId), EffectText("Effects.Level.Label") +
                                                FormatString(EffectText("Effects.RangeFormat"), 0, kMaxLevel));
@@ -412,19 +377,11 @@ void CEffect266Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Effect266(level, ColorRefToArgb(colour, 255));
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Effect266(level, ColorRefToArgb(colour, 255)); });
 }
 
 void CEffect266Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!IsOneOf(bar, {&slider})) {
+    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
         CImageToolDlg::OnHScroll(code, pos, bar);
         return;
     }

@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
@@ -55,9 +56,14 @@ float ClampAmount8(float amount) {
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::AddComboRow;
+using dialogparts::AddSliderRow;
+using dialogparts::kComboStyle;
+using dialogparts::kSliderStyle;
+using dialogparts::SetSlider;
+using dialogparts::SetStandardTexts;
+
 constexpr DWORD kNumberStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kComboStyle = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kSpinStyle = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 // Follows each row label.
 constexpr char kLabelSuffix[] = ":";
@@ -67,29 +73,8 @@ const UINT& ColourChangedMessage() {
     return message;
 }
 
-void SetStandardTexts(CWnd* dialog, const std::string& captionKey) {
-    dialog->SetWindowText(EffectText(captionKey));
-    SetWindowTextStr(dialog->GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(dialog->GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    if (CWnd* box = dialog->GetDlgItem(CImageToolDlg::kPreviewId))
-        SetWindowTextStr(box, EffectText("Effects.Preview"));
-}
-
 void SetLabel(CWnd* dialog, int id, const std::string& key) {
     SetWindowTextStr(dialog->GetDlgItem(id), EffectText(key) + kLabelSuffix);
-}
-
-void SetSlider(CSliderCtrl& slider, int low, int high, int position) {
-    slider.SetRange(low, high, TRUE);
-    slider.SetPos(position);
-}
-
-// A label row and below it a slider with its edit box; returns the next row's top.
-int AddSliderRow(DialogTemplate& t, int labelId, int sliderId, int editId, int y, DWORD editStyle) {
-    t.controls.push_back({"STATIC", labelId, "", 7, y, 236, 9, SS_LEFT});
-    t.controls.push_back({"msctls_trackbar32", sliderId, "", 3, y + 11, 193, 16, kSliderStyle});
-    t.controls.push_back({"EDIT", editId, "", 200, y + 12, 43, 13, editStyle});
-    return y + 33;
 }
 
 // A label and a colour button on one row; returns the next row's top.
@@ -97,23 +82,6 @@ int AddColourRow(DialogTemplate& t, int labelId, int colourId, int y) {
     t.controls.push_back({"STATIC", labelId, "", 7, y + 3, 120, 9, SS_LEFT});
     t.controls.push_back({CColorButton::kClassName, colourId, "", 193, y, 50, 14, WS_TABSTOP});
     return y + 20;
-}
-
-int AddComboRow(DialogTemplate& t, int labelId, int comboId, int y) {
-    t.controls.push_back({"STATIC", labelId, "", 7, y + 3, 80, 9, SS_LEFT});
-    t.controls.push_back({"COMBOBOX", comboId, "", 90, y, 153, 14, kComboStyle});
-    return y + 20;
-}
-
-void AddButtons(DialogTemplate& t, int y, int leftButtonId, bool previewBox) {
-    if (previewBox)
-        t.controls.push_back(
-            {"BUTTON", CImageToolDlg::kPreviewId, "", 7, y + 2, 74, 10, WS_TABSTOP | BS_AUTOCHECKBOX});
-    if (leftButtonId)
-        t.controls.push_back({"BUTTON", leftButtonId, "", t.cx - 165, y, 50, 14, WS_TABSTOP});
-    t.controls.push_back({"BUTTON", IDOK, "OK", t.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-    t.controls.push_back({"BUTTON", IDCANCEL, "Cancel", t.cx - 57, y, 50, 14, WS_TABSTOP});
-    t.cy = y + 21;
 }
 
 const DialogTemplate& Filter70Template() {
@@ -124,7 +92,7 @@ const DialogTemplate& Filter70Template() {
         y = AddSliderRow(made, D::kLabel2Id, D::kSlider2Id, D::kEdit2Id, y, kNumberStyle | ES_NUMBER);
         y = AddSliderRow(made, D::kLabel3Id, D::kSlider3Id, D::kEdit3Id, y, kNumberStyle);
         y = AddColourRow(made, D::kColourLabelId, D::kColorId, y);
-        AddButtons(made, y + 4, D::kDefaultsId, false);
+        dialogparts::AddButtonRow(made, y + 4, D::kDefaultsId, false);
         return made;
     }();
     return t;
@@ -137,7 +105,7 @@ const DialogTemplate& Filter55Template() {
         int y = AddComboRow(made, D::kModeLabelId, D::kModeId, 7);
         y = AddSliderRow(made, D::kLabelId, D::kSliderId, D::kEditId, y, kNumberStyle);
         y = AddColourRow(made, D::kColourLabelId, D::kColorId, y);
-        AddButtons(made, y + 4, 0, false);
+        dialogparts::AddButtonRow(made, y + 4, 0, false);
         return made;
     }();
     return t;
@@ -157,7 +125,7 @@ const DialogTemplate& Filter8Template() {
         made.controls.push_back({"msctls_updown32", D::kCountSpinId, "", 233, y, 10, 13, kSpinStyle});
         y += 19;
         y = AddColourRow(made, D::kColourLabelId, D::kColorId, y);
-        AddButtons(made, y + 4, 0, true);
+        dialogparts::AddButtonRow(made, y + 4, 0, true);
         return made;
     }();
     return t;
@@ -221,10 +189,7 @@ void CTypedSliderDlg::OnEditChanged(int id) {
             continue;
         if (!HasFocus(row.edit) || Candidate(row) == *row.position)
             return;
-        if (editPending)
-            KillTimer(kTimerId);
-        SetTimer(kTimerId, kTypingDelay);
-        editPending = true;
+        typingDelay.Restart();
         return;
     }
 }
@@ -244,8 +209,7 @@ void CTypedSliderDlg::TakeTypedValues() {
 }
 
 void CTypedSliderDlg::OnTimer(UINT_PTR id) {
-    KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Take();
     TakeTypedValues();
     CImageToolDlg::OnTimer(id);
 }
@@ -264,9 +228,7 @@ bool CTypedSliderDlg::HandleScroll(UINT code, CScrollBar* bar) {
 }
 
 void CTypedSliderDlg::OnDestroy() {
-    if (editPending)
-        KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Cancel();
     CImageToolDlg::OnDestroy();
 }
 
@@ -296,7 +258,7 @@ void CFilter70Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFilter70Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     const CAppSettings* s = CAppSettings::GetInstance(true);
     position1 = Position1(s->Filter70Value1);
     position2 = Position2(s->Filter70Value2);
@@ -356,7 +318,7 @@ void CFilter70Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 }
 
 void CFilter70Dlg::OnOK() {
-    if (editPending)
+    if (typingDelay.IsPending())
         OnTimer(kTimerId);
     CAppSettings* s = CAppSettings::GetInstance(true);
     s->Filter70Value1 = GetValue1();
@@ -409,7 +371,7 @@ void CFilter55Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CFilter55Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     const CAppSettings* s = CAppSettings::GetInstance(true);
     mode = Clamp(s->Filter55Mode, 0, 1);
     position = AmountPosition(s->Filter55Amount);
@@ -455,7 +417,7 @@ void CFilter55Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 }
 
 void CFilter55Dlg::OnOK() {
-    if (editPending)
+    if (typingDelay.IsPending())
         OnTimer(kTimerId);
     CAppSettings* s = CAppSettings::GetInstance(true);
     s->Filter55Mode = mode;
@@ -557,15 +519,7 @@ void CFilter8Dlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        resultImage.Filter8(mode, GetColorArgb(), amount, count);
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { resultImage.Filter8(mode, GetColorArgb(), amount, count); });
 }
 
 void CFilter8Dlg::OnModeChanged() {

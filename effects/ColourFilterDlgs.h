@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "controls/TypingDelay.h"
 #include "effects/ImageToolDlg.h"
 #include "platform/window/ControlsCombo.h"
 #include "platform/window/ControlsRange.h"
@@ -38,15 +39,15 @@ float ClampAmount8(float amount);
 class CTypedSliderDlg : public CImageToolDlg {
 public:
     static constexpr UINT_PTR kTimerId = 1;
-    static constexpr UINT kTypingDelay = 800;
+    static constexpr UINT kTypingDelay = CTypingDelay::kDelay;
 
     CTypedSliderDlg(CImageView* view, int left, int top, const DialogTemplate& dialogTemplate, CWnd* parent);
 
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
-    bool IsEditPending() const { return editPending; }
+    bool IsEditPending() const { return typingDelay.IsPending(); }
 
-    bool editPending = false;
+    CTypingDelay typingDelay{this, kTimerId, kTypingDelay};
 
 protected:
     struct Row {

@@ -11,6 +11,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "imaging/PresetTables.h"
@@ -20,7 +21,7 @@ namespace {
 
 using D = CEffect336Dlg;
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::kSliderStyle;
 constexpr char kLabelSuffix[] = ":";
 
 const DialogTemplate& Template() {
@@ -100,7 +101,7 @@ void CEffect336Dlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CEffect336Dlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    editPending = false;
+    typingDelay.Forget();
     endAfterJob_ = false;
     previewAgain_ = false;
     const CAppSettings* settings = CAppSettings::GetInstance(true);
@@ -112,10 +113,7 @@ BOOL CEffect336Dlg::OnInitDialog() {
     slider2.SetPos(value2);
     presetsButton.SetIds(kPresetsId, kPresetsId);
 
-    SetWindowText(EffectText("Effects.Effect336.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Effect336.Caption");
     SetWindowTextStr(&presetsButton, EffectText("Effects.Effect336.Presets"));
     SetWindowTextStr(GetDlgItem(kLabel1Id), EffectText("Effects.Effect336.Label1") + kLabelSuffix);
     SetWindowTextStr(GetDlgItem(kLabel2Id), EffectText("Effects.Effect336.Label2") + kLabelSuffix);
@@ -181,10 +179,7 @@ int CEffect336Dlg::Candidate2() {
 void CEffect336Dlg::OnEditChanged(CEdit& edit, int candidate, int current) {
     if (!HasFocus(&edit) || candidate == current)
         return;
-    if (editPending)
-        KillTimer(kTimerId);
-    SetTimer(kTimerId, kTypingDelay);
-    editPending = true;
+    typingDelay.Restart();
 }
 
 void CEffect336Dlg::OnEdit1Changed() {
@@ -213,12 +208,10 @@ bool CEffect336Dlg::TakeTypedValues() {
 }
 
 void CEffect336Dlg::OnTimer(UINT_PTR id) {
-    KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Take();
     if (jobRunner.IsRunning() || IsProgressShown()) {
         // The running job owns the result: look again once it is done.
-        SetTimer(kTimerId, kTypingDelay);
-        editPending = true;
+        typingDelay.Restart();
     } else if (TakeTypedValues()) {
         UpdatePreview();
     }
@@ -278,12 +271,8 @@ void CEffect336Dlg::EndWithOk() {
 void CEffect336Dlg::OnOK() {
     if (endAfterJob_)
         return;
-    if (editPending) {
-        KillTimer(kTimerId);
-        editPending = false;
-        if (TakeTypedValues())
-            UpdatePreview();
-    }
+    if (typingDelay.Take() && TakeTypedValues())
+        UpdatePreview();
     // The result is the running job's until its done message: end from there.
     if (jobRunner.IsRunning() || IsProgressShown()) {
         endAfterJob_ = true;
@@ -293,9 +282,7 @@ void CEffect336Dlg::OnOK() {
 }
 
 void CEffect336Dlg::OnDestroy() {
-    if (editPending)
-        KillTimer(kTimerId);
-    editPending = false;
+    typingDelay.Cancel();
     // A job still running owns the result; wait for it before the pictures go.
     jobRunner.Wait();
     CImageToolDlg::OnDestroy();

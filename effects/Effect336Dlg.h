@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/MenuButton.h"
+#include "controls/TypingDelay.h"
 #include "effects/ImageToolDlg.h"
 #include "platform/window/ControlsRange.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kHigh1 = 80;
     static constexpr int kHigh2 = 50;
     static constexpr UINT_PTR kTimerId = 1;
-    static constexpr UINT kTypingDelay = 800;
+    static constexpr UINT kTypingDelay = CTypingDelay::kDelay;
 
     CEffect336Dlg(CImageView* view, int left, int top, CWnd* parent = nullptr);
 
@@ -41,7 +42,7 @@ public:
     // Nothing when both equal the current values; otherwise both sliders
     // (clamped) and a preview.
     void SetValues(int first, int second);
-    bool IsEditPending() const { return editPending; }
+    bool IsEditPending() const { return typingDelay.IsPending(); }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -54,7 +55,7 @@ public:
     // Slider positions.
     int value1 = 1;
     int value2 = 1;
-    bool editPending = false;
+    CTypingDelay typingDelay{this, kTimerId, kTypingDelay};
 
     CEdit edit2;
     CEdit edit1;

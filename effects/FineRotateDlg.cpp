@@ -91,7 +91,7 @@ const MessageMap* CFineRotateDlg::GetMessageMap() const {
 
 BOOL CFineRotateDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    timerPending = false;
+    typingDelay.Forget();
     angleSlider.SetRange(kSliderMin, kSliderMax, TRUE);
     angleSlider.SetPos(SliderFromAngle(angle));
     ShowAngle();
@@ -154,10 +154,7 @@ void CFineRotateDlg::OnAngleEdited() {
         return;
     if (TypedAngle() == angle)
         return;
-    if (timerPending)
-        KillTimer(kTypingTimer);
-    SetTimer(kTypingTimer, kTypingDelay);
-    timerPending = true;
+    typingDelay.Restart();
 }
 
 void CFineRotateDlg::OnTimer(UINT_PTR id) {
@@ -170,15 +167,14 @@ void CFineRotateDlg::OnTimer(UINT_PTR id) {
 
 void CFineRotateDlg::OnDestroy() {
     // A typed angle still waiting when the page closes without OK is dropped; OK applies it first.
-    timerPending = false;
+    typingDelay.Forget();
     CDialog::OnDestroy();
 }
 
 void CFineRotateDlg::ApplyPendingAngle() {
-    if (!timerPending || !angleEdit.GetSafeHwnd())
+    if (!typingDelay.IsPending() || !angleEdit.GetSafeHwnd())
         return;
-    KillTimer(kTypingTimer);
-    timerPending = false;
+    typingDelay.Take();
     const float typed = TypedAngle();
     if (typed != angle) {
         angle = typed;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/PictureCtrl.h"
+#include "controls/TypingDelay.h"
 #include "imaging/ImageBuffer.h"
 #include "platform/window/Controls.h"
 #include "platform/window/ControlsRange.h"
@@ -26,7 +27,7 @@ public:
     static constexpr int kSliderMin = -300;
     static constexpr int kSliderMax = 300;
     // The typed angle waits this long after the last keystroke.
-    static constexpr UINT kTypingDelay = 800;
+    static constexpr UINT kTypingDelay = CTypingDelay::kDelay;
     static constexpr UINT_PTR kTypingTimer = 1;
     // The longest side of the copy taken at construction, before the reduction to the picture box.
     static constexpr int kCopyLimit = 2048;
@@ -47,7 +48,7 @@ public:
     // The typed angle applied at once when its timer is pending.
     void ApplyPendingAngle();
 
-    bool IsTimerPending() const { return timerPending; }
+    bool IsTimerPending() const { return typingDelay.IsPending(); }
     // How many times the preview was turned; a notification with an unchanged angle turns nothing.
     int GetRenderCount() const { return renderCount; }
     const CImageBuffer& GetScaledCopy() const { return scaledCopy; }
@@ -74,7 +75,7 @@ private:
     CImageBuffer scaledCopy;
     CImageView* view = nullptr;
     float angle = 0;
-    bool timerPending = false;
+    CTypingDelay typingDelay{this, kTypingTimer, kTypingDelay};
     CImageBuffer rotatedImage;
     float renderedAngle = 0;
     int renderCount = 0;

@@ -9,6 +9,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/PopupMenuBuilder.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/draw/SystemLook.h"
@@ -104,10 +105,7 @@ BOOL CImageOptionsDlg::OnInitDialog() {
     slider.SetPos(value / kStep);
     flagBox.SetCheck(BST_UNCHECKED);
 
-    SetWindowText(EffectText("Effects.ImageOptions.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.ImageOptions.Caption");
     SetWindowTextStr(GetDlgItem(kResetId), EffectText("Effects.Reset"));
     SetWindowTextStr(GetDlgItem(kValueLabelId), EffectText("Effects.ImageOptions.Value"));
     SetWindowTextStr(&flagBox, EffectText("Effects.ImageOptions.Gentle"));

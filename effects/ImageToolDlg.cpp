@@ -1,6 +1,8 @@
 // CImageToolDlg: the source and result pictures, the progress window's cycle and the restore of the view.
 #include "effects/ImageToolDlg.h"
 
+#include <exception>
+
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
 
@@ -105,6 +107,19 @@ void CImageToolDlg::ShowOnOwner(const CImageBuffer& picture) {
         return;
     ownerView->SetImage(picture);
     ownerChanged_ = true;
+}
+
+void CImageToolDlg::PreviewResult(const std::function<void()>& apply) {
+    CWaitCursor wait;
+    try {
+        resultImage.CopyFrom(sourceImage);
+        apply();
+    } catch (const std::exception&) {
+        resultImage.CopyFrom(sourceImage);
+    }
+    ShowOnOwner(resultImage);
+    if (CButton* box = GetPreviewBox())
+        box->SetCheck(BST_CHECKED);
 }
 
 void CImageToolDlg::BeginJob() {

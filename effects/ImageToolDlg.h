@@ -4,6 +4,8 @@
 // opener commits the result; every other ending (Cancel, the close box, a quit) puts the view's picture back.
 #pragma once
 
+#include <functional>
+
 #include "effects/JobProgressDlg.h"
 #include "effects/JobRunner.h"
 #include "imaging/ImageBuffer.h"
@@ -60,6 +62,9 @@ protected:
     virtual CButton* GetPreviewBox() { return nullptr; }
     // Gives the view a picture to show (a preview or the source) and notes that it changed.
     void ShowOnOwner(const CImageBuffer& picture);
+    // A synchronous preview under a wait cursor: the result is set to the source and `apply` changes it (the
+    // source stays the result when it throws); the view shows it and the preview box is ticked.
+    void PreviewResult(const std::function<void()>& apply);
     // The start of a background job: a wait cursor, the progress window, everything disabled.
     void BeginJob();
     // The end of one: the result (the source again when the job failed) on the view, the preview box

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "effects/OverlayLibrary.h"
 #include "platform/window/Input.h"
@@ -56,10 +57,7 @@ BOOL COverlayImageDlg::OnInitDialog() {
     for (const std::string& path : overlayPaths)
         overlayList.AddString(GetFileTitlePart(path));
     overlayList.SetCurSel(selection);
-    SetWindowText(EffectText("Effects.Overlay.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Overlay.Caption");
     SetWindowTextStr(GetDlgItem(kListLabelId), EffectText("Effects.Overlay.List"));
     SetWindowTextStr(GetDlgItem(kModeGroupId), EffectText("Effects.Overlay.Colours"));
     SetWindowTextStr(&mode0Radio, EffectText("Effects.Overlay.Mode0"));

@@ -12,13 +12,14 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/TextureBrushes.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::kSliderStyle;
 constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
 // Follows each row label.
 constexpr char kLabelSuffix[] = ":";
@@ -77,13 +78,6 @@ const DialogTemplate& Filter35Template() {
         return made;
     }();
     return t;
-}
-
-void SetStandardTexts(CWnd* dialog, const std::string& captionKey) {
-    dialog->SetWindowText(EffectText(captionKey));
-    SetWindowTextStr(dialog->GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(dialog->GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(dialog->GetDlgItem(CImageToolDlg::kPreviewId), EffectText("Effects.Preview"));
 }
 
 void SetLabel(CWnd* dialog, int id, const std::string& key) {
@@ -170,7 +164,7 @@ BOOL CFilter7Dlg::OnInitDialog() {
     slider2.SetRange(0, 50, TRUE);
     slider1.SetPos(PercentPosition(kStartValue));
     slider2.SetPos(PercentPosition(kStartValue));
-    SetStandardTexts(this, "Effects.Filter7.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.Filter7.Caption");
     SetWindowTextStr(GetDlgItem(kResetId), EffectText("Effects.Reset"));
     SetLabel(this, kLabel1Id, "Effects.Filter7.Label1");
     SetLabel(this, kLabel2Id, "Effects.Filter7.Label2");
@@ -278,7 +272,7 @@ BOOL CFilter35Dlg::OnInitDialog() {
     for (auto [slider, range] : rows)
         slider->SetRange(range.low, range.high, TRUE);
     UpdateControls();
-    SetStandardTexts(this, "Effects.Filter35.Caption");
+    dialogparts::SetStandardTexts(this, "Effects.Filter35.Caption");
     SetLabel(this, kLabel1Id, "Effects.Filter35.Label1");
     SetLabel(this, kLabel2Id, "Effects.Filter35.Label2");
     SetLabel(this, kLabel3Id, "Effects.Filter35.Label3");

@@ -11,6 +11,7 @@
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
 #include "controls/TextureBrushes.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
@@ -32,8 +33,8 @@ int ScaleFromLow(int value, int low, float r) {
 
 // ---- CThumbnailToolDlg
 
-CThumbnailToolDlg::CThumbnailToolDlg(CImageView* view, int left, int top, const DialogTemplate& dialogTemplate,
-                                     CWnd* parent)
+CThumbnailToolDlg::CThumbnailToolDlg(CImageView* view, int left, int top,
+                                     const DialogTemplate& dialogTemplate, CWnd* parent)
     : CImageToolDlg(view, left, top, dialogTemplate, parent) {
     CPictureCtrl::RegisterWindowClass();
     CTabBarCtrl::RegisterWindowClass();
@@ -198,36 +199,60 @@ bool ApplyPreset(CImageBuffer& image, int index, int value, float r) {
     const float v = OperationValue(index, value, r);
     const int n = static_cast<int>(v);
     switch (index) {
-        case 0: return image.ApplyFloatStep(v, 0);
-        case 1: return image.ApplyTwoFactors(kDetailAmount, v, 2);
-        case 2: return image.ToneEffect102();
-        case 3: return image.ToneEffect101();
-        case 4: return image.ToneEffect103();
+        case 0:
+            return image.ApplyFloatStep(v, 0);
+        case 1:
+            return image.ApplyTwoFactors(kDetailAmount, v, 2);
+        case 2:
+            return image.ToneEffect102();
+        case 3:
+            return image.ToneEffect101();
+        case 4:
+            return image.ToneEffect103();
         // The canvas at the picture's own size: the picture becomes the grey, for the region to lay in.
         case 5:
-        case 6: image.Fill(0xFF000000u | static_cast<std::uint32_t>(Clamp(n, 0, 255)) * 0x010101u); return true;
-        case 7: return image.Adjust(3, n, 0);
-        case 8: return image.Adjust(4, n, 0);
-        case 9: return image.Adjust(2, n, 0);
-        case 10: return image.Filter32(n);
-        case 11: return image.Filter33(n);
-        case 12: return image.Filter34(n);
-        case 13: return image.Filter36(n);
-        case 14: return image.Filter37(n);
-        case 15: return image.Filter40(n);
-        case 16: return image.Filter41(5, n, 1, 1);
-        case 17: return image.Filter46(false, n, 3, 2);
-        default: return false;
+        case 6:
+            image.Fill(0xFF000000u | static_cast<std::uint32_t>(Clamp(n, 0, 255)) * 0x010101u);
+            return true;
+        case 7:
+            return image.Adjust(3, n, 0);
+        case 8:
+            return image.Adjust(4, n, 0);
+        case 9:
+            return image.Adjust(2, n, 0);
+        case 10:
+            return image.Filter32(n);
+        case 11:
+            return image.Filter33(n);
+        case 12:
+            return image.Filter34(n);
+        case 13:
+            return image.Filter36(n);
+        case 14:
+            return image.Filter37(n);
+        case 15:
+            return image.Filter40(n);
+        case 16:
+            return image.Filter41(5, n, 1, 1);
+        case 17:
+            return image.Filter46(false, n, 3, 2);
+        default:
+            return false;
     }
 }
 
 std::string FormatValue(int index, int value) {
     switch (kPresets[Clamp(index, 0, kPresetCount - 1)].text) {
-        case ValueText::None: return "";
-        case ValueText::Tenths: return FormatString(EffectText("Effects.AmountFormat"), value / kScale);
-        case ValueText::TimesTen: return FormatString(EffectText("Effects.PercentFormat"), value * 10);
-        case ValueText::Percent: return FormatString(EffectText("Effects.PercentFormat"), value);
-        case ValueText::Plain: return IntToString(value);
+        case ValueText::None:
+            return "";
+        case ValueText::Tenths:
+            return FormatString(EffectText("Effects.AmountFormat"), value / kScale);
+        case ValueText::TimesTen:
+            return FormatString(EffectText("Effects.PercentFormat"), value * 10);
+        case ValueText::Percent:
+            return FormatString(EffectText("Effects.PercentFormat"), value);
+        case ValueText::Plain:
+            return IntToString(value);
     }
     return "";
 }
@@ -238,7 +263,7 @@ std::string FormatValue(int index, int value) {
 
 namespace {
 
-constexpr DWORD kSliderStyle = WS_TABSTOP | TBS_HORZ | TBS_NOTICKS;
+using dialogparts::kSliderStyle;
 constexpr DWORD kCheckStyle = WS_TABSTOP | BS_AUTOCHECKBOX;
 
 const DialogTemplate& PresetTemplate() {
@@ -262,10 +287,7 @@ const DialogTemplate& PresetTemplate() {
         c.push_back({"msctls_trackbar32", D::kValueSliderId, "", 227, 182, 118, 16, kSliderStyle});
         c.push_back({"STATIC", D::kHintId, "", 231, 204, 110, 40, SS_LEFT});
         const int y = 250;
-        c.push_back({"BUTTON", D::kPreviewId, "", 7, y + 2, 100, 10, kCheckStyle});
-        c.push_back({"BUTTON", IDOK, "OK", made.cx - 111, y, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON});
-        c.push_back({"BUTTON", IDCANCEL, "Cancel", made.cx - 57, y, 50, 14, WS_TABSTOP});
-        made.cy = y + 21;
+        dialogparts::AddButtonRow(made, y, 0, true, 100);
         return made;
     }();
     return t;
@@ -324,10 +346,7 @@ BOOL CPresetFilterDlg::OnInitDialog() {
     if (sized > 0)
         presetValues[0] = sized;
 
-    SetWindowText(EffectText("Effects.Preset.Caption"));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, "Effects.Preset.Caption");
     SetWindowTextStr(&valueLabel, EffectText("Effects.Preset.Value"));
     SetWindowTextStr(&maskALabel, EffectText("Effects.Region.Size"));
     SetWindowTextStr(&maskBLabel, EffectText("Effects.Region.Softness"));
@@ -401,7 +420,8 @@ void CPresetFilterDlg::TakeJobValues() {
 }
 
 bool CPresetFilterDlg::ComputeFullSize() {
-    if (!stageImage.CopyFrom(sourceImage) || !presetfilter::ApplyPreset(stageImage, jobIndex_, jobValue_, 1.0f))
+    if (!stageImage.CopyFrom(sourceImage) ||
+        !presetfilter::ApplyPreset(stageImage, jobIndex_, jobValue_, 1.0f))
         return false;
     return BlendThroughRegion(sourceImage, stageImage, jobRegion_, resultImage);
 }

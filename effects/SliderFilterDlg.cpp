@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "platform/window/Input.h"
@@ -59,7 +60,7 @@ void CSliderFilterDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CSliderFilterDlg::OnInitDialog() {
     CImageToolDlg::OnInitDialog();
-    timerPending = false;
+    typingDelay.Forget();
     row2Shown_ = false;
     label2.ShowWindow(SW_HIDE);
     slider2.ShowWindow(SW_HIDE);
@@ -108,7 +109,7 @@ void CSliderFilterDlg::FitToRows() {
 }
 
 std::string CSliderFilterDlg::RangeLabel(const std::string& labelKey, int low, int high) {
-    return EffectText(labelKey) + FormatString(EffectText("Effects.RangeFormat"), low, high);
+    return dialogparts::RangeLabel(labelKey, low, high);
 }
 
 void CSliderFilterDlg::SetCaptionKey(const std::string& key) {
@@ -178,10 +179,7 @@ void CSliderFilterDlg::OnEditChanged(int row) {
     const int v = Clamp(row == 1 ? ParseEdit1() : ParseEdit2(), low, high);
     if (v == (row == 1 ? value1 : value2))
         return;
-    if (timerPending)
-        KillTimer(kTimerId);
-    SetTimer(kTimerId, kTypingDelay);
-    timerPending = true;
+    typingDelay.Restart();
 }
 
 void CSliderFilterDlg::OnEdit1Changed() {
@@ -214,12 +212,10 @@ bool CSliderFilterDlg::TakeTypedValues() {
 }
 
 void CSliderFilterDlg::OnTimer(UINT_PTR id) {
-    KillTimer(kTimerId);
-    timerPending = false;
+    typingDelay.Take();
     if (jobRunner.IsRunning() || IsProgressShown()) {
         // A job still owns the result: look again once it is done.
-        SetTimer(kTimerId, kTypingDelay);
-        timerPending = true;
+        typingDelay.Restart();
     } else if (TakeTypedValues()) {
         UpdatePreview();
     }
@@ -227,9 +223,7 @@ void CSliderFilterDlg::OnTimer(UINT_PTR id) {
 }
 
 void CSliderFilterDlg::OnOK() {
-    if (timerPending) {
-        KillTimer(kTimerId);
-        timerPending = false;
+    if (typingDelay.Take()) {
         if (TakeTypedValues()) {
             if (asynchronous && ownerView) {
                 endAfterJob_ = true;
@@ -274,9 +268,7 @@ LRESULT CSliderFilterDlg::OnJobDone(WPARAM failed, LPARAM) {
 }
 
 void CSliderFilterDlg::OnDestroy() {
-    if (timerPending)
-        KillTimer(kTimerId);
-    timerPending = false;
+    typingDelay.Cancel();
     CImageToolDlg::OnDestroy();
 }
 

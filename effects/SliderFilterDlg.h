@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controls/TypingDelay.h"
 #include "effects/ImageToolDlg.h"
 #include "platform/window/ControlsRange.h"
 
@@ -22,7 +23,7 @@ public:
         kEdit2Id = 2042,
     };
     static constexpr UINT_PTR kTimerId = 1;
-    static constexpr UINT kTypingDelay = 800;
+    static constexpr UINT kTypingDelay = CTypingDelay::kDelay;
 
     CSliderFilterDlg(CImageView* view, int left, int top, CWnd* parent);
 
@@ -51,7 +52,7 @@ public:
     LRESULT OnJobDone(WPARAM failed, LPARAM);
     const MessageMap* GetMessageMap() const override;
 
-    bool IsTimerPending() const { return timerPending; }
+    bool IsTimerPending() const { return typingDelay.IsPending(); }
 
     CButton previewBox;
     CButton resetButton;
@@ -62,7 +63,7 @@ public:
     CEdit edit1;
     CEdit edit2;
     bool asynchronous = false;
-    bool timerPending = false;
+    CTypingDelay typingDelay{this, kTimerId, kTypingDelay};
     // Read by the opener after IDOK.
     int value1 = 0;
     int value2 = 0;

@@ -9,6 +9,7 @@
 #include "common/ToolScales.h"
 #include "common/WindowLayout.h"
 #include "common/WindowText.h"
+#include "effects/DialogParts.h"
 #include "effects/EffectsText.h"
 #include "imageview/ImageView.h"
 #include "imaging/Hls.h"
@@ -36,7 +37,8 @@ DialogTemplate MakeTemplate(const T::Shape& shape) {
         t.controls.push_back({"STATIC", row.label, "", 7, y, 236, 9, SS_LEFT});
         t.controls.push_back(
             {"msctls_trackbar32", row.slider, "", 3, y + 13, 193, 16, WS_TABSTOP | TBS_HORZ | TBS_NOTICKS});
-        t.controls.push_back({"EDIT", row.edit, "", 200, y + 14, 43, 13, WS_TABSTOP | WS_BORDER | ES_READONLY});
+        t.controls.push_back(
+            {"EDIT", row.edit, "", 200, y + 14, 43, 13, WS_TABSTOP | WS_BORDER | ES_READONLY});
         y += kRowPitch;
     }
     const int buttons = y + 2;
@@ -111,14 +113,12 @@ BOOL CTintToolDlg::OnInitDialog() {
         saturationSlider.SetRange(0, kMaxSaturation, TRUE);
     SetSliders();
 
-    SetWindowText(EffectText(CaptionKey()));
-    SetWindowTextStr(GetDlgItem(IDOK), EffectText("Control.Dialog.OK"));
-    SetWindowTextStr(GetDlgItem(IDCANCEL), EffectText("Control.Dialog.Cancel"));
-    SetWindowTextStr(&previewBox, EffectText("Effects.Preview"));
+    dialogparts::SetStandardTexts(this, CaptionKey());
     if (shape_.resetButton)
         SetWindowTextStr(&resetButton, EffectText("Effects.Reset"));
-    SetWindowTextStr(GetDlgItem(kHueLabelId), EffectText("Effects.Tint.Hue") +
-                                                  FormatString(EffectText("Effects.RangeFormat"), 0, kMaxHue));
+    SetWindowTextStr(
+        GetDlgItem(kHueLabelId),
+        EffectText("Effects.Tint.Hue") + FormatString(EffectText("Effects.RangeFormat"), 0, kMaxHue));
     if (shape_.saturationRow)
         SetWindowTextStr(GetDlgItem(kSaturationLabelId),
                          EffectText("Effects.Tint.Saturation") +
@@ -156,15 +156,7 @@ void CTintToolDlg::UpdatePreview() {
         previewBox.EnableWindow(FALSE);
         return;
     }
-    CWaitCursor wait;
-    try {
-        resultImage.CopyFrom(sourceImage);
-        ApplyTint();
-    } catch (const std::exception&) {
-        resultImage.CopyFrom(sourceImage);
-    }
-    ShowOnOwner(resultImage);
-    previewBox.SetCheck(BST_CHECKED);
+    PreviewResult([&] { ApplyTint(); });
 }
 
 void CTintToolDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
@@ -189,8 +181,7 @@ void CTintToolDlg::OnPaint() {
     RECT r{};
     hueSlider.GetWindowRect(&r);
     ScreenToClient(&r);
-    const std::vector<COLORREF> colours =
-        StripColours(r.right - r.left, StripSaturation(), StripLightness());
+    const std::vector<COLORREF> colours = StripColours(r.right - r.left, StripSaturation(), StripLightness());
     for (size_t i = 0; i < colours.size(); ++i)
         dc.FillSolidRect(r.left + kStripInset + static_cast<int>(i), r.top - kStripHeight, 1, kStripHeight,
                          colours[i]);

@@ -24,24 +24,6 @@ CImageBuffer Photo(int w, int h) {
     return image;
 }
 
-// A smooth scene with a light block, for the screenshot.
-CImageBuffer Scene(int w, int h) {
-    CImageBuffer image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t r = 30 + 190 * x / w, g = 50 + 160 * y / h, b = 40 + (x * y) % 120;
-            if (x > w / 2 && y < h / 3)
-                r = g = b = 235;
-            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
-        }
-    return image;
-}
-
-bool Same(const CImageBuffer& a, const CImageBuffer& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetBits(), a.GetBits() + a.GetByteCount(), b.GetBits());
-}
-
 // Every channel within 2 levels: a pixel of the outermost ring is (almost) wholly the last stage.
 bool Near(std::uint32_t p, std::uint32_t q) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -58,12 +40,13 @@ TEST_F(CentreWeightedDlgTest, TheMapsGoThroughTheirThreePointsAndHoldToTheirEnds
         float t;
         int expected;
     } ints[] = {
-        {0, 40, 100, -1.0f, 0}, {0, 40, 100, 0.0f, 40}, {0, 40, 100, 1.0f, 100}, {0, 40, 100, 0.5f, 70},
-        {0, 10, 40, -0.55f, 4},  // 4.5 truncated
+        {0, 40, 100, -1.0f, 0},   {0, 40, 100, 0.0f, 40},   {0, 40, 100, 1.0f, 100},
+        {0, 40, 100, 0.5f, 70},   {0, 10, 40, -0.55f, 4},  // 4.5 truncated
         {40, 80, 100, -2.0f, 40}, {40, 80, 100, 3.0f, 100},
     };
     for (const auto& c : ints)
-        EXPECT_EQ(MapInt(c.lo, c.mid, c.hi, c.t), c.expected) << c.lo << " " << c.mid << " " << c.hi << " " << c.t;
+        EXPECT_EQ(MapInt(c.lo, c.mid, c.hi, c.t), c.expected)
+            << c.lo << " " << c.mid << " " << c.hi << " " << c.t;
     EXPECT_FLOAT_EQ(MapFloat(1.0f, 4.0f, 20.0f, 0.5f), 12.0f);
     EXPECT_FLOAT_EQ(MapFloat(1.0f, 4.0f, 20.0f, -0.5f), 2.5f);
     EXPECT_FLOAT_EQ(MapFloat(1.0f, 4.0f, 20.0f, 5.0f), 20.0f);
@@ -75,7 +58,7 @@ TEST_F(CentreWeightedDlgTest, TheStageParametersFollowTheSlidersAndTheMode) {
         int s1, s2;
         int a, b, e, f;
     } cases[] = {
-        {0, -100, 0, 0, 0, 80}, {0, 0, 40, 10, 20, 80}, {0, 100, 100, 40, 70, 80},
+        {0, -100, 0, 0, 0, 80},  {0, 0, 40, 10, 20, 80},   {0, 100, 100, 40, 70, 80},
         {50, 0, 40, 10, 20, 90}, {-50, 0, 40, 10, 20, 60},
     };
     for (const auto& c : cases) {
@@ -115,8 +98,8 @@ TEST_F(CentreWeightedDlgTest, TheCentreStaysAsTheBaseLookAndTheCornersTakeTheOut
     ASSERT_TRUE(ComputeStages(source, p, 1.0f, 0.5f, 0.5f, s0, s1, s2, result));
     EXPECT_EQ(result.GetPixel(45, 30), s0.GetPixel(45, 30));
     EXPECT_TRUE(Near(result.GetPixel(0, 0), s2.GetPixel(0, 0))) << "the farthest corner: the last ring";
-    EXPECT_FALSE(Same(s0, s1));
-    EXPECT_FALSE(Same(s1, s2));
+    EXPECT_FALSE(SamePicture(s0, s1));
+    EXPECT_FALSE(SamePicture(s1, s2));
     // Moving the centre to a corner makes that corner the sharp one.
     ASSERT_TRUE(ComputeStages(source, p, 1.0f, 0.0f, 0.0f, s0, s1, s2, result));
     EXPECT_EQ(result.GetPixel(0, 0), s0.GetPixel(0, 0));
@@ -185,14 +168,14 @@ TEST_F(CentreWeightedDlgTest, OkHandsOverTheFullSizeResultAroundTheMarkedCentre)
     CImageBuffer s0, s1, s2, expected;
     ASSERT_TRUE(ComputeStages(source, ComputeStageParams(40, 0, 1, 360 * 240), 1.0f, 0.25f, 0.75f, s0, s1, s2,
                               expected));
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
 }
 
 TEST_F(CentreWeightedDlgTest, Screenshot) {
     const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
     std::filesystem::create_directories(shots);
     RecordingView view;
-    view.picture = Scene(640, 480);
+    view.picture = LightBlockScene(640, 480);
     CFilter9Dlg dialog(&view, 0, 0);
     RunDialog(dialog, [&] {
         wintest::RunUntilIdle();

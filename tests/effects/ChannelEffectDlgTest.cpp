@@ -21,24 +21,6 @@ CImageBuffer Photo(int w, int h) {
     return image;
 }
 
-// A smooth scene with a light block, for the screenshot.
-CImageBuffer Scene(int w, int h) {
-    CImageBuffer image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t r = 30 + 190 * x / w, g = 50 + 160 * y / h, b = 40 + (x * y) % 120;
-            if (x > w / 2 && y < h / 3)
-                r = g = b = 235;
-            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
-        }
-    return image;
-}
-
-bool Same(const CImageBuffer& a, const CImageBuffer& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetBits(), a.GetBits() + a.GetByteCount(), b.GetBits());
-}
-
 void Store(int type, int value, float strength, int amount) {
     CAppSettings* s = CAppSettings::GetInstance(true);
     s->Effect338Type = type;
@@ -99,8 +81,8 @@ TEST_F(ChannelEffectDlgTest, TheRegionRowsWorkOnlyWithTheRegionAndWithoutItTheFi
         EXPECT_FALSE(enabled(dialog.maskBSlider));
         EXPECT_FALSE(enabled(dialog.invertBox));
         EXPECT_FALSE(dialog.picture.IsMarkerEnabled());
-        EXPECT_TRUE(Same(dialog.smallResult, dialog.smallFiltered));
-        EXPECT_FALSE(Same(dialog.smallResult, dialog.smallSource));
+        EXPECT_TRUE(SamePicture(dialog.smallResult, dialog.smallFiltered));
+        EXPECT_FALSE(SamePicture(dialog.smallResult, dialog.smallSource));
 
         dialog.OnEvent(&dialog.tabBar, dialog.tabBar.GetItem(3).name, "");  // shape 0, while still off
         wintest::Click(&dialog.regionBox);
@@ -112,7 +94,7 @@ TEST_F(ChannelEffectDlgTest, TheRegionRowsWorkOnlyWithTheRegionAndWithoutItTheFi
         EXPECT_TRUE(enabled(dialog.invertBox));
         CImageBuffer expected;
         ASSERT_TRUE(BlendThroughRegion(dialog.smallSource, dialog.smallFiltered, dialog.region, expected));
-        EXPECT_TRUE(Same(dialog.smallResult, expected));
+        EXPECT_TRUE(SamePicture(dialog.smallResult, expected));
         dialog.OnEvent(&dialog.tabBar, dialog.tabBar.GetItem(0).name, "");
         EXPECT_TRUE(enabled(dialog.maskASlider));
         wintest::Click(dialog.GetDlgItem(IDCANCEL));
@@ -130,12 +112,9 @@ TEST_F(ChannelEffectDlgTest, SetValuesDoesNothingWhenNothingWouldChangeAndClamps
             bool computes;
             int openType, openValue, openStrength, openAmount;
         } cases[] = {
-            {0, 50, 60, 50, false, 0, 50, 60, 50},
-            {-1, 50, 60, -1, false, 0, 50, 60, 50},
-            {-1, 50, 60, 51, true, 0, 50, 60, 51},
-            {5, 50, 60, -1, true, 2, 50, 60, 51},
-            {-1, 200, -7, 900, true, 2, 100, 0, 100},
-            {-1, 100, 0, 100, false, 2, 100, 0, 100},
+            {0, 50, 60, 50, false, 0, 50, 60, 50},    {-1, 50, 60, -1, false, 0, 50, 60, 50},
+            {-1, 50, 60, 51, true, 0, 50, 60, 51},    {5, 50, 60, -1, true, 2, 50, 60, 51},
+            {-1, 200, -7, 900, true, 2, 100, 0, 100}, {-1, 100, 0, 100, false, 2, 100, 0, 100},
             {-9, 31, 1, 2, true, 0, 31, 1, 2},
         };
         for (const auto& c : cases) {
@@ -207,7 +186,7 @@ TEST_F(ChannelEffectDlgTest, OkStoresTheValuesAndHandsOverTheFullSizeResult) {
     EXPECT_FLOAT_EQ(dialog.GetStrength(), 3.0f);
     CImageBuffer expected = source;
     ASSERT_TRUE(expected.ApplyChannelOp(imaging::kChannelDarkGlow, 90, 3.0f, 80));
-    EXPECT_TRUE(Same(dialog.resultImage, expected)) << "no region: the whole picture";
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected)) << "no region: the whole picture";
 }
 
 TEST_F(ChannelEffectDlgTest, Screenshot) {
@@ -215,7 +194,7 @@ TEST_F(ChannelEffectDlgTest, Screenshot) {
     std::filesystem::create_directories(shots);
     Store(0, 50, 6.0f, 50);
     RecordingView view;
-    view.picture = Scene(640, 480);
+    view.picture = LightBlockScene(640, 480);
     CEffect338Dlg dialog(&view, 0, 0);
     RunDialog(dialog, [&] {
         wintest::Click(&dialog.regionBox);

@@ -12,45 +12,6 @@ namespace {
 
 class ChoiceFilterDlgsTest : public EffectsTest {};
 
-void Release(CWnd& dialog, CSliderCtrl& slider, int position) {
-    slider.SetPos(position);
-    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&slider));
-}
-
-void Choose(CWnd& dialog, CComboBox& box, int index) {
-    box.SetCurSel(index);
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
-}
-
-void Choose(CWnd& dialog, CListBox& list, int index) {
-    list.SetCurSel(index);
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), LBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
-}
-
-// A small picture with gradients and a hard edge, so every filter changes it.
-CImageBuffer Photo(int w, int h) {
-    CImageBuffer image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h,
-                                b = x > w / 2 && y < h / 3 ? 230 : 90;
-            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
-        }
-    return image;
-}
-
-bool Same(const CImageBuffer& a, const CImageBuffer& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
-        return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y))
-                return false;
-    return true;
-}
-
 TEST(ChoiceTablesTest, ChoicesGiveFlagsAndEntriesGiveRowAndColumn) {
     struct FlagCase {
         int choice, a, b;
@@ -78,7 +39,7 @@ TEST(ChoiceTablesTest, ChoicesGiveFlagsAndEntriesGiveRowAndColumn) {
 
 TEST_F(ChoiceFilterDlgsTest, FrostedGlassReadsItsValuesAndFlagsAndCommitsOnlyAboveOne) {
     RecordingView view;
-    view.picture = Photo(40, 30);
+    view.picture = GradientPhoto(40, 30);
     const CImageBuffer source = view.picture;
     CFilter41Dlg dialog(&view, 0, 0);
     EXPECT_EQ(RunDialog(dialog,
@@ -87,11 +48,11 @@ TEST_F(ChoiceFilterDlgsTest, FrostedGlassReadsItsValuesAndFlagsAndCommitsOnlyAbo
                             EXPECT_EQ(dialog.value2, 5);
                             EXPECT_EQ(GetWindowTextStr(&dialog.value2Text), "5");
                             EXPECT_TRUE(dialog.HasEffect());
-                            Choose(dialog, dialog.choiceBox, 2);
-                            Release(dialog, dialog.slider1, 9);
-                            Release(dialog, dialog.slider2, 1);
+                            ChooseEntry(dialog, dialog.choiceBox, 2);
+                            ReleaseSlider(dialog, dialog.slider1, 9);
+                            ReleaseSlider(dialog, dialog.slider2, 1);
                             EXPECT_FALSE(dialog.HasEffect()) << "a distance of 1 changes nothing";
-                            Release(dialog, dialog.slider2, 12);
+                            ReleaseSlider(dialog, dialog.slider2, 12);
                             wintest::Click(dialog.GetDlgItem(IDOK));
                         }),
               IDOK);
@@ -101,28 +62,29 @@ TEST_F(ChoiceFilterDlgsTest, FrostedGlassReadsItsValuesAndFlagsAndCommitsOnlyAbo
     EXPECT_EQ(dialog.b, 1);
     CImageBuffer expected = source;
     expected.Filter41(9, 12, 0, 1);
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
-    EXPECT_TRUE(Same(view.picture, expected)) << "after IDOK the view keeps the preview for the opener";
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(view.picture, expected))
+        << "after IDOK the view keeps the preview for the opener";
 }
 
 TEST_F(ChoiceFilterDlgsTest, EngravingAndEdgesPreviewWhatTheyShowAndCancelRestoresTheView) {
     RecordingView view;
-    view.picture = Photo(40, 30);
+    view.picture = GradientPhoto(40, 30);
     const CImageBuffer source = view.picture;
     CFilter45Dlg engraving(&view, 0, 0);
     EXPECT_EQ(RunDialog(engraving,
                         [&] {
-                            Choose(engraving, engraving.choiceBox, 1);
-                            Release(engraving, engraving.slider, 1);
+                            ChooseEntry(engraving, engraving.choiceBox, 1);
+                            ReleaseSlider(engraving, engraving.slider, 1);
                             EXPECT_FALSE(engraving.HasEffect());
-                            Release(engraving, engraving.slider, 7);
+                            ReleaseSlider(engraving, engraving.slider, 7);
                             CImageBuffer expected = source;
                             expected.Filter45(7, 1, 0);
-                            EXPECT_TRUE(Same(view.picture, expected));
+                            EXPECT_TRUE(SamePicture(view.picture, expected));
                             wintest::Click(engraving.GetDlgItem(IDCANCEL));
                         }),
               IDCANCEL);
-    EXPECT_TRUE(Same(view.picture, source));
+    EXPECT_TRUE(SamePicture(view.picture, source));
 
     CFilter46Dlg edges(&view, 0, 0);
     EXPECT_EQ(RunDialog(edges,
@@ -131,19 +93,19 @@ TEST_F(ChoiceFilterDlgsTest, EngravingAndEdgesPreviewWhatTheyShowAndCancelRestor
                             EXPECT_EQ(edges.value2, 4);
                             wintest::Click(&edges.neonBox);
                             EXPECT_TRUE(edges.flag);
-                            Release(edges, edges.slider1, 8);
+                            ReleaseSlider(edges, edges.slider1, 8);
                             wintest::Click(edges.GetDlgItem(IDOK));
                         }),
               IDOK);
     CImageBuffer expected = source;
     expected.Filter46(true, 8, 4, 2);
-    EXPECT_TRUE(Same(edges.resultImage, expected)) << "the mode is always 2";
+    EXPECT_TRUE(SamePicture(edges.resultImage, expected)) << "the mode is always 2";
 }
 
 // The glow dialog gives the view its picture back however it ends; the opener commits the result.
 TEST_F(ChoiceFilterDlgsTest, SoftGlowReadsValueAndBlendAndLeavesTheViewAsItWas) {
     RecordingView view;
-    view.picture = Photo(40, 30);
+    view.picture = GradientPhoto(40, 30);
     const CImageBuffer source = view.picture;
     for (int ending : {IDOK, IDCANCEL}) {
         SCOPED_TRACE(ending == IDOK ? "OK" : "Cancel");
@@ -151,25 +113,25 @@ TEST_F(ChoiceFilterDlgsTest, SoftGlowReadsValueAndBlendAndLeavesTheViewAsItWas) 
         EXPECT_EQ(RunDialog(dialog,
                             [&] {
                                 EXPECT_EQ(dialog.value, 20);
-                                Choose(dialog, dialog.choiceBox, 1);
-                                Release(dialog, dialog.slider, 33);
-                                EXPECT_FALSE(Same(view.picture, source));
+                                ChooseEntry(dialog, dialog.choiceBox, 1);
+                                ReleaseSlider(dialog, dialog.slider, 33);
+                                EXPECT_FALSE(SamePicture(view.picture, source));
                                 wintest::Click(dialog.GetDlgItem(ending));
                             }),
                   ending);
         EXPECT_EQ(dialog.value, 33);
         EXPECT_EQ(dialog.choice, 1);
-        EXPECT_TRUE(Same(view.picture, source));
+        EXPECT_TRUE(SamePicture(view.picture, source));
         CImageBuffer expected = source;
         expected.Filter59(33, true);
-        EXPECT_TRUE(Same(dialog.resultImage, expected));
+        EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
     }
 }
 
 TEST_F(ChoiceFilterDlgsTest, TheListRemembersItsEntry) {
     CAppSettings* settings = CAppSettings::GetInstance(true);
     RecordingView view;
-    view.picture = Photo(24, 18);
+    view.picture = GradientPhoto(24, 18);
     const CImageBuffer source = view.picture;
     struct Case {
         int stored, opensAt;
@@ -194,7 +156,7 @@ TEST_F(ChoiceFilterDlgsTest, TheListRemembersItsEntry) {
     EXPECT_EQ(RunDialog(dialog,
                         [&] {
                             EXPECT_EQ(dialog.list.GetText(16), "Faded film, medium");
-                            Choose(dialog, dialog.list, 4);
+                            ChooseEntry(dialog, dialog.list, 4);
                             wintest::Click(dialog.GetDlgItem(IDOK));
                         }),
               IDOK);
@@ -203,7 +165,7 @@ TEST_F(ChoiceFilterDlgsTest, TheListRemembersItsEntry) {
     EXPECT_EQ(dialog.parameter, 1);
     CImageBuffer expected = source;
     expected.ApplyPreset(1, 1);
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
 
     // Nothing selected at OK is stored as -1, which the next opening turns into the first entry.
     CEffectListDlg none(&view, 0, 0);
@@ -218,7 +180,7 @@ TEST_F(ChoiceFilterDlgsTest, WithoutAViewThePreviewBoxIsOff) {
     CFilter41Dlg glass(nullptr, 0, 0);
     RunDialog(glass, [&] {
         EXPECT_FALSE(glass.previewBox.IsWindowEnabled());
-        Release(glass, glass.slider2, 3);
+        ReleaseSlider(glass, glass.slider2, 3);
         EXPECT_EQ(glass.value2, 3);
         wintest::Click(glass.GetDlgItem(IDOK));
     });

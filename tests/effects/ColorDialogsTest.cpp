@@ -12,14 +12,9 @@ namespace {
 
 class ColorDialogsTest : public EffectsTest {};
 
-void Release(CWnd& dialog, CSliderCtrl& slider, int position) {
-    slider.SetPos(position);
-    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&slider));
-}
-
 TEST(ColorScalesTest, BalanceShiftsAndFactorPositions) {
-    const std::pair<int, int> shifts[] = {{0, 0}, {1, 3}, {-1, -3}, {50, 128}, {100, 255}, {-100, -255},
-                                          {150, 255}, {-400, -255}};
+    const std::pair<int, int> shifts[] = {{0, 0},     {1, 3},       {-1, -3},   {50, 128},
+                                          {100, 255}, {-100, -255}, {150, 255}, {-400, -255}};
     for (auto [in, out] : shifts)
         EXPECT_EQ(CColorBalanceDlg::ScaleShift(in), out) << in;
     const std::pair<int, double> factors[] = {{2, 0.1}, {10, 0.5}, {20, 1.0}, {21, 1.1}, {36, 2.6}};
@@ -34,13 +29,13 @@ TEST_F(ColorDialogsTest, TheBalanceDialogPreviewsAndResets) {
     EXPECT_EQ(RunDialog(dialog,
                         [&] {
                             EXPECT_FALSE(dialog.HasEffect());
-                            Release(dialog, dialog.slider1, -60);
+                            ReleaseSlider(dialog, dialog.slider1, -60);
                             EXPECT_EQ(GetWindowTextStr(&dialog.value1), "-60");
                             EXPECT_TRUE(dialog.HasEffect());
                             wintest::Click(dialog.GetDlgItem(CColorBalanceDlg::kResetId));
                             EXPECT_EQ(dialog.slider1.GetPos(), 0);
                             EXPECT_FALSE(dialog.HasEffect());
-                            Release(dialog, dialog.slider3, 100);
+                            ReleaseSlider(dialog, dialog.slider3, 100);
                             wintest::Click(dialog.GetDlgItem(IDOK));
                         }),
               IDOK);
@@ -55,9 +50,9 @@ TEST_F(ColorDialogsTest, TheChannelOffsetDialogGivesTheViewItsPictureAndKeepsThe
     EXPECT_EQ(RunDialog(dialog,
                         [&] {
                             EXPECT_FALSE(dialog.HasChanges());
-                            Release(dialog, dialog.slider2, -255);
+                            ReleaseSlider(dialog, dialog.slider2, -255);
                             EXPECT_EQ(GetWindowTextStr(&dialog.edit2), "-255");
-                            Release(dialog, dialog.slider3, 17);
+                            ReleaseSlider(dialog, dialog.slider3, 17);
                             // Stands for the operation's result on the view.
                             view.picture = Solid(5, 5, 0xFF00FF00);
                             wintest::Click(dialog.GetDlgItem(IDOK));
@@ -71,7 +66,7 @@ TEST_F(ColorDialogsTest, TheChannelOffsetDialogGivesTheViewItsPictureAndKeepsThe
 
     CChannelOffsetDlg without(nullptr, 0, 0);
     RunDialog(without, [&] {
-        Release(without, without.slider1, 5);
+        ReleaseSlider(without, without.slider1, 5);
         wintest::Click(without.GetDlgItem(IDOK));
     });
     EXPECT_EQ(without.offset1, 5);
@@ -86,7 +81,7 @@ TEST_F(ColorDialogsTest, TheFactorDialogStartsNeutralAndShowsTheFactor) {
                         [&] {
                             EXPECT_FALSE(dialog.HasEffect());
                             EXPECT_EQ(GetWindowTextStr(&dialog.edit), "1.00");
-                            Release(dialog, dialog.slider, 0);
+                            ReleaseSlider(dialog, dialog.slider, 0);
                             EXPECT_EQ(dialog.position, 2) << "the slider's lowest";
                             EXPECT_EQ(GetWindowTextStr(&dialog.edit), "0.10");
                             wintest::Click(dialog.GetDlgItem(IDOK));
@@ -122,7 +117,7 @@ TEST_F(ColorDialogsTest, TheLevelColourIsStoredAtOnceAndResetToBlack) {
     view.picture = Solid(5, 5, 0xFF204060);
     CEffect266Dlg dialog(&view, 0, 0);
     RunDialog(dialog, [&] {
-        Release(dialog, dialog.slider, 10);
+        ReleaseSlider(dialog, dialog.slider, 10);
         wintest::Click(dialog.GetDlgItem(CEffect266Dlg::kResetId));
         EXPECT_EQ(dialog.colour, 0u);
         EXPECT_EQ(dialog.level, dialog.StartLevel());

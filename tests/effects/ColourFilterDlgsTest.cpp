@@ -14,17 +14,6 @@ namespace {
 
 class ColourFilterDlgsTest : public EffectsTest {};
 
-void Release(CWnd& dialog, CSliderCtrl& slider, int position) {
-    slider.SetPos(position);
-    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&slider));
-}
-
-void Choose(CWnd& dialog, CComboBox& box, int index) {
-    box.SetCurSel(index);
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE),
-                       reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
-}
-
 // Answers the colour dialog with `colour` while the test drives the tool dialog.
 ScopedModalHook DriveWithColour(COLORREF colour, const std::function<void()>& drive) {
     return ScopedModalHook([colour, drive](const ModalRequest& request) {
@@ -34,27 +23,6 @@ ScopedModalHook DriveWithColour(COLORREF colour, const std::function<void()>& dr
             return ModalAnswer::Normal();
         return ModalAnswer::Driven(drive);
     });
-}
-
-CImageBuffer Photo(int w, int h) {
-    CImageBuffer image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h,
-                                b = x > w / 2 && y < h / 3 ? 230 : 90;
-            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
-        }
-    return image;
-}
-
-bool Same(const CImageBuffer& a, const CImageBuffer& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
-        return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y))
-                return false;
-    return true;
 }
 
 TEST(ColourTablesTest, PositionConversionsRoundAndHoldToTheRange) {
@@ -104,7 +72,7 @@ TEST_F(ColourFilterDlgsTest, TonedPrintTakesTypedValuesAfterTheDelayAndAtOK) {
     settings->Filter70Value3 = 0.0f;
     settings->Filter70Color = RGB(255, 255, 255);
     RecordingView view;
-    view.picture = Photo(30, 20);
+    view.picture = GradientPhoto(30, 20);
     const CImageBuffer source = view.picture;
     CFilter70Dlg dialog(&view, 0, 0);
     EXPECT_EQ(RunDialog(dialog,
@@ -139,7 +107,7 @@ TEST_F(ColourFilterDlgsTest, TonedPrintTakesTypedValuesAfterTheDelayAndAtOK) {
     EXPECT_EQ(dialog.GetColorArgb(), 0xFFFFFFFFu);
     CImageBuffer expected = source;
     expected.Filter70(0.10f, 1.20f, -0.20f, 0xFFFFFFFFu);
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
 }
 
 TEST_F(ColourFilterDlgsTest, TonedPrintKeepsNothingOnCancelAndItsDefaultsResetEverything) {
@@ -149,7 +117,7 @@ TEST_F(ColourFilterDlgsTest, TonedPrintKeepsNothingOnCancelAndItsDefaultsResetEv
     settings->Filter70Value3 = 0.3f;
     settings->Filter70Color = RGB(10, 20, 30);
     RecordingView view;
-    view.picture = Photo(30, 20);
+    view.picture = GradientPhoto(30, 20);
     const CImageBuffer source = view.picture;
     CFilter70Dlg dialog(&view, 0, 0);
     auto hook = DriveWithColour(RGB(200, 100, 0), [&] {
@@ -167,7 +135,7 @@ TEST_F(ColourFilterDlgsTest, TonedPrintKeepsNothingOnCancelAndItsDefaultsResetEv
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FLOAT_EQ(settings->Filter70Value1, 3.0f);
     EXPECT_EQ(settings->Filter70Color, RGB(10, 20, 30));
-    EXPECT_TRUE(Same(view.picture, source));
+    EXPECT_TRUE(SamePicture(view.picture, source));
 }
 
 TEST_F(ColourFilterDlgsTest, GraduatedFilterCommitsOnlyANonZeroAmountAndRestoresTheView) {
@@ -176,16 +144,16 @@ TEST_F(ColourFilterDlgsTest, GraduatedFilterCommitsOnlyANonZeroAmountAndRestores
     settings->Filter55Amount = 0.5f;
     settings->Filter55Color = RGB(0, 0, 255);
     RecordingView view;
-    view.picture = Photo(30, 20);
+    view.picture = GradientPhoto(30, 20);
     const CImageBuffer source = view.picture;
     CFilter55Dlg dialog(&view, 0, 0);
     EXPECT_EQ(RunDialog(dialog,
                         [&] {
                             EXPECT_EQ(dialog.modeList.GetCurSel(), 1) << "a stored mode 5 is held to 1";
                             EXPECT_TRUE(dialog.HasEffect());
-                            Release(dialog, dialog.slider, 0);
+                            ReleaseSlider(dialog, dialog.slider, 0);
                             EXPECT_FALSE(dialog.HasEffect());
-                            Choose(dialog, dialog.modeList, 0);
+                            ChooseEntry(dialog, dialog.modeList, 0);
                             Retype(&dialog.edit, "-150");
                             wintest::Click(dialog.GetDlgItem(IDOK));
                         }),
@@ -198,16 +166,17 @@ TEST_F(ColourFilterDlgsTest, GraduatedFilterCommitsOnlyANonZeroAmountAndRestores
     EXPECT_FLOAT_EQ(settings->Filter55Amount, -0.99f);
     CImageBuffer expected = source;
     expected.Filter55(0, -0.99f, 0xFF0000FFu);
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
-    EXPECT_TRUE(Same(view.picture, source)) << "the view has its picture back; the opener commits the result";
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(view.picture, source))
+        << "the view has its picture back; the opener commits the result";
 
     CFilter55Dlg cancelled(&view, 0, 0);
     RunDialog(cancelled, [&] {
-        Release(cancelled, cancelled.slider, 40);
+        ReleaseSlider(cancelled, cancelled.slider, 40);
         wintest::Click(cancelled.GetDlgItem(IDCANCEL));
     });
     EXPECT_FLOAT_EQ(settings->Filter55Amount, -0.99f) << "Cancel keeps nothing";
-    EXPECT_TRUE(Same(view.picture, source));
+    EXPECT_TRUE(SamePicture(view.picture, source));
 }
 
 TEST_F(ColourFilterDlgsTest, ColourLayerStoresEachChangeAtOnceAndShowsTheModeInListOrder) {
@@ -216,7 +185,7 @@ TEST_F(ColourFilterDlgsTest, ColourLayerStoresEachChangeAtOnceAndShowsTheModeInL
     settings->Filter8Value = 4.0f;
     settings->Filter8Color = RGB(255, 255, 255);
     RecordingView view;
-    view.picture = Photo(30, 20);
+    view.picture = GradientPhoto(30, 20);
     const CImageBuffer source = view.picture;
     CFilter8Dlg dialog(&view, 0, 0);
     auto hook = DriveWithColour(RGB(0, 128, 255), [&] {
@@ -224,10 +193,10 @@ TEST_F(ColourFilterDlgsTest, ColourLayerStoresEachChangeAtOnceAndShowsTheModeInL
         EXPECT_EQ(dialog.modeList.GetCurSel(), 2);
         EXPECT_EQ(dialog.slider.GetPos(), 180) << "the amount is held to its top";
         EXPECT_EQ(GetWindowTextStr(&dialog.valueText), "180");
-        Choose(dialog, dialog.modeList, 0);
+        ChooseEntry(dialog, dialog.modeList, 0);
         EXPECT_EQ(dialog.GetMode(), 1) << "the list's first entry is mode 1";
         EXPECT_EQ(settings->Filter8Choice, 1);
-        Release(dialog, dialog.slider, 40);
+        ReleaseSlider(dialog, dialog.slider, 40);
         EXPECT_FLOAT_EQ(settings->Filter8Value, 0.40f);
         wintest::Click(&dialog.colourButton);
         EXPECT_EQ(settings->Filter8Color, RGB(0, 128, 255));
@@ -246,10 +215,10 @@ TEST_F(ColourFilterDlgsTest, ColourLayerStoresEachChangeAtOnceAndShowsTheModeInL
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(settings->Filter8Choice, 1) << "kept after Cancel";
-    EXPECT_TRUE(Same(view.picture, source));
+    EXPECT_TRUE(SamePicture(view.picture, source));
     CImageBuffer expected = source;
     expected.Filter8(1, 0xFF0080FFu, 0.40f, 1023);
-    EXPECT_TRUE(Same(dialog.resultImage, expected));
+    EXPECT_TRUE(SamePicture(dialog.resultImage, expected));
 
     CFilter8Dlg without(nullptr, 0, 0);
     RunDialog(without, [&] {
@@ -267,7 +236,7 @@ TEST_F(ColourFilterDlgsTest, TileMosaicClampsStoresAtOnceAndKeepsTheLastPreview)
     settings->Filter56Choice = 9;
     settings->Filter56Color = RGB(255, 255, 255);
     RecordingView view;
-    view.picture = Photo(30, 20);
+    view.picture = GradientPhoto(30, 20);
     const CImageBuffer source = view.picture;
     CFilter56Dlg dialog(&view, 0, 0);
     EXPECT_EQ(dialog.value1, 1);
@@ -286,15 +255,15 @@ TEST_F(ColourFilterDlgsTest, TileMosaicClampsStoresAtOnceAndKeepsTheLastPreview)
                             // The arrows step the box, and that counts as a change too.
                             SetWindowTextStr(&dialog.edit4, "12");
                             EXPECT_EQ(settings->Filter56Value4, 12);
-                            Choose(dialog, dialog.choiceList, 1);
+                            ChooseEntry(dialog, dialog.choiceList, 1);
                             EXPECT_EQ(settings->Filter56Choice, 1);
                             wintest::Click(dialog.GetDlgItem(IDOK));
                         }),
               IDOK);
     CImageBuffer expected = source;
     expected.Filter56(16, 1, 32, 12, 0xFFFFFFFFu, 1);
-    EXPECT_TRUE(Same(dialog.ownImage, expected)) << "the dialog keeps the last preview";
-    EXPECT_TRUE(Same(view.picture, source)) << "the view has its own picture back";
+    EXPECT_TRUE(SamePicture(dialog.ownImage, expected)) << "the dialog keeps the last preview";
+    EXPECT_TRUE(SamePicture(view.picture, source)) << "the view has its own picture back";
     EXPECT_EQ(dialog.GetColorArgb(), 0xFFFFFFFFu);
 }
 

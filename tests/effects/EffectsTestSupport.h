@@ -12,6 +12,8 @@
 #include "imaging/ImageBuffer.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
+#include "platform/window/ControlsCombo.h"
+#include "platform/window/ControlsRange.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
@@ -25,6 +27,43 @@ inline CImageBuffer Solid(int width, int height, std::uint32_t argb) {
 
 inline std::uint32_t FirstPixel(const CImageBuffer& picture) {
     return picture.IsValid() ? picture.GetPixel(0, 0) : 0;
+}
+
+// Same size and every pixel equal.
+inline bool SamePicture(const CImageBuffer& a, const CImageBuffer& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+// A small opaque picture with gradients and a hard edge, so every filter changes it.
+inline CImageBuffer GradientPhoto(int w, int h) {
+    CImageBuffer image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t r = 40 + 180 * x / w, g = 60 + 150 * y / h,
+                                b = x > w / 2 && y < h / 3 ? 230 : 90;
+            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    return image;
+}
+
+// A smooth opaque scene with a light block in its upper right: presets change it visibly and screenshots
+// look like a photo.
+inline CImageBuffer LightBlockScene(int w, int h) {
+    CImageBuffer image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t r = 30 + 190 * x / w, g = 50 + 160 * y / h, b = 40 + (x * y) % 120;
+            if (x > w / 2 && y < h / 3)
+                r = g = b = 235;
+            image.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    return image;
 }
 
 class RecordingView : public CImageView {
@@ -94,6 +133,25 @@ INT_PTR RunDialog(Dialog& dialog, const std::function<void()>& drive) {
         return ModalAnswer::Driven(drive);
     });
     return dialog.DoModal();
+}
+
+// A slider moved to `position` and let go, as the dialog hears it.
+inline void ReleaseSlider(CWnd& dialog, CSliderCtrl& slider, int position) {
+    slider.SetPos(position);
+    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&slider));
+}
+
+// An entry picked in a drop-down or a list, with the notice the dialog gets.
+inline void ChooseEntry(CWnd& dialog, CComboBox& box, int index) {
+    box.SetCurSel(index);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
+}
+
+inline void ChooseEntry(CWnd& dialog, CListBox& list, int index) {
+    list.SetCurSel(index);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
 }
 
 inline void Retype(CWnd* edit, const std::string& text) {

@@ -50,11 +50,6 @@ CImageBuffer Expected(int mode, const std::string& overlayPath) {
     return result;
 }
 
-bool Same(const CImageBuffer& a, const CImageBuffer& b) {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetBits(), a.GetBits() + a.GetByteCount(), b.GetBits());
-}
-
 TEST_F(OverlayDlgTest, TheListingHoldsThePictureFilesOfTheFolderAloneInOneOrder) {
     const fs::path folder = fs::path(home.Path("")) / "overlays";
     fs::create_directories(folder / "sub");
@@ -109,12 +104,12 @@ TEST_F(OverlayDlgTest, TheModesAndTheListPreviewTheirPictureOnTheView) {
                       EXPECT_EQ(dialog.overlayList.GetCount(), int(dialog.overlayPaths.size()));
                       EXPECT_EQ(dialog.overlayList.GetText(0), GetFileTitlePart(first));
                       EXPECT_EQ(dialog.overlayList.GetCurSel(), 0);
-                      EXPECT_TRUE(Same(view.picture, Expected(2, first))) << "mode 2 and the first";
+                      EXPECT_TRUE(SamePicture(view.picture, Expected(2, first))) << "mode 2 and the first";
 
                       wintest::Click(&dialog.mode0Radio);
-                      EXPECT_TRUE(Same(view.picture, Expected(0, first)));
+                      EXPECT_TRUE(SamePicture(view.picture, Expected(0, first)));
                       wintest::Click(&dialog.mode1Radio);
-                      EXPECT_TRUE(Same(view.picture, Expected(1, first)));
+                      EXPECT_TRUE(SamePicture(view.picture, Expected(1, first)));
                       tone1 = dialog.tone1Cache.GetBits();
                       wintest::Click(&dialog.mode2Radio);
                       wintest::Click(&dialog.mode1Radio);
@@ -124,21 +119,22 @@ TEST_F(OverlayDlgTest, TheModesAndTheListPreviewTheirPictureOnTheView) {
                       dialog.SendMessage(WM_COMMAND, MAKEWPARAM(COverlayImageDlg::kListId, LBN_SELCHANGE),
                                          reinterpret_cast<LPARAM>(&dialog.overlayList));
                       EXPECT_EQ(dialog.selection, 1);
-                      EXPECT_TRUE(Same(view.picture, Expected(1, second))) << "the second overlay";
+                      EXPECT_TRUE(SamePicture(view.picture, Expected(1, second))) << "the second overlay";
 
                       wintest::Click(&dialog.previewBox);
-                      EXPECT_TRUE(Same(view.picture, Photo())) << "the preview box off shows the source";
+                      EXPECT_TRUE(SamePicture(view.picture, Photo()))
+                          << "the preview box off shows the source";
                       wintest::Click(&dialog.previewBox);
                       wintest::Click(dialog.GetDlgItem(IDOK));
                   }),
         IDOK);
-    EXPECT_TRUE(Same(dialog.resultImage, Expected(1, second))) << "what the opener commits";
+    EXPECT_TRUE(SamePicture(dialog.resultImage, Expected(1, second))) << "what the opener commits";
 
     // Cancel gives the view its own picture back.
     view.picture = Photo();
     COverlayImageDlg cancelled(&view, 0, 0);
     RunDialog(cancelled, [&] { wintest::Click(cancelled.GetDlgItem(IDCANCEL)); });
-    EXPECT_TRUE(Same(view.picture, Photo()));
+    EXPECT_TRUE(SamePicture(view.picture, Photo()));
 }
 
 TEST_F(OverlayDlgTest, WithoutAnOverlayThatLoadsThePreviewIsTheTonedPhoto) {
@@ -151,7 +147,7 @@ TEST_F(OverlayDlgTest, WithoutAnOverlayThatLoadsThePreviewIsTheTonedPhoto) {
         COverlayImageDlg dialog(&view, 0, 0);
         dialog.overlayPaths = paths;
         RunDialog(dialog, [&] { wintest::Click(dialog.GetDlgItem(IDOK)); });
-        EXPECT_TRUE(Same(dialog.resultImage, Expected(2, ""))) << paths.size();
+        EXPECT_TRUE(SamePicture(dialog.resultImage, Expected(2, ""))) << paths.size();
     }
 
     // No picture: nothing is shown and the result is empty.

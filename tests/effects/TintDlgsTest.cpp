@@ -13,11 +13,6 @@ namespace {
 
 class TintDlgsTest : public EffectsTest {};
 
-void Release(CDialog& dialog, CSliderCtrl& slider, int position) {
-    slider.SetPos(position);
-    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&slider));
-}
-
 INT_PTR RunWithColour(CDialog& dialog, COLORREF chosen, const std::function<void()>& drive) {
     ScopedModalHook hook([&](const ModalRequest& request) {
         if (request.kind == ModalKind::ColorDialog)
@@ -30,8 +25,8 @@ INT_PTR RunWithColour(CDialog& dialog, COLORREF chosen, const std::function<void
 }
 
 TEST(TintTablesTest, AdjustTintScalesItsStrengthAndTurnsItsHue) {
-    const std::pair<int, int> strengths[] = {{0, 0}, {1, 0}, {2, 1}, {50, 15}, {99, 30}, {100, 30},
-                                             {-5, 0}, {250, 30}};
+    const std::pair<int, int> strengths[] = {{0, 0},   {1, 0},    {2, 1},  {50, 15},
+                                             {99, 30}, {100, 30}, {-5, 0}, {250, 30}};
     for (auto [in, out] : strengths)
         EXPECT_EQ(CAdjustTintDlg::ScaleStrength(in), out) << in;
     const std::pair<int, int> hues[] = {{0, 128}, {127, 255}, {128, 0}, {200, 72}, {255, 127}};
@@ -75,7 +70,7 @@ TEST_F(TintDlgsTest, TheAdjustTintDialogKeepsItsValuesOnOkOnly) {
                             EXPECT_EQ(dialog.hueSlider.GetPos(), 40);
                             EXPECT_EQ(dialog.strengthSlider.GetPos(), 70);
                             EXPECT_EQ(GetWindowTextStr(&dialog.strengthEdit), "70 %");
-                            Release(dialog, dialog.hueSlider, 200);
+                            ReleaseSlider(dialog, dialog.hueSlider, 200);
                             EXPECT_EQ(GetWindowTextStr(&dialog.hueEdit), "200");
                             EXPECT_EQ(view.shown.size(), 2u);
                             wintest::Click(dialog.GetDlgItem(IDCANCEL));
@@ -87,10 +82,10 @@ TEST_F(TintDlgsTest, TheAdjustTintDialogKeepsItsValuesOnOkOnly) {
     CAdjustTintDlg again(&view, 0, 0);
     EXPECT_EQ(RunDialog(again,
                         [&] {
-                            Release(again, again.strengthSlider, 0);
+                            ReleaseSlider(again, again.strengthSlider, 0);
                             EXPECT_FALSE(again.HasEffect());
-                            Release(again, again.hueSlider, 200);
-                            Release(again, again.strengthSlider, 50);
+                            ReleaseSlider(again, again.hueSlider, 200);
+                            ReleaseSlider(again, again.strengthSlider, 50);
                             wintest::Click(again.GetDlgItem(IDOK));
                         }),
               IDOK);
@@ -121,7 +116,7 @@ TEST_F(TintDlgsTest, TheTintDialogsColourButtonFollowsTheSlidersAndMovesThem) {
                                 EXPECT_NEAR(dialog.hueSlider.GetPos(), 170, 1);
                                 EXPECT_EQ(dialog.saturationSlider.GetPos(), 255);
                                 EXPECT_EQ(dialog.colourButton.GetColor(), RGB(0, 0, 255));
-                                Release(dialog, dialog.strengthSlider, 30);
+                                ReleaseSlider(dialog, dialog.strengthSlider, 30);
                                 wintest::Click(dialog.GetDlgItem(IDOK));
                             }),
               IDOK);

@@ -13,6 +13,7 @@
 #include "ImagingTestSupport.h"
 #include "imaging/Hls.h"
 
+using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
@@ -20,11 +21,7 @@ using imaging_test::PhotoPicture;
 namespace {
 
 using Op = std::function<bool(CImageBuffer&)>;
-
-struct Setting {
-    const char* name;
-    Op op;
-};
+using Setting = imaging_test::OpSetting;
 
 using Lut = std::array<std::uint8_t, 256>;
 
@@ -129,14 +126,6 @@ std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
             {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
 }
 
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
-}
-
 CImageBuffer Solid(std::uint32_t argb, int w = 4, int h = 3) {
     CImageBuffer image(w, h);
     image.Fill(argb);
@@ -186,13 +175,7 @@ TEST(AdjustTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
     for (const Setting& s : RangeSettings()) {
         for (const auto& [name, fixture] : Fixtures()) {
             SCOPED_TRACE(std::string(s.name) + " on " + name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
+            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
         }
     }
 }

@@ -11,39 +11,17 @@
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Presets.h"
 
+using imaging_test::ExpectVisibleSetting;
+using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
 using imaging_test::PositionPicture;
+using imaging_test::SmallFixtures;
 
 namespace {
 
-struct Setting {
-    const char* name;
-    std::function<bool(CImageBuffer&)> op;
-};
-
-std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
-    CImageBuffer one(1, 1);
-    one.SetPixel(0, 0, 0xC0804020u);
-    return {{"1x1", one},
-            {"7x5 positions", PositionPicture(7, 5)},
-            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
-}
-
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
-}
-
-CImageBuffer Flat(int w, int h, std::uint32_t argb) {
-    CImageBuffer image(w, h);
-    image.Fill(argb);
-    return image;
-}
+using Setting = imaging_test::OpSetting;
 
 TEST(ChoiceFiltersTest, NeutralValuesGiveTheInputByteForByte) {
     const std::vector<Setting> neutral = {
@@ -53,7 +31,7 @@ TEST(ChoiceFiltersTest, NeutralValuesGiveTheInputByteForByte) {
         {"Filter45 below the range", [](CImageBuffer& i) { return i.Filter45(-3, 1, 1); }},
     };
     for (const Setting& s : neutral) {
-        for (const auto& [name, fixture] : Fixtures()) {
+        for (const auto& [name, fixture] : SmallFixtures()) {
             SCOPED_TRACE(std::string(s.name) + " on " + name);
             CImageBuffer image = fixture;
             ASSERT_TRUE(s.op(image));
@@ -80,24 +58,9 @@ TEST(ChoiceFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         {"ApplyPreset 0, sepia", [](CImageBuffer& i) { return i.ApplyPreset(0, -1); }},
         {"ApplyPreset 2, faded", [](CImageBuffer& i) { return i.ApplyPreset(2, 5); }},
     };
-    const CImageBuffer photo = PhotoPicture(64, 48);
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
-        CImageBuffer changed = photo;
-        ASSERT_TRUE(s.op(changed));
-        EXPECT_GT(MaxDifference(changed, photo), 8);
-        for (const auto& [name, fixture] : Fixtures()) {
-            SCOPED_TRACE(name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
-        }
-        CImageBuffer empty;
-        EXPECT_FALSE(s.op(empty));
+        ExpectVisibleSetting(s);
     }
 }
 
@@ -134,7 +97,7 @@ TEST(ChoiceFiltersTest, FrostedGlassMovesPixelsOnlyInItsDirections) {
 TEST(ChoiceFiltersTest, EngravingDrawsLinesAtItsPeriod) {
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
-        CImageBuffer image = Flat(24, 24, 0xFF808080u);
+        CImageBuffer image = FlatPicture(24, 24, 0xFF808080u);
         ASSERT_TRUE(image.Filter45(6, horizontal ? 1 : 0, horizontal ? 0 : 1));
         auto at = [&](int along, int across) {
             return horizontal ? image.GetPixel(along, across) : image.GetPixel(across, along);
@@ -155,11 +118,11 @@ TEST(ChoiceFiltersTest, EngravingDrawsLinesAtItsPeriod) {
 TEST(ChoiceFiltersTest, EdgesAppearOnlyAtSteps) {
     for (bool neon : {false, true}) {
         SCOPED_TRACE(neon ? "neon" : "drawing");
-        CImageBuffer flat = Flat(20, 10, 0xFF6080A0u);
+        CImageBuffer flat = FlatPicture(20, 10, 0xFF6080A0u);
         ASSERT_TRUE(flat.Filter46(neon, 3, 4, 0));
         EXPECT_EQ(flat.GetPixel(10, 5), neon ? 0xFF000000u : 0xFFFFFFFFu);
 
-        CImageBuffer step = Flat(20, 10, 0xFF000000u);
+        CImageBuffer step = FlatPicture(20, 10, 0xFF000000u);
         for (int y = 0; y < 10; ++y)
             for (int x = 10; x < 20; ++x)
                 step.SetPixel(x, y, 0xFFFFFFFFu);

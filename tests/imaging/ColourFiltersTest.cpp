@@ -9,10 +9,13 @@
 
 #include "ImagingTestSupport.h"
 
+using imaging_test::ExpectVisibleSetting;
+using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
 using imaging_test::PositionPicture;
+using imaging_test::SmallFixtures;
 
 namespace {
 
@@ -20,32 +23,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kSepia = 0xFFC09060u;
 
-struct Setting {
-    const char* name;
-    std::function<bool(CImageBuffer&)> op;
-};
-
-std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
-    CImageBuffer one(1, 1);
-    one.SetPixel(0, 0, 0xC0804020u);
-    return {{"1x1", one},
-            {"7x5 positions", PositionPicture(7, 5)},
-            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
-}
-
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
-}
-
-CImageBuffer Flat(int w, int h, std::uint32_t argb) {
-    CImageBuffer image(w, h);
-    image.Fill(argb);
-    return image;
-}
+using Setting = imaging_test::OpSetting;
 
 int Channel(std::uint32_t argb, int shift) {
     return int(argb >> shift & 0xFF);
@@ -59,7 +37,7 @@ TEST(ColourFiltersTest, NeutralValuesGiveTheInputByteForByte) {
         {"Filter8 multiply by white", [](CImageBuffer& i) { return i.Filter8(1, kWhite, 1.0f, 0); }},
     };
     for (const Setting& s : neutral) {
-        for (const auto& [name, fixture] : Fixtures()) {
+        for (const auto& [name, fixture] : SmallFixtures()) {
             SCOPED_TRACE(std::string(s.name) + " on " + name);
             CImageBuffer image = fixture;
             ASSERT_TRUE(s.op(image));
@@ -86,24 +64,9 @@ TEST(ColourFiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
         {"Filter56 16, 16, 32, 64, rows",
          [](CImageBuffer& i) { return i.Filter56(16, 16, 32, 64, kRed, 2); }},
     };
-    const CImageBuffer photo = PhotoPicture(64, 48);
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
-        CImageBuffer changed = photo;
-        ASSERT_TRUE(s.op(changed));
-        EXPECT_GT(MaxDifference(changed, photo), 8);
-        for (const auto& [name, fixture] : Fixtures()) {
-            SCOPED_TRACE(name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
-        }
-        CImageBuffer empty;
-        EXPECT_FALSE(s.op(empty));
+        ExpectVisibleSetting(s);
     }
 }
 
@@ -155,7 +118,7 @@ TEST(ColourFiltersTest, GraduatedFilterFadesFromItsEdge) {
     for (const Case& c : {Case{0, 0.8f, 20, 0, 20, 39}, Case{0, -0.8f, 20, 39, 20, 0},
                           Case{1, 0.8f, 0, 20, 39, 20}, Case{1, -0.8f, 39, 20, 0, 20}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", amount " << c.amount);
-        CImageBuffer image = Flat(40, 40, 0xFF000000u);
+        CImageBuffer image = FlatPicture(40, 40, 0xFF000000u);
         ASSERT_TRUE(image.Filter55(c.mode, c.amount, kRed));
         EXPECT_EQ(Channel(image.GetPixel(c.strongX, c.strongY), 16), 204);  // 0.8 of the red
         EXPECT_EQ(image.GetPixel(c.clearX, c.clearY), 0xFF000000u);
@@ -171,12 +134,12 @@ TEST(ColourFiltersTest, ColourLayerBlendsInItsModeAndAlongTheEdges) {
     };
     for (const Case& c : {Case{0, 255, 128}, Case{1, 128, 0}, Case{2, 255, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-        CImageBuffer image = Flat(4, 4, 0xFF808080u);
+        CImageBuffer image = FlatPicture(4, 4, 0xFF808080u);
         ASSERT_TRUE(image.Filter8(c.mode, kRed, 1.0f, 0));
         EXPECT_NEAR(Channel(image.GetPixel(1, 1), 16), c.red, 1);
         EXPECT_NEAR(Channel(image.GetPixel(1, 1), 0), c.blue, 1);
     }
-    CImageBuffer framed = Flat(60, 60, 0xFF808080u);
+    CImageBuffer framed = FlatPicture(60, 60, 0xFF808080u);
     ASSERT_TRUE(framed.Filter8(1, 0xFF000000u, 1.0f, 10));
     EXPECT_EQ(Channel(framed.GetPixel(0, 30), 8), 0);
     EXPECT_EQ(framed.GetPixel(30, 30), 0xFF808080u);
@@ -187,7 +150,7 @@ TEST(ColourFiltersTest, ColourLayerBlendsInItsModeAndAlongTheEdges) {
 // Tiles are flat cells in the mean colour set in grout: on a flat picture with no grout every pixel keeps
 // the (quantised) colour; with grout the cell edges take the grout colour and the middles the tile's.
 TEST(ColourFiltersTest, TileMosaicSetsFlatTilesInGrout) {
-    CImageBuffer flat = Flat(16, 16, 0xFF808080u);
+    CImageBuffer flat = FlatPicture(16, 16, 0xFF808080u);
     ASSERT_TRUE(flat.Filter56(4, 4, 32, 0, kRed, 0));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -196,7 +159,7 @@ TEST(ColourFiltersTest, TileMosaicSetsFlatTilesInGrout) {
 
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE(testing::Message() << "style " << style);
-        CImageBuffer image = Flat(32, 32, 0xFF000000u);
+        CImageBuffer image = FlatPicture(32, 32, 0xFF000000u);
         ASSERT_TRUE(image.Filter56(8, 8, 8, 48, kWhite, style));
         EXPECT_EQ(image.GetPixel(4, 4), 0xFF000000u);  // a tile's middle
         EXPECT_EQ(image.GetPixel(4, 0), 0xFFFFFFFFu);  // its top edge is grout

@@ -11,6 +11,7 @@
 #include "ImagingTestSupport.h"
 #include "imaging/ops/Operations.h"
 
+using imaging_test::FlatPicture;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
@@ -30,15 +31,9 @@ int Blue(std::uint32_t p) {
     return p & 0xFF;
 }
 
-CImageBuffer Flat(int w, int h, std::uint32_t argb) {
-    CImageBuffer image(w, h);
-    image.Fill(argb);
-    return image;
-}
-
 // A white pixel at the centre of a black square.
 CImageBuffer Spot(int size) {
-    CImageBuffer image = Flat(size, size, Argb(0, 0, 0));
+    CImageBuffer image = FlatPicture(size, size, Argb(0, 0, 0));
     image.SetPixel(size / 2, size / 2, Argb(255, 255, 255));
     return image;
 }
@@ -74,7 +69,7 @@ TEST(FiltersEffectTest, BlursSpreadABlockSymmetricallyAndKeepItsTotal) {
         {"motion down the columns", [](CImageBuffer& i) { return i.Filter52Single(false, 9); }, false, true},
     };
     // A white block of 3 x 3 at the centre of a black square.
-    CImageBuffer block = Flat(41, 41, Argb(0, 0, 0));
+    CImageBuffer block = FlatPicture(41, 41, Argb(0, 0, 0));
     for (int y = 19; y <= 21; ++y)
         for (int x = 19; x <= 21; ++x)
             block.SetPixel(x, y, Argb(255, 255, 255));
@@ -112,7 +107,7 @@ TEST(FiltersEffectTest, ALensBlurOpensASpotIntoAFlatDisc) {
 }
 
 TEST(FiltersEffectTest, AZoomBlurStreaksAwayFromTheCentre) {
-    CImageBuffer image = Flat(41, 41, Argb(0, 0, 0));
+    CImageBuffer image = FlatPicture(41, 41, Argb(0, 0, 0));
     image.SetPixel(35, 20, Argb(255, 255, 255));
     ASSERT_TRUE(image.Filter32(60));
     EXPECT_GT(Red(image.GetPixel(37, 20)), 0);
@@ -266,11 +261,11 @@ TEST(FiltersEffectTest, PosterizeKeepsOnlyTheLevelsAsked) {
 }
 
 TEST(FiltersEffectTest, EmbossLightsTheEdgeFacingTheLight) {
-    CImageBuffer flat = Flat(9, 9, Argb(100, 150, 200));
+    CImageBuffer flat = FlatPicture(9, 9, Argb(100, 150, 200));
     ASSERT_TRUE(flat.Filter42(0.0f, 1, -2));
     EXPECT_EQ(flat.GetPixel(4, 4), Argb(116, 116, 116));
     // A bright square: its top left side is lit, its bottom right side in shade.
-    CImageBuffer square = Flat(20, 20, Argb(50, 50, 50));
+    CImageBuffer square = FlatPicture(20, 20, Argb(50, 50, 50));
     for (int y = 6; y < 14; ++y)
         for (int x = 6; x < 14; ++x)
             square.SetPixel(x, y, Argb(200, 200, 200));
@@ -293,7 +288,7 @@ TEST(FiltersEffectTest, BlendModes) {
     const CImageBuffer base = PhotoPicture(12, 9, true);
     CImageBuffer other = PhotoPicture(12, 9);
     other.Rotate180();
-    CImageBuffer white = Flat(12, 9, Argb(255, 255, 255));
+    CImageBuffer white = FlatPicture(12, 9, Argb(255, 255, 255));
 
     CImageBuffer normal = base;
     ASSERT_TRUE(normal.CombineWith(other, 4, 100));
@@ -316,8 +311,8 @@ TEST(FiltersEffectTest, BlendModes) {
                     imaging::ops::LumaOf(Blue(o), Green(o), Red(o)), 2);
     }
     // Half the amount lands half way.
-    CImageBuffer half = Flat(2, 1, Argb(0, 100, 200));
-    ASSERT_TRUE(half.CombineWith(Flat(2, 1, Argb(200, 100, 0)), 4, 50));
+    CImageBuffer half = FlatPicture(2, 1, Argb(0, 100, 200));
+    ASSERT_TRUE(half.CombineWith(FlatPicture(2, 1, Argb(200, 100, 0)), 4, 50));
     EXPECT_EQ(half.GetPixel(1, 0), Argb(100, 100, 100));
 }
 
@@ -325,7 +320,7 @@ TEST(FiltersEffectTest, ColourLooks) {
     const std::uint32_t grey = Argb(128, 128, 128), sky = Argb(70, 120, 220), leaf = Argb(60, 170, 50),
                         brick = Argb(190, 70, 50);
     const auto apply = [](std::uint32_t colour, auto op) {
-        CImageBuffer image = Flat(1, 1, colour);
+        CImageBuffer image = FlatPicture(1, 1, colour);
         EXPECT_TRUE(op(image));
         return image.GetPixel(0, 0);
     };
@@ -378,7 +373,7 @@ TEST(FiltersEffectTest, ColourTemperatureIsTheLightThePhotoWasTakenIn) {
     };
     for (const Case c : {Case{3000, true}, Case{5000, true}, Case{9000, false}, Case{15000, false}}) {
         SCOPED_TRACE(c.kelvin);
-        CImageBuffer image = Flat(2, 2, Argb(150, 150, 150));
+        CImageBuffer image = FlatPicture(2, 2, Argb(150, 150, 150));
         ASSERT_TRUE(image.SetColorTemperature(c.kelvin));
         const std::uint32_t p = image.GetPixel(0, 0);
         if (c.bluer)
@@ -388,7 +383,7 @@ TEST(FiltersEffectTest, ColourTemperatureIsTheLightThePhotoWasTakenIn) {
         EXPECT_NEAR(imaging::ops::LumaOf(Blue(p), Green(p), Red(p)), 150, 6);
     }
     // Further from 6500 moves further.
-    CImageBuffer near = Flat(1, 1, Argb(150, 150, 150)), far = near;
+    CImageBuffer near = FlatPicture(1, 1, Argb(150, 150, 150)), far = near;
     near.SetColorTemperature(5500);
     far.SetColorTemperature(3000);
     EXPECT_GT(Blue(far.GetPixel(0, 0)) - Red(far.GetPixel(0, 0)),
@@ -396,7 +391,7 @@ TEST(FiltersEffectTest, ColourTemperatureIsTheLightThePhotoWasTakenIn) {
 }
 
 TEST(FiltersEffectTest, AVignetteDarkensTheCornersOnly) {
-    CImageBuffer image = Flat(41, 31, Argb(200, 200, 200));
+    CImageBuffer image = FlatPicture(41, 31, Argb(200, 200, 200));
     ASSERT_TRUE(image.Filter61(50));
     EXPECT_EQ(Red(image.GetPixel(20, 15)), 200);
     EXPECT_NEAR(Red(image.GetPixel(0, 0)), 100, 1);

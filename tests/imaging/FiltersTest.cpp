@@ -15,6 +15,7 @@
 #include "imaging/Progress.h"
 #include "imaging/ops/Operations.h"
 
+using imaging_test::ExpectKeepsSizeAndAlphaAndRepeats;
 using imaging_test::ImagesNear;
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
@@ -22,11 +23,7 @@ using imaging_test::PhotoPicture;
 namespace {
 
 using Op = std::function<bool(CImageBuffer&)>;
-
-struct Setting {
-    const char* name;
-    Op op;
-};
+using Setting = imaging_test::OpSetting;
 
 // A second picture of the same size for CombineWith: the picture turned to its sketch.
 bool CombineWithSketch(CImageBuffer& image, int mode, int amount) {
@@ -153,14 +150,6 @@ std::vector<std::pair<const char*, CImageBuffer>> Fixtures() {
             {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
 }
 
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
-                return false;
-    return true;
-}
-
 TEST(FiltersTest, NeutralValuesGiveTheInputByteForByte) {
     for (const Setting& s : NeutralSettings()) {
         for (const auto& [name, fixture] : Fixtures()) {
@@ -176,13 +165,7 @@ TEST(FiltersTest, EverySettingKeepsSizeAndAlphaAndRepeatsItself) {
     for (const Setting& s : RangeSettings()) {
         for (const auto& [name, fixture] : Fixtures()) {
             SCOPED_TRACE(std::string(s.name) + " on " + name);
-            CImageBuffer first = fixture, second = fixture;
-            ASSERT_TRUE(s.op(first));
-            ASSERT_TRUE(s.op(second));
-            ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
-            ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
-            EXPECT_TRUE(SameAlpha(first, fixture));
-            EXPECT_EQ(MaxDifference(first, second), 0);
+            ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
         }
     }
 }

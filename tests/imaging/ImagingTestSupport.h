@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -57,6 +60,38 @@ inline CImageBuffer PhotoPicture(int width, int height, bool alpha = false) {
     return image;
 }
 
+inline CImageBuffer FlatPicture(int width, int height, std::uint32_t argb) {
+    CImageBuffer image(width, height);
+    image.Fill(argb);
+    return image;
+}
+
+// The small pictures the operation tables run on: one half-transparent pixel, the position picture and a
+// photo with transparent parts.
+inline std::vector<std::pair<const char*, CImageBuffer>> SmallFixtures() {
+    CImageBuffer one(1, 1);
+    one.SetPixel(0, 0, 0xC0804020u);
+    return {{"1x1", one},
+            {"7x5 positions", PositionPicture(7, 5)},
+            {"40x30 photo with alpha", PhotoPicture(40, 30, true)}};
+}
+
+// One row of an operation table: its name and the call, false when the operation refuses.
+struct OpSetting {
+    const char* name;
+    std::function<bool(CImageBuffer&)> op;
+};
+
+inline bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixel(x, y) >> 24 != b.GetPixel(x, y) >> 24)
+                return false;
+    return true;
+}
+
 // The largest difference of any channel of any pixel; 256 when the sizes differ.
 inline int MaxDifference(const CImageBuffer& a, const CImageBuffer& b) {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
@@ -70,6 +105,32 @@ inline int MaxDifference(const CImageBuffer& a, const CImageBuffer& b) {
         }
     }
     return worst;
+}
+
+// A setting on a fixture succeeds twice with the same bytes and keeps the size and every alpha.
+inline void ExpectKeepsSizeAndAlphaAndRepeats(const OpSetting& s, const CImageBuffer& fixture) {
+    CImageBuffer first = fixture, second = fixture;
+    ASSERT_TRUE(s.op(first));
+    ASSERT_TRUE(s.op(second));
+    ASSERT_EQ(first.GetWidth(), fixture.GetWidth());
+    ASSERT_EQ(first.GetHeight(), fixture.GetHeight());
+    EXPECT_TRUE(SameAlpha(first, fixture));
+    EXPECT_EQ(MaxDifference(first, second), 0);
+}
+
+// A setting of a filter with a visible effect: it changes a small photo by more than 8 levels somewhere,
+// keeps size and alpha and repeats itself on every small fixture, and refuses an empty picture.
+inline void ExpectVisibleSetting(const OpSetting& s) {
+    const CImageBuffer photo = PhotoPicture(64, 48);
+    CImageBuffer changed = photo;
+    ASSERT_TRUE(s.op(changed));
+    EXPECT_GT(MaxDifference(changed, photo), 8);
+    for (const auto& [name, fixture] : SmallFixtures()) {
+        SCOPED_TRACE(name);
+        ExpectKeepsSizeAndAlphaAndRepeats(s, fixture);
+    }
+    CImageBuffer empty;
+    EXPECT_FALSE(s.op(empty));
 }
 
 inline std::string OutputFolder() {

@@ -16,6 +16,7 @@ namespace {
 
 using imaging_test::MaxDifference;
 using imaging_test::PhotoPicture;
+using imaging_test::SameAlpha;
 using Effect = std::function<bool(CImageBuffer&)>;
 
 struct Named {
@@ -58,14 +59,6 @@ std::vector<Named> AllEffects() {
 bool SameBytes(const CImageBuffer& a, const CImageBuffer& b) {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
            std::memcmp(a.GetBits(), b.GetBits(), a.GetByteCount()) == 0;
-}
-
-bool SameAlpha(const CImageBuffer& a, const CImageBuffer& b) {
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if ((a.GetPixel(x, y) >> 24) != (b.GetPixel(x, y) >> 24))
-                return false;
-    return true;
 }
 
 // Mean luma, its spread and the mean colourfulness (largest minus smallest channel).
