@@ -33,7 +33,7 @@ struct DialogTemplate {
     int cy = 0;
     const char* fontFace = "MS Shell Dlg";
     int pointSize = 8;
-    std::vector<DialogControl> controls;
+    std::vector<DialogControl> controls{};
 };
 
 // Keeps a copy under its id, for Create(id, parent) callers; a later registration of the id replaces it.
