@@ -145,3 +145,8 @@ void CJobRunner::RunFilter49(CWnd* notify, CImageBuffer* image, int level) {
 void CJobRunner::RunFilter50(CWnd* notify, CImageBuffer* image, int level) {
     Start(notify, [image, level] { return image && image->Filter50(level); });
 }
+
+// ---- The two-value levels effect
+void CJobRunner::Run(CWnd* notify, CImageBuffer* image, float first, float second, int) {
+    Start(notify, [image, first, second] { return image && image->ApplyTwoFactors(first, second, 2); });
+}

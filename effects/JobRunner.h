@@ -45,6 +45,9 @@ public:
     void RunFilter39(CWnd* notify, CImageBuffer* image, int size, int variant);
     void RunFilter49(CWnd* notify, CImageBuffer* image, int level);
     void RunFilter50(CWnd* notify, CImageBuffer* image, int level);
+    // ---- The two-value levels effect: ApplyTwoFactors(first, second, 2) (the detail dialog and the editor's
+    // level presets); the last argument is the callers' constant.
+    void Run(CWnd* notify, CImageBuffer* image, float first, float second, int flag);
 
     // True from a start until the operation has returned (just before the job-done message is posted).
     bool IsRunning() const;

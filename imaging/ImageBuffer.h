@@ -178,6 +178,16 @@ public:
     // kelvin 3000..15000; 6500 leaves the picture as it is.
     bool SetColorTemperature(int kelvin);
 
+    // ---- Point filters (ops/OptionFilters.cpp; effects and parameters in ops/README.md)
+    // Spotlight: the picture darkened away from the point (centreX, centreY), fractions 0..1 of the picture,
+    // by amount 0..1 (0 neutral); radius 0..0.5 is the untouched disc in fractions of the diagonal.
+    bool Filter7(float centreX, float centreY, float amount, float radius, int flag);
+    // Sparkle: rays of light from the point (x, y) in pixels: rays 2..60, size their length in pixels (0
+    // neutral), glow 1..100 the core's radius in percent of the size, argb the light's colour and opacity
+    // (alpha 0 neutral), flag adds a halo ring; the rays' angles and lengths come from the seed alone.
+    bool Filter35(int x, int y, int rays, int size, int glow, std::uint32_t argb, bool flag, int seed, int,
+                  int);
+
     // ---- Adjustments of the tone, curves, tint and colour dialogs (ops/Adjust*.cpp)
     // In place, size and alpha kept, deterministic; the neutral values leave the picture byte for byte.
     // kind 2, 3 or 4; amount 0..100 (0 neutral); flag as the callers pass it.
@@ -286,6 +296,14 @@ private:
     // The GDI+ view of the pixels, made on first use; it follows the pixels through Swap and moves.
     std::unique_ptr<Gdiplus::Bitmap, BitmapDeleter> bitmap_;
 };
+
+// ---- Image options (ops/OptionFilters.cpp; effects in ops/README.md)
+// Ten looks, indexes 0..9, each at value 30..200 percent of its usual strength (100); flag true blends the
+// combined result half and half with the picture. Several options apply in ascending index order, each once;
+// no index leaves the picture as it is. False on an empty picture or an unknown index.
+inline constexpr int kImageOptionCount = 10;
+bool ApplyImageOption(CImageBuffer& image, int index, int value, int flag);
+bool ApplyImageOptions(CImageBuffer& image, const std::vector<int>& indexes, int value, bool flag);
 
 // The folder LoadFromResource reads from (the program's resources folder); empty until the program sets it.
 void SetImageResourceFolder(const std::string& folder);
