@@ -129,6 +129,8 @@ void CEditorPage::OnAdjustMenu() {
                     break;
                 case Row::Item:
                 case Row::FramePictures:
+                case Row::OverlayPictures:
+                case Row::OptionPresets:
                     menu.AddItem(row.id, (row.key ? Text(row.key) : std::to_string(row.id - 22)) +
                                              (row.dialog ? "..." : "") + ShortcutSuffix(row.id));
                     break;

@@ -40,6 +40,8 @@ constexpr int kBuiltCommands[] = {
     1257, 1077,
     // ---- Frames: the frame list, the favourite-frames button and the frame size.
     1002, 1849, 1296,
+    // ---- The detail and channel effect buttons (EditorFilterDialogs.cpp)
+    1035, 1230,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -437,6 +439,19 @@ BOOL CEditorPage::PreTranslateMessage(MSG* msg) {
                     EndCommand();
                 }
                 return TRUE;
+            // ---- The quick-look list and the channel effect (EditorFilterDialogs.cpp)
+            case 'F':
+                if (!alt) {
+                    OnEffectList();
+                    EndCommand();
+                }
+                return TRUE;
+            case 'G':
+                if (!alt) {
+                    effect338Button.dropDownPressed = false;
+                    OnEffect338();
+                }
+                return TRUE;
             case VK_F5:
                 sidePanel.Refresh(true);
                 return TRUE;
@@ -629,6 +644,9 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             on::BnClicked(kObject5Id, &CEditorPage::OnNewRichText),
             // ---- Frames
             on::CbnSelChange(kFrameListId, &CEditorPage::OnFrameSelected),
+            // ---- The detail and channel effect buttons
+            on::BnClicked(kEffect336Id, &CEditorPage::OnEffect336),
+            on::BnClicked(kEffect338Id, &CEditorPage::OnEffect338),
             on::BnClicked(kFavouriteFramesId, &CEditorPage::OnFavouriteFrames),
         });
     return &map;

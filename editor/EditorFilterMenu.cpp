@@ -11,6 +11,7 @@
 
 #include "common/Files.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "controls/PopupMenuBuilder.h"
 #include "effects/ColorTemperatureDlg.h"
@@ -20,6 +21,7 @@
 #include "effects/Filter52Dlg.h"
 #include "effects/Filter62Dlg.h"
 #include "effects/OneRowFilterDlg.h"
+#include "effects/OverlayLibrary.h"
 #include "platform/window/Input.h"
 
 namespace {
@@ -67,10 +69,10 @@ void RunDialog(CEditorPage& page, bool belowPage, const std::function<void(Dialo
 }  // namespace
 
 const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
-    // Entries whose dialog or operation the program does not have yet are marked false (editor/README.md).
+    // An entry whose dialog or operation the program does not have is marked false and left out.
     static const std::vector<Row> rows = {
         Submenu("Editor.FilterMenu.Looks"),
-        Dialog(13, "Editor.FilterMenu.EffectList", false),
+        Dialog(13, "Effects.Looks.Caption"),
         Separator(),
         Item(14, "Editor.FilterMenu.Sepia1"),
         Item(15, "Editor.FilterMenu.Sepia2"),
@@ -96,19 +98,15 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Item(30, "Editor.FilterMenu.Faded2"),
         Item(31, "Editor.FilterMenu.Faded3"),
         End(),
-        // The presets of the picture-options filter (300 + i) wait with its dialog.
-        Submenu("Editor.FilterMenu.Options", false),
-        Dialog(74, "Editor.FilterMenu.Options", false),
-        End(),
-        // The overlay pictures (200 + i) wait with the overlay dialog.
-        Submenu("Editor.FilterMenu.Overlay", false),
-        Dialog(72, "Editor.FilterMenu.Overlay", false),
-        End(),
-        Dialog(6, "Editor.FilterMenu.PresetFilter", false),
-        Dialog(8, "Editor.FilterMenu.Filter8", false),
-        Dialog(7, "Editor.FilterMenu.Filter7", false),
-        Dialog(9, "Editor.FilterMenu.Filter9", false),
-        Dialog(35, "Editor.FilterMenu.Filter35", false),
+        // The picture options' dialog and its presets (300 + i), the overlay dialog and its pictures (200 +
+        // i).
+        {Row::OptionPresets, 74, "Editor.FilterMenu.Options", true, true},
+        {Row::OverlayPictures, 72, "Editor.FilterMenu.Overlay", true, true},
+        Dialog(6, "Effects.Preset.Caption"),
+        Dialog(8, "Effects.Filter8.Caption"),
+        Dialog(7, "Effects.Filter7.Caption"),
+        Dialog(9, "Effects.Filter9.Caption"),
+        Dialog(35, "Effects.Filter35.Caption"),
         Dialog(10, "Editor.FilterMenu.HueTint"),
         Dialog(11, "Effects.Filter11.Caption"),
         {Row::FramePictures, kOpenFramePicturesId, "Editor.FilterMenu.FramePictures", true, false},
@@ -125,21 +123,21 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Dialog(47, "Effects.Filter47.Caption"),
         Dialog(48, "Effects.Filter48.Caption"),
         Dialog(40, "Effects.Filter40.Caption"),
-        Dialog(41, "Editor.FilterMenu.Filter41", false),
-        Dialog(45, "Editor.FilterMenu.Filter45", false),
+        Dialog(41, "Effects.Filter41.Caption"),
+        Dialog(45, "Effects.Filter45.Caption"),
         Dialog(49, "Effects.Filter49.Caption"),
         Dialog(50, "Effects.Filter50.Caption"),
-        Dialog(46, "Editor.FilterMenu.Filter46", false),
+        Dialog(46, "Effects.Filter46.Caption"),
         Dialog(42, "Effects.Filter42.Caption"),
         Item(44, "Editor.FilterMenu.Comic"),
         Item(43, "Editor.FilterMenu.Cartoon"),
         End(),
         Submenu("Editor.FilterMenu.ColourAndLight"),
-        Dialog(55, "Editor.FilterMenu.Filter55", false),
-        Dialog(56, "Editor.FilterMenu.Filter56", false),
+        Dialog(55, "Effects.Filter55.Caption"),
+        Dialog(56, "Effects.Filter56.Caption"),
         Dialog(57, "Effects.Filter57.Caption"),
         Dialog(58, "Effects.Filter58.Caption"),
-        Dialog(59, "Editor.FilterMenu.Filter59", false),
+        Dialog(59, "Effects.Filter59.Caption"),
         Dialog(60, "Effects.Filter60.Caption"),
         Dialog(61, "Effects.Filter61.Caption"),
         Dialog(62, "Effects.Filter62.Caption"),
@@ -159,7 +157,7 @@ const std::vector<CEditorPage::EffectMenuRow>& CEditorPage::FilterMenuRows() {
         Item(68, "Editor.FilterMenu.Solarise2"),
         Item(69, "Editor.FilterMenu.Solarise3"),
         End(),
-        Dialog(70, "Editor.FilterMenu.Filter70", false),
+        Dialog(70, "Effects.Filter70.Caption"),
         Separator(),
         Dialog(12, "Effects.Filter12.Caption"),
         Submenu("Editor.FilterMenu.AutoContrast"),
@@ -232,9 +230,23 @@ std::vector<std::string> CEditorPage::ListFramePictures(const std::string& folde
 
 namespace {
 
-// Fills the builder from the visible rows; the frame-pictures row becomes its submenu.
-void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows,
-              const std::vector<std::string>& pictures) {
+// The submenu of a list row: its dialog's entry captioned with the submenu's text, then one item per name
+// from `first` on, after a separator.
+void FillListSubmenu(CPopupMenuBuilder& menu, const Row& row, int first,
+                     const std::vector<std::string>& names) {
+    const std::string title = Text(row.key);
+    menu.BeginSubmenu(title);
+    menu.AddItem(row.id, title + "...");
+    if (!names.empty())
+        menu.AddSeparator();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        menu.AddItem(first + int(i), names[i]);
+    menu.EndSubmenu();
+}
+
+// Fills the builder from the visible rows; the list rows become their submenus.
+void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows, const std::vector<std::string>& pictures,
+              const std::vector<std::string>& overlays) {
     for (const Row& row : rows) {
         switch (row.kind) {
             case Row::Separator:
@@ -255,6 +267,21 @@ void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows,
                 menu.AddItem(row.id, Text("Editor.FilterMenu.OpenFramePictures"));
                 menu.EndSubmenu();
                 break;
+            case Row::OverlayPictures: {
+                std::vector<std::string> titles;
+                for (const std::string& path : overlays)
+                    titles.push_back(std::filesystem::path(path).stem().string());
+                FillListSubmenu(menu, row, CEditorPage::kOverlayFirstId, titles);
+                break;
+            }
+            case Row::OptionPresets: {
+                std::vector<std::string> numbers;
+                const std::string format = Text("Editor.FilterMenu.OptionPreset");
+                for (int i = 0; i <= GetPresetCount(); ++i)
+                    numbers.push_back(FormatString(format, i + 1));
+                FillListSubmenu(menu, row, CEditorPage::kOptionPresetFirstId, numbers);
+                break;
+            }
             case Row::Item:
                 menu.AddItem(row.id, Text(row.key) + (row.dialog ? "..." : ""));
                 break;
@@ -266,11 +293,13 @@ void FillMenu(CPopupMenuBuilder& menu, const std::vector<Row>& rows,
 
 void CEditorPage::OnFilterMenu() {
     framePictures = ListFramePictures(FramePictureFolder());
+    overlayFiles.clear();
+    ListOverlayFilesIn(overlayFolder.empty() ? GetOverlayFolderPath() : overlayFolder, overlayFiles);
     int chosen = 0;
     {
         CPopupMenuBuilder menu;
         menu.SetOpenBeside(true);
-        FillMenu(menu, VisibleMenuRows(FilterMenuRows()), framePictures);
+        FillMenu(menu, VisibleMenuRows(FilterMenuRows()), framePictures, overlayFiles);
         chosen = menu.TrackBeside(&effect2Button, this, true);
         effect2Button.ResetState();
     }
@@ -286,6 +315,9 @@ void CEditorPage::RunFilterCommand(int id) {
                               1, CImageBuffer());
         return;
     }
+    // ---- The dialogs and lists of EditorFilterDialogs.cpp
+    if (RunFilterDialog(id))
+        return;
     switch (id) {
         case 3:
         case 4:

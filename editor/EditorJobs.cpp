@@ -10,6 +10,7 @@
 #include "common/Text.h"
 #include "common/WindowLayout.h"
 #include "imaging/ImageLimits.h"
+#include "imaging/PresetTables.h"
 #include "imaging/ops/Presets.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
@@ -85,6 +86,16 @@ LRESULT CEditorPage::OnJobDone(WPARAM failed, LPARAM) {
                 break;
             case kJobRotation:
                 refused = !view.CommitRotated(jobAngle, std::move(jobImage));
+                break;
+            // The presets' jobs are committed with the values they ran with, for the batch editor to repeat.
+            case kJobChannelPreset:
+                view.ApplyEffect338(imaging::kChannelGlow, imaging::GetPresetValueA(jobPreset),
+                                    imaging::GetPresetValueB(jobPreset), imaging::GetPresetValueC(jobPreset),
+                                    std::move(jobImage));
+                break;
+            case kJobLevelPreset:
+                view.ApplyEffect336(imaging::GetLevelPresetA(jobPreset), imaging::GetLevelPresetB(jobPreset),
+                                    std::move(jobImage));
                 break;
             default:
                 break;

@@ -420,7 +420,10 @@ public:
     // A row of the filter or the adjust menu. A row whose dialog or operation is not in the program is left
     // out (a submenu with all it holds); separators left at an edge or doubled by that go too.
     struct EffectMenuRow {
-        enum Kind { Item, Separator, Submenu, EndSubmenu, FramePictures } kind = Item;
+        // FramePictures, OverlayPictures and OptionPresets are whole submenus built from a list when the menu
+        // opens.
+        enum Kind { Item, Separator, Submenu, EndSubmenu, FramePictures, OverlayPictures, OptionPresets } kind =
+            Item;
         int id = 0;
         const char* key = nullptr;
         bool available = true;
@@ -448,7 +451,14 @@ public:
 
     // Background jobs: the wait cursor, the progress window and the main window disabled from BeginJob
     // until the job's done message; the job works on `jobImage`, which nothing else touches meanwhile.
-    enum JobKind : int { kNoJob = 0, kJobCartoon = 1, kJobAdjustVariant = 8, kJobRotation = 9 };
+    enum JobKind : int {
+        kNoJob = 0,
+        kJobCartoon = 1,
+        kJobChannelPreset = 4,
+        kJobLevelPreset = 5,
+        kJobAdjustVariant = 8,
+        kJobRotation = 9
+    };
     void BeginJob();
     LRESULT OnJobDone(WPARAM failed, LPARAM);
     void ShowJobProgress();
@@ -464,6 +474,27 @@ public:
     CJobRunner jobRunner;
     int jobKind = kNoJob;
     float jobAngle = 0;
+
+    // ---- The filter menu's dialogs and lists, and the detail and channel buttons (EditorFilterDialogs.cpp)
+    enum : int { kOverlayFirstId = 200, kOptionPresetFirstId = 300 };
+    // Runs the filter menu's entry when it is one of the dialogs, overlay pictures or picture-option
+    // presets of that file; false for any other id.
+    bool RunFilterDialog(int id);
+    // The quick-look list (filter 13, Ctrl+F); needs a picture. The refresh and the focus are the caller's.
+    void OnEffectList();
+    // Button 1035: the detail dialog on a plain press, the level presets on its drop-down part.
+    void OnEffect336();
+    // Button 1230 and Ctrl+G (needs a picture): the channel dialog, or the channel presets on the drop-down.
+    void OnEffect338();
+    // The presets' background jobs on a copy of the picture; `index` is the preset table's.
+    void StartLevelPresetJob(int index);
+    void StartChannelPresetJob(int index);
+    // The overlay files of the menu shown last (full paths), for its 200 + i entries.
+    std::vector<std::string> overlayFiles;
+    // The folder the overlay entries list; empty: the program's overlay folder.
+    std::string overlayFolder;
+    // The preset a preset job runs, for its commit.
+    int jobPreset = 0;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;

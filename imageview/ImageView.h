@@ -255,6 +255,39 @@ public:
     // picture.
     virtual bool CommitRotated(float angle, CImageBuffer&& turned);
 
+    // ---- Commits of the preset, region, point, choice, colour, overlay and option filters
+    // (ImageViewCommitFilters.cpp). As the filter commits above: the dialog's result of the picture's size
+    // becomes the picture as one undo step and the values go to `lastFilter` under the menu's command; an
+    // empty result, one of another size or no picture changes nothing. Colours are opaque 0xFFRRGGBB; the
+    // record keeps their RGB.
+    virtual bool CommitPresetFilter(CImageBuffer&& result);
+    // The point (fractions of the picture), the strength and the radius; `reserved` is the callers' 0.
+    virtual bool CommitFilter7(float centreX, float centreY, float amount, float radius, int reserved,
+                               CImageBuffer&& result);
+    virtual bool CommitFilter8(int mode, std::uint32_t argb, float amount, int width, CImageBuffer&& result);
+    virtual bool CommitFilter9(CImageBuffer&& result);
+    // The quick-look list's choice: its column (variant) and its row's group.
+    virtual bool ApplyEffectList(int variant, int parameter, CImageBuffer&& result);
+    virtual bool CommitFilter41(int size1, int size2, int flag1, int flag2, CImageBuffer&& result);
+    virtual bool CommitFilter45(int size, int flag1, int flag2, CImageBuffer&& result);
+    virtual bool CommitFilter46(CImageBuffer&& result);
+    virtual bool CommitFilter55(int mode, float amount, std::uint32_t argb, CImageBuffer&& result);
+    virtual bool CommitFilter56(int value2, int value1, int value3, int value4, std::uint32_t argb, int choice,
+                                CImageBuffer&& result);
+    virtual bool CommitFilter59(int value, int choice, CImageBuffer&& result);
+    virtual bool CommitFilter70(float value1, float value2, float value3, std::uint32_t argb,
+                                CImageBuffer&& result);
+    virtual bool CommitOverlay(CImageBuffer&& result);
+    // The picture options chosen (ascending), their strength and the gentle flag; the record holds the
+    // value, the flag, then the options.
+    virtual bool CommitFilter74(const std::vector<int>& options, int value, int flag, CImageBuffer&& result);
+    // Picture-option preset `index` (0 .. GetPresetCount()) on the picture, recorded as CommitFilter74 with
+    // the preset's values. False for another index.
+    virtual bool ApplyFilter74Preset(int index);
+    // The detail effect's two values, and the channel effect's kind, value, strength and amount.
+    virtual bool ApplyEffect336(float first, float second, CImageBuffer&& result);
+    virtual bool ApplyEffect338(int type, int value, float strength, int amount, CImageBuffer&& result);
+
     // ---- Tone, curves, tint and colour commits (ImageViewAdjust.cpp; each is one undo step)
     // Like the filter commits: the dialog's result of the picture's size becomes the picture and the values
     // go to `lastFilter` under these commands; an empty result or one of another size is refused.

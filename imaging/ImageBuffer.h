@@ -328,3 +328,16 @@ bool LoadImageFrames(const std::string& path, std::vector<std::unique_ptr<CImage
 bool DrawOverlayImage(CImageBuffer& target, CImageBuffer& overlay, bool matchOrientation);
 // The same for the picture file at `path`; false when it does not load (the reason in LastImageError()).
 bool DrawOverlayFile(CImageBuffer& target, const std::string& path, bool matchOrientation);
+
+// ---- Picture-option presets (ops/OptionPresets.cpp)
+// Ready-made combinations of the picture options for the editor's filter menu: preset i, for i from 0 up to
+// and including GetPresetCount() (the highest index), is ApplyImageOptions with its options, value and flag.
+struct ImageOptionPreset {
+    std::vector<int> options;
+    int value = 100;
+    bool flag = false;
+};
+int GetPresetCount();
+// False for an index outside 0 .. GetPresetCount().
+bool GetImageOptionPreset(int index, ImageOptionPreset& out);
+bool ApplyImageOptionPreset(CImageBuffer& image, int index);

@@ -28,12 +28,26 @@ namespace {
 
 using P = CEditorPage;
 
-// The layout with `frames` the frame pictures' submenu.
-std::string FilterLayout(const std::string& frames) {
-    return "[Quick looks: 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] 10 11 " + frames +
-           " | 32 33 34 36 37 38 39 | [Artistic: 47 48 40 49 50 42 44 43] "
-           "[Colour and light: 57 58 60 61 62 63] [Motion blur: 52 53 54] "
-           "[Grain and solarise: 64 65 66 | 67 68 69] | 12 [Auto contrast (in the background): 3 4 5]";
+// The picture options' submenu with its presets, and the overlay pictures' for `overlays` files.
+std::string ListSubmenus(std::size_t overlays) {
+    std::string text = "[Picture options: 74 |";
+    for (int i = 0; i <= GetPresetCount(); ++i)
+        text += " " + std::to_string(P::kOptionPresetFirstId + i);
+    text += "] [Overlay pictures: 72";
+    if (overlays)
+        text += " |";
+    for (std::size_t i = 0; i < overlays; ++i)
+        text += " " + std::to_string(P::kOverlayFirstId + int(i));
+    return text + "]";
+}
+
+// The layout with `frames` the frame pictures' submenu and an empty overlay folder.
+std::string FilterLayout(const std::string& frames, std::size_t overlays = 0) {
+    return "[Quick looks: 13 | 14 15 16 | 17 18 19 | 20 21 22 | 23 24 25 | 26 27 28 | 29 30 31] " +
+           ListSubmenus(overlays) + " 6 8 7 9 35 10 11 " + frames +
+           " | 32 33 34 36 37 38 39 | [Artistic: 47 48 40 41 45 49 50 46 42 44 43] "
+           "[Colour and light: 55 56 57 58 59 60 61 62 63] [Motion blur: 52 53 54] "
+           "[Grain and solarise: 64 65 66 | 67 68 69] 70 | 12 [Auto contrast (in the background): 3 4 5]";
 }
 
 // The frame pictures' submenu for `count` pictures.
@@ -47,7 +61,8 @@ std::string FramesSubmenu(std::size_t count) {
 TEST_F(EffectMenuTest, TheFilterMenuShowsTheEntriesThatWorkInTheirOrder) {
     OpenEffects();
     Choose(P::kEffect2Id, 0);
-    EXPECT_EQ(layout, FilterLayout(FramesSubmenu(page->framePictures.size())));
+    EXPECT_EQ(layout, FilterLayout(FramesSubmenu(page->framePictures.size()), page->overlayFiles.size()));
+    EXPECT_FALSE(page->overlayFiles.empty()) << "the program's own overlay pictures";
     EXPECT_TRUE(effects->Changes().empty()) << "a closed menu changes nothing";
     EXPECT_EQ(CWnd::GetFocus(), page->viewObject.get());
     EXPECT_TRUE(page->IsCommandBuilt(P::kEffect2Id));
@@ -110,6 +125,7 @@ TEST_F(EffectMenuTest, TheFramePicturesSubmenuListsThePicturesOfItsFolder) {
          {"a.PNG", "b.jpg", "c.Jpeg", "d.bmp", "e.gif"}},
     };
     OpenEffects();
+    page->overlayFolder = home.Path("no-overlays");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(made);
@@ -153,12 +169,12 @@ TEST_F(EffectMenuTest, TheOneClickEntriesCallTheirViewOperationOnce) {
         {66, "ApplyFilter64(0,2)"},
         {67, "ApplyFilter64(1,0)"},
         {69, "ApplyFilter64(1,2)"},
+        {300, "ApplyFilter74Preset(0)"},
         {0, nullptr},
-        {13, nullptr},  // waits for its dialog
-        {300, nullptr},
-        {200, nullptr},
+        {200, nullptr},  // no overlay picture
     };
     OpenEffects();
+    page->overlayFolder = home.Path("no-overlays");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         view->calls.clear();

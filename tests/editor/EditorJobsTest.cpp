@@ -53,7 +53,7 @@ TEST_F(EditorJobsTest, TheDoneMessageCommitsByTheJobsKindAndAlwaysGivesEverythin
         {"adjust variant", P::kJobAdjustVariant, 0, "ApplyJobResult8(-1) 20x10"},
         {"cartoon", P::kJobCartoon, 0, "ApplyJobResult1() 20x10"},
         {"rotation", P::kJobRotation, 0, "CommitRotated(12.5) 20x10"},
-        {"a kind without a commit", 5, 0, nullptr},
+        {"a kind without a commit", 6, 0, nullptr},
         {"a failed adjust variant", P::kJobAdjustVariant, 1, nullptr},
         {"a failed cartoon", P::kJobCartoon, 1, nullptr},
     };

@@ -142,7 +142,9 @@ TEST_F(EditorPageTest, ShortcutsRunTheirCommandsOrPassTheKeyOn) {
         {"Page Down is passed on", VK_NEXT, kNone, 0, none, {"Key(34)"}, {}},
         // With something to save it opens the save options (tests/editor/EditorSaveTest.cpp).
         {"Ctrl+S with nothing to save is eaten", 'S', kCtrl, 0, picture, {}, {"Key(83)"}},
-        {"Ctrl+F is not built yet", 'F', kCtrl, 0, picture, {"Key(70)"}, {}},
+        // With a picture Ctrl+F and Ctrl+G open their dialogs (tests/editor/FilterMenuDialogsTest.cpp).
+        {"Ctrl+F without a picture is eaten", 'F', kCtrl, 0, none, {}, {"Key(70)"}},
+        {"Ctrl+G without a picture is eaten", 'G', kCtrl, 0, none, {}, {"Key(71)"}},
     };
     Open();
     for (const Case& c : cases) {

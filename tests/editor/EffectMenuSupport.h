@@ -146,6 +146,61 @@ public:
         return Record(std::string("ApplyEffect266[") + colour + "]", {double(level)}, &r);
     }
 
+    // ---- The preset, region, point, choice, colour, overlay and option commits
+    static std::string Hex(std::uint32_t argb) {
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "[%08X]", argb);
+        return colour;
+    }
+    bool CommitPresetFilter(CImageBuffer&& r) override { return Record("CommitPresetFilter", {}, &r); }
+    bool CommitFilter7(float cx, float cy, float a, float b, int reserved, CImageBuffer&& r) override {
+        return Record("CommitFilter7", {cx, cy, a, b, double(reserved)}, &r);
+    }
+    bool CommitFilter8(int mode, std::uint32_t argb, float amount, int width, CImageBuffer&& r) override {
+        return Record("CommitFilter8" + Hex(argb), {double(mode), amount, double(width)}, &r);
+    }
+    bool CommitFilter9(CImageBuffer&& r) override { return Record("CommitFilter9", {}, &r); }
+    bool ApplyEffectList(int variant, int parameter, CImageBuffer&& r) override {
+        return Record("ApplyEffectList", {double(variant), double(parameter)}, &r);
+    }
+    bool CommitFilter41(int s1, int s2, int a, int b, CImageBuffer&& r) override {
+        return Record("CommitFilter41", {double(s1), double(s2), double(a), double(b)}, &r);
+    }
+    bool CommitFilter45(int s, int a, int b, CImageBuffer&& r) override {
+        return Record("CommitFilter45", {double(s), double(a), double(b)}, &r);
+    }
+    bool CommitFilter46(CImageBuffer&& r) override { return Record("CommitFilter46", {}, &r); }
+    bool CommitFilter55(int mode, float amount, std::uint32_t argb, CImageBuffer&& r) override {
+        return Record("CommitFilter55" + Hex(argb), {double(mode), amount}, &r);
+    }
+    bool CommitFilter56(int v2, int v1, int v3, int v4, std::uint32_t argb, int choice,
+                        CImageBuffer&& r) override {
+        return Record("CommitFilter56" + Hex(argb),
+                      {double(v2), double(v1), double(v3), double(v4), double(choice)}, &r);
+    }
+    bool CommitFilter59(int v, int choice, CImageBuffer&& r) override {
+        return Record("CommitFilter59", {double(v), double(choice)}, &r);
+    }
+    bool CommitFilter70(float v1, float v2, float v3, std::uint32_t argb, CImageBuffer&& r) override {
+        return Record("CommitFilter70" + Hex(argb), {v1, v2, v3}, &r);
+    }
+    bool CommitOverlay(CImageBuffer&& r) override { return Record("CommitOverlay", {}, &r); }
+    bool CommitFilter74(const std::vector<int>& options, int value, int flag, CImageBuffer&& r) override {
+        std::vector<double> values = {double(value), double(flag)};
+        for (int option : options)
+            values.push_back(option);
+        return Record("CommitFilter74", values, &r);
+    }
+    bool ApplyFilter74Preset(int index) override {
+        return Record("ApplyFilter74Preset", {double(index)}, nullptr);
+    }
+    bool ApplyEffect336(float first, float second, CImageBuffer&& r) override {
+        return Record("ApplyEffect336", {first, second}, &r);
+    }
+    bool ApplyEffect338(int type, int value, float strength, int amount, CImageBuffer&& r) override {
+        return Record("ApplyEffect338", {double(type), double(value), strength, double(amount)}, &r);
+    }
+
     // The calls that are commits or effects (the page's refresh queries left out).
     std::vector<std::string> Changes() const {
         std::vector<std::string> found;
