@@ -42,6 +42,8 @@ constexpr int kBuiltCommands[] = {
     1002, 1849, 1296,
     // ---- The detail and channel effect buttons (EditorFilterDialogs.cpp)
     1035, 1230,
+    // ---- The level and soften buttons (EditorPresetButtons.cpp)
+    1166, 1208, 1032,
 };
 
 // The items of the shape menu: view kind and variant by menu id (1 .. 15).
@@ -647,6 +649,10 @@ const MessageMap* CEditorPage::GetMessageMap() const {
             // ---- The detail and channel effect buttons
             on::BnClicked(kEffect336Id, &CEditorPage::OnEffect336),
             on::BnClicked(kEffect338Id, &CEditorPage::OnEffect338),
+            // ---- The level and soften buttons
+            on::BnClicked(kLevelAId, &CEditorPage::OnLevelEffectA),
+            on::BnClicked(kLevelBId, &CEditorPage::OnLevelEffectB),
+            on::BnClicked(kAmountId, &CEditorPage::OnAmountEffect),
             on::BnClicked(kFavouriteFramesId, &CEditorPage::OnFavouriteFrames),
         });
     return &map;

@@ -486,6 +486,13 @@ public:
     void OnEffect336();
     // Button 1230 and Ctrl+G (needs a picture): the channel dialog, or the channel presets on the drop-down.
     void OnEffect338();
+    // ---- Level and soften buttons (EditorPresetButtons.cpp): 1166 and 1208 the level effects (the medium
+    // level on a plain press; low, medium and high on the drop-down), 1032 the soften effect (amount 50 of the
+    // soft focus on a plain press; eight amounts of each kind on the drop-down).
+    void OnLevelEffectA();
+    void OnLevelEffectB();
+    void OnLevelEffect(bool a);
+    void OnAmountEffect();
     // The presets' background jobs on a copy of the picture; `index` is the preset table's.
     void StartLevelPresetJob(int index);
     void StartChannelPresetJob(int index);

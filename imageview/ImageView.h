@@ -244,6 +244,11 @@ public:
     virtual bool PictureCommand5();
     virtual bool QuickAdjustA(int brightness, int contrast);
     virtual bool QuickAdjustB(int brightness, int contrast);
+    // The home tab's level buttons (strength 0..1) and the soften button (amount 25..200, `first` the plain
+    // softening): imaging/ops/Presets.h. The scratch picture is the callers'; the view works on its own copy.
+    virtual bool ApplyLevelEffectA(float strength);
+    virtual bool ApplyLevelEffectB(float strength);
+    virtual bool ApplyAmountEffect(int amount, bool first, CImageBuffer& scratch);
     // The picture file stretched over the picture, drawn with its own transparency at `opacity` percent;
     // `mode` is the callers' constant. False when the file gives no picture.
     virtual bool ApplyPictureFile(const std::string& path, int opacity, int mode, CImageBuffer&& result);

@@ -151,6 +151,21 @@ bool CImageView::QuickAdjustB(int brightness, int contrast) {
     });
 }
 
+bool CImageView::ApplyLevelEffectA(float strength) {
+    return CommitEffect(*this, *document.Committed(),
+                        [&](CImageBuffer& work) { return imaging::ApplyLevelEffectA(work, strength); });
+}
+
+bool CImageView::ApplyLevelEffectB(float strength) {
+    return CommitEffect(*this, *document.Committed(),
+                        [&](CImageBuffer& work) { return imaging::ApplyLevelEffectB(work, strength); });
+}
+
+bool CImageView::ApplyAmountEffect(int amount, bool first, CImageBuffer&) {
+    return CommitEffect(*this, *document.Committed(),
+                        [&](CImageBuffer& work) { return imaging::ApplyAmountEffect(work, amount, first); });
+}
+
 bool CImageView::ApplyPictureFile(const std::string& path, int opacity, int, CImageBuffer&& result) {
     const CImageBuffer& picture = *document.Committed();
     if (!HasImage())

@@ -354,4 +354,38 @@ bool DrawPictureOver(CImageBuffer& image, const CImageBuffer& layer, int opacity
     return true;
 }
 
+bool ApplyLevelEffectA(CImageBuffer& image, float strength) {
+    if (!image.IsValid() || !(strength >= 0.0f && strength <= 1.0f))
+        return Refuse("level effect", image);
+    const double gamma = 1.0 / (1.15 + 0.35 * strength);
+    Table table;
+    for (int v = 0; v < 256; ++v)
+        table[v] = ToByte(255.0 * std::pow(v / 255.0, gamma));
+    ApplyTable(image, table);
+    return true;
+}
+
+bool ApplyLevelEffectB(CImageBuffer& image, float strength) {
+    if (!image.IsValid() || !(strength >= 0.0f && strength <= 1.0f))
+        return Refuse("level effect", image);
+    // Between the straight line and the smoothstep curve (slope 1.5 at middle grey).
+    const double share = 0.45 + 0.55 * strength;
+    Table table;
+    for (int v = 0; v < 256; ++v) {
+        const double t = v / 255.0;
+        const double curve = t * t * (3.0 - 2.0 * t);
+        table[v] = ToByte(255.0 * (t + share * (curve - t)));
+    }
+    ApplyTable(image, table);
+    return true;
+}
+
+bool ApplyAmountEffect(CImageBuffer& image, int amount, bool first) {
+    if (!image.IsValid() || amount < 25 || amount > 200)
+        return Refuse("soften", image);
+    if (first)
+        return image.ApplyFloatStep(amount / 50.0f, 0);
+    return BlendLook(image, 50, [&](CImageBuffer& layer) { return layer.ApplyFloatStep(amount / 25.0f, 0); });
+}
+
 }  // namespace imaging

@@ -35,6 +35,17 @@ bool ApplyQuickAdjust(CImageBuffer& image, int brightness, int contrast);
 // One-click enhancement: the medium auto contrast, then 10 % more saturation.
 bool ApplyEnhance(CImageBuffer& image);
 
+// The home tab's level buttons, strength 0 (low) .. 1 (high), every strength a visible change: A lifts the
+// mid-tones (a gamma from 1 / 1.15 down to 1 / 1.5), B adds contrast with an S-curve around middle grey
+// (shadows and highlights eased in, no clipping).
+inline constexpr float kLevelEffectMedium = 0.5f;
+inline constexpr float kLevelEffectHigh = 1.0f;
+bool ApplyLevelEffectA(CImageBuffer& image, float strength);
+bool ApplyLevelEffectB(CImageBuffer& image, float strength);
+// The soften button, amount 25..200: `first` softens the whole picture (a Gaussian of sigma amount / 50
+// pixels); otherwise a soft focus, a Gaussian of sigma amount / 25 laid over the picture at half strength.
+bool ApplyAmountEffect(CImageBuffer& image, int amount, bool first);
+
 // A cartoon: smoothed colours in a few flat levels with dark outlines; `mono` makes it a black and white
 // comic. Reports its rows (a background job runs it).
 bool ApplyCartoon(CImageBuffer& image, bool mono);

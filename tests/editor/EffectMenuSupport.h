@@ -103,6 +103,11 @@ public:
     bool ApplyAdjust134() override { return Record("ApplyAdjust134", {}, nullptr); }
     bool ApplyAdjust135() override { return Record("ApplyAdjust135", {}, nullptr); }
     bool PictureCommand5() override { return Record("PictureCommand5", {}, nullptr); }
+    bool ApplyLevelEffectA(float s) override { return Record("ApplyLevelEffectA", {s}, nullptr); }
+    bool ApplyLevelEffectB(float s) override { return Record("ApplyLevelEffectB", {s}, nullptr); }
+    bool ApplyAmountEffect(int amount, bool first, CImageBuffer&) override {
+        return Record("ApplyAmountEffect", {double(amount), first ? 1.0 : 0.0}, nullptr);
+    }
     bool QuickAdjustA(int b, int c) override {
         return Record("QuickAdjustA", {double(b), double(c)}, nullptr);
     }

@@ -51,6 +51,16 @@ std::vector<Named> AllEffects() {
     all.push_back({"enhance", imaging::ApplyEnhance});
     all.push_back({"quick lighter", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, 5, 10); }});
     all.push_back({"quick darker", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, -5, 10); }});
+    for (float level : {0.0f, imaging::kLevelEffectMedium, imaging::kLevelEffectHigh}) {
+        all.push_back({"level A " + std::to_string(level),
+                       [=](CImageBuffer& i) { return imaging::ApplyLevelEffectA(i, level); }});
+        all.push_back({"level B " + std::to_string(level),
+                       [=](CImageBuffer& i) { return imaging::ApplyLevelEffectB(i, level); }});
+    }
+    for (int amount : {25, 50, 200})
+        for (bool first : {true, false})
+            all.push_back({"soften " + std::to_string(amount) + (first ? "" : " focus"),
+                           [=](CImageBuffer& i) { return imaging::ApplyAmountEffect(i, amount, first); }});
     all.push_back({"cartoon", [](CImageBuffer& i) { return imaging::ApplyCartoon(i, false); }});
     all.push_back({"comic", [](CImageBuffer& i) { return imaging::ApplyCartoon(i, true); }});
     return all;
@@ -115,6 +125,11 @@ TEST(PresetsTest, GroupsAndVariantsOutsideTheMenusAreRefused) {
         {"grouped group 5", [](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, 5, 20, false); }},
         {"grouped strength 0", [](CImageBuffer& i) { return imaging::ApplyGroupedAdjust(i, 4, 0, false); }},
         {"quick adjust of nothing", [](CImageBuffer& i) { return imaging::ApplyQuickAdjust(i, 0, 0); }},
+        {"level below 0", [](CImageBuffer& i) { return imaging::ApplyLevelEffectA(i, -0.1f); }},
+        {"level above 1", [](CImageBuffer& i) { return imaging::ApplyLevelEffectB(i, 1.5f); }},
+        {"level not a number", [](CImageBuffer& i) { return imaging::ApplyLevelEffectA(i, std::nanf("")); }},
+        {"soften 24", [](CImageBuffer& i) { return imaging::ApplyAmountEffect(i, 24, true); }},
+        {"soften 201", [](CImageBuffer& i) { return imaging::ApplyAmountEffect(i, 201, false); }},
     };
     for (const Named& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +171,10 @@ TEST(PresetsTest, EachAdjustmentMovesThePictureAsItsCaptionSaysAndStrongerGoesFu
          [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, 5 * (s + 1), 10); }},
         {"quick darker", &Stats::luma, -1,
          [](CImageBuffer& i, int s) { return imaging::ApplyQuickAdjust(i, -5 * (s + 1), 10); }},
+        {"level A: brighter", &Stats::luma, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyLevelEffectA(i, s * 0.5f); }},
+        {"level B: more contrast", &Stats::spread, +1,
+         [](CImageBuffer& i, int s) { return imaging::ApplyLevelEffectB(i, s * 0.5f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
