@@ -49,8 +49,14 @@ void Select(CWnd& dialog, List& list, int index, UINT notification) {
 // the dialog.
 void FinishWithOk(CDialog& dialog) {
     wintest::Click(dialog.GetDlgItem(IDOK));
-    if (auto* tool = dynamic_cast<CImageToolDlg*>(&dialog))
+    // A dialog whose OK starts a job ends when that job's done message arrives, after the worker stops.
+    if (auto* thumbnail = dynamic_cast<CThumbnailToolDlg*>(&dialog))
+        wintest::RunUntil([&] { return !thumbnail->IsJobRunning(); }, 20000);
+    else if (auto* tool = dynamic_cast<CImageToolDlg*>(&dialog)) {
         wintest::RunUntil([&] { return !tool->jobRunner.IsRunning(); }, 20000);
+        // The worker posts its done message just after it stops.
+        wintest::RunFor(100);
+    }
 }
 
 template <class Dialog>
