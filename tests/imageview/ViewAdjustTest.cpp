@@ -8,31 +8,13 @@
 
 #include "imageview/ImageView.h"
 #include "platform/window/Testing.h"
+#include "tests/imageview/ViewCommitSupport.h"
 
 namespace {
 
-constexpr std::uint32_t kBlue = 0xFF2040C0, kRed = 0xFFFF0000;
+using namespace viewcommit;
 
-CImageBuffer Flat(int w, int h, std::uint32_t argb) {
-    CImageBuffer picture(w, h);
-    picture.Fill(argb);
-    return picture;
-}
-
-class ViewAdjustTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { wintest::EnsureApplication(); }
-    void Open(CImageBuffer picture) { ASSERT_TRUE(view.OpenDocument("", 0, 0, &picture, 0, 0, 0)); }
-    CImageView view;
-};
-
-using Commit = std::function<bool(CImageView&, CImageBuffer&&)>;
-struct CommitCase {
-    const char* name;
-    Commit commit;
-    int command;
-    std::vector<float> values;
-};
+class ViewAdjustTest : public ViewCommitFixture {};
 
 const std::vector<CommitCase>& CommitCases() {
     static const std::vector<CommitCase> cases = {
@@ -92,8 +74,9 @@ TEST_F(ViewAdjustTest, AResultOfAnotherSizeOrAnEmptyOneChangesNothing) {
         Open(Flat(20, 10, kBlue));
         view.lastFilter = {};
         // The tone commit adjusts the picture itself when handed none (next test).
-        if (c.command != CImageView::kToneAdjustCommand)
+        if (c.command != CImageView::kToneAdjustCommand) {
             EXPECT_FALSE(c.commit(view, CImageBuffer()));
+        }
         EXPECT_FALSE(c.commit(view, Flat(21, 10, kRed)));
         EXPECT_FALSE(c.commit(view, Flat(20, 9, kRed)));
         EXPECT_FALSE(view.CanUndo());
