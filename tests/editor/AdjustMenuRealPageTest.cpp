@@ -107,32 +107,7 @@ TEST_F(AdjustRealPageTest, ScreenshotOfTheAdjustMenu) {
         HMENU menu = static_cast<HMENU>(const_cast<void*>(request.object));
         return ModalAnswer::Driven([&, menu] {
             constexpr UINT kDarker = 4;
-            RECT r{};
-            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, kDarker, &r));
-            CWnd* window = GetMenuWindow(menu);
-            ASSERT_NE(window, nullptr);
-            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            window->ScreenToClient(&p);
-            wintest::MouseMove(window, p);
-            wintest::RunUntilIdle();
-            QRect area;
-            std::vector<QWidget*> shown;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->isVisible()) {
-                    shown.push_back(widget);
-                    area |= widget->geometry();
-                }
-            QImage screen(area.size(), QImage::Format_ARGB32);
-            screen.fill(Qt::darkGray);
-            QPainter painter(&screen);
-            std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-                return a->width() * a->height() > b->width() * b->height();
-            });
-            for (QWidget* widget : shown)
-                painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
-            painter.end();
-            menus = int(shown.size()) - 1;
-            saved = screen.save(QString::fromStdString(shots + "/editor-adjust-menu.png"));
+            menus = HoverAndShootMenus(menu, kDarker, shots + "/editor-adjust-menu.png", saved);
             EndMenu();
         });
     });

@@ -293,33 +293,7 @@ TEST_F(EffectMenuTest, ScreenshotOfTheFilterMenu) {
                 if (GetSubMenu(menu, i) && std::string(title) == "Artistic")
                     artistic = UINT(i);
             }
-            RECT r{};
-            ASSERT_TRUE(GetMenuItemRect(nullptr, menu, artistic, &r));
-            CWnd* window = GetMenuWindow(menu);
-            ASSERT_NE(window, nullptr);
-            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-            window->ScreenToClient(&p);
-            wintest::MouseMove(window, p);
-            wintest::RunUntilIdle();
-            // The host and the menus at their places on the screen, in the order they stack.
-            QRect area;
-            std::vector<QWidget*> shown;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (widget->isVisible()) {
-                    shown.push_back(widget);
-                    area |= widget->geometry();
-                }
-            QImage screen(area.size(), QImage::Format_ARGB32);
-            screen.fill(Qt::darkGray);
-            QPainter painter(&screen);
-            std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
-                return a->width() * a->height() > b->width() * b->height();
-            });
-            for (QWidget* widget : shown)
-                painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
-            painter.end();
-            menus = int(shown.size()) - 1;
-            saved = screen.save(QString::fromStdString(shots + "/editor-filter-menu.png"));
+            menus = HoverAndShootMenus(menu, artistic, shots + "/editor-filter-menu.png", saved);
             EndMenu();
         });
     });

@@ -3,6 +3,11 @@
 // layout, and a fixture that answers the menu and drives the dialog the chosen entry opens.
 #pragma once
 
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -10,6 +15,7 @@
 #include <typeinfo>
 
 #include "effects/SliderFilterDlg.h"
+#include "platform/window/Input.h"
 #include "platform/window/Menu.h"
 #include "tests/editor/EditorTestSupport.h"
 
@@ -304,6 +310,41 @@ protected:
     std::string captions;
     const std::type_info* dialogType = nullptr;
 };
+
+// Hovers the item at `position` of the open `menu` (a submenu item opens its submenu), then saves the host
+// and every menu at their places on the screen, in the order they stack, as `path`. Returns the number of
+// menus shown; `saved` tells whether the file was written.
+inline int HoverAndShootMenus(HMENU menu, UINT position, const std::string& path, bool& saved) {
+    saved = false;
+    RECT r{};
+    if (!GetMenuItemRect(nullptr, menu, position, &r))
+        return 0;
+    CWnd* window = GetMenuWindow(menu);
+    if (!window)
+        return 0;
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    window->ScreenToClient(&p);
+    wintest::MouseMove(window, p);
+    wintest::RunUntilIdle();
+    QRect area;
+    std::vector<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) {
+            shown.push_back(widget);
+            area |= widget->geometry();
+        }
+    QImage screen(area.size(), QImage::Format_ARGB32);
+    screen.fill(Qt::darkGray);
+    QPainter painter(&screen);
+    std::stable_sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) {
+        return a->width() * a->height() > b->width() * b->height();
+    });
+    for (QWidget* widget : shown)
+        painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
+    painter.end();
+    saved = screen.save(QString::fromStdString(path));
+    return int(shown.size()) - 1;
+}
 
 // Pumps the messages until the dialog's preview job, if any, has ended and its done message was handled
 // (the dialog's buttons are disabled meanwhile).
