@@ -153,7 +153,7 @@ TEST_F(BatchObjectsTest, TextValuesLandInTheirRecordFields) {
     EXPECT_EQ(object.rect, QRectF(7, 9, 120, 45)) << "the held box, at the same corner";
 
     CTextObject copy;
-    ASSERT_TRUE(copy.SetRecordText(object.Record()));
+    ASSERT_TRUE(copy.SetRecord(object.Record()));
     EXPECT_EQ(copy.GetText(), object.GetText());
     EXPECT_EQ(copy.GetFace(), "DejaVu Serif");
     EXPECT_EQ(copy.GetFontSize(), 31);
