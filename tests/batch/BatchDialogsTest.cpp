@@ -446,6 +446,8 @@ TEST_F(BatchDialogsTest, OverwriteQuestionAnswers) {
         {"yes", false, [](CMessageDlg& d) { Click(d, IDYES); }, IDOK, true},
         {"yes to all", true, [](CMessageDlg& d) { Click(d, IDYES); }, IDOK, true},
         {"no to all", true, [](CMessageDlg& d) { Click(d, IDNO); }, IDOK, false},
+        {"enter takes the default, yes", false,
+         [](CMessageDlg& d) { wintest::PressKey(VK_RETURN, wintest::kNone, &d); }, IDOK, true},
         {"cancel", true, [](CMessageDlg& d) { Click(d, IDCANCEL); }, IDCANCEL, false},
         {"escape", false, [](CMessageDlg& d) { wintest::PressKey(VK_ESCAPE, wintest::kNone, &d); }, IDCANCEL,
          false},
