@@ -197,9 +197,11 @@ TEST_F(BatchDialogsTest, EveryChangeIsStoredAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(result, 2);
     // What the last change of each setting left stays after Cancel.
     const std::set<std::string> overwritten = {"each folder", "counter", "counter above the range"};
-    for (const Step& step : steps)
-        if (!overwritten.count(step.name))
+    for (const Step& step : steps) {
+        if (!overwritten.count(step.name)) {
             EXPECT_TRUE(step.stored(Settings())) << step.name;
+        }
+    }
     EXPECT_EQ(Settings().BatchSaveNumber, 72);  // only OK stores the resolution
 }
 
