@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "batch/BatchProcessWorker.h"
 #include "imaging/ImageError.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/MessageMap.h"
+#include "platform/window/Testing.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -150,6 +156,111 @@ TEST(TileGrid, AnUnwritableTileNamesItsFile) {
     EXPECT_FALSE(WriteTiles(PlacePicture(4, 4), ByCount(2, 2), output, 90, &failed));
     EXPECT_EQ(failed, home.Path("no such folder/a_r1_c1.png"));
     EXPECT_FALSE(LastImageError().empty());
+}
+
+// ---- The worker -------------------------------------------------------------------------------------
+
+const DialogTemplate kHostTemplate{
+    .id = 9731, .style = WS_POPUP | WS_CAPTION, .caption = "Worker host", .cx = 80, .cy = 40, .controls = {}};
+
+// A window that hosts a worker the way the batch tool windows do, and notes on which thread things ran.
+class CWorkerHost : public CDialog {
+public:
+    CWorkerHost() : CDialog(kHostTemplate, nullptr) {}
+    LRESULT OnCall(WPARAM, LPARAM) {
+        worker.RunPendingCalls();
+        return 0;
+    }
+    LRESULT OnDone(WPARAM, LPARAM) {
+        events.push_back("done");
+        return 0;
+    }
+    const MessageMap* GetMessageMap() const override {
+        static const MessageMap map(CDialog::GetMessageMap(),
+                                    {
+                                        on::Registered(GetBatchWorkerCallMessage(), &CWorkerHost::OnCall),
+                                        on::Registered(GetBatchWorkerDoneMessage(), &CWorkerHost::OnDone),
+                                    });
+        return &map;
+    }
+    CBatchProcessWorker worker;
+    std::vector<std::string> events;
+};
+
+class BatchWorkerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { wintest::EnsureApplication(); }
+    void SetUp() override { ASSERT_TRUE(host.Create(kHostTemplate.id, nullptr)); }
+    void TearDown() override {
+        host.worker.Stop();
+        if (IsWindow(&host))
+            host.DestroyWindow();
+    }
+    CWorkerHost host;
+};
+
+TEST_F(BatchWorkerTest, CallsRunOnTheInterfaceThreadInOrderBeforeTheDoneMessage) {
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<bool> loopOffUi{false};
+    int answer = 0;
+    ASSERT_TRUE(host.worker.Start(
+        [&](CBatchProcessWorker& worker) {
+            loopOffUi = std::this_thread::get_id() != uiThread;
+            worker.PostToUiThread([&] {
+                host.events.push_back(std::this_thread::get_id() == uiThread ? "posted on ui" : "posted off ui");
+            });
+            answer = worker.CallOnUiThread(
+                [&] {
+                    host.events.push_back("asked");
+                    return 7;
+                },
+                -1);
+            worker.PostToUiThread([&] { host.events.push_back("after answer " + std::to_string(answer)); });
+        },
+        &host));
+    EXPECT_FALSE(host.worker.Start([](CBatchProcessWorker&) {}, &host)) << "one loop at a time";
+    ASSERT_TRUE(wintest::RunUntil([&] { return host.events.size() == 4; }, 5000));
+    EXPECT_TRUE(loopOffUi);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"posted on ui", "asked", "after answer 7", "done"}));
+}
+
+TEST_F(BatchWorkerTest, StopReleasesALoopWaitingForAnAnswerAndPostsNothingMore) {
+    std::atomic<int> answer{0};
+    std::atomic<bool> waiting{false};
+    ASSERT_TRUE(host.worker.Start(
+        [&](CBatchProcessWorker& worker) {
+            waiting = true;
+            answer = worker.CallOnUiThread([] { return 1; }, -1);
+        },
+        &host));
+    // The loop waits while this thread handles no messages; Stop must not wait for an answer.
+    while (!waiting)
+        std::this_thread::yield();
+    host.worker.Stop();
+    EXPECT_EQ(answer, -1);
+    EXPECT_FALSE(host.worker.IsRunning());
+    wintest::RunFor(50);
+    EXPECT_TRUE(host.events.empty()) << "neither the dropped call nor a done message arrives";
+}
+
+TEST_F(BatchWorkerTest, ACallToAWindowThatIsGoneGetsTheFallbackAtOnce) {
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> answered{false};
+    std::atomic<int> answer{0};
+    ASSERT_TRUE(host.worker.Start(
+        [&](CBatchProcessWorker& worker) {
+            while (!destroyed)
+                std::this_thread::yield();
+            answer = worker.CallOnUiThread([] { return 1; }, -1);
+            answered = true;
+        },
+        &host));
+    host.DestroyWindow();
+    destroyed = true;
+    for (int i = 0; i < 500 && !answered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(answer, -1);
 }
 
 }  // namespace
