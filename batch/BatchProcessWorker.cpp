@@ -30,6 +30,8 @@ bool CBatchProcessWorker::Start(Loop loop, CWnd* window) {
 }
 
 void CBatchProcessWorker::Stop() {
+    // No done message once the released loop returns.
+    thread.RequestSilentCancel();
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;

@@ -9,10 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "batch/BatchConvertDlg.h"
+#include "common/AppSettings.h"
 #include "imaging/ImageMetadata.h"
+#include "platform/system/FileSystem.h"
+#include "platform/window/Application.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Testing.h"
+#include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -198,6 +206,250 @@ TEST(RawExtensions, KnownKindsMatchWithoutRegardToCase) {
         EXPECT_TRUE(IsRawFileExtension(extension)) << extension;
     for (const char* extension : {"", "jpg", "tif", "png", "dn", "dngx"})
         EXPECT_FALSE(IsRawFileExtension(extension)) << extension;
+}
+
+TEST(OverwriteRule, AnAnswerForAllIsKeptAndCancelStops) {
+    using A = OverwriteAnswer;
+    const struct {
+        std::vector<A> answers;     // what the question answers, in turn
+        std::vector<bool> replace;  // per existing output
+        int asked;
+        bool stopped;
+    } cases[] = {
+        {{A::Replace, A::Skip, A::Replace}, {true, false, true}, 3, false},
+        {{A::SkipAll}, {false, false, false}, 1, false},
+        {{A::Skip, A::ReplaceAll}, {false, true, true}, 2, false},
+        {{A::Replace, A::Stop}, {true, false}, 2, true},
+    };
+    for (const auto& c : cases) {
+        COverwriteRule rule;
+        int asked = 0;
+        bool stopped = false;
+        std::vector<bool> replace;
+        for (std::size_t i = 0; i < c.replace.size() && !stopped; ++i) {
+            replace.push_back(rule.MayReplace([&] { return c.answers[asked++]; }, stopped));
+        }
+        EXPECT_EQ(replace, c.replace);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(stopped, c.stopped);
+    }
+}
+
+// ---- The window -------------------------------------------------------------------------------------
+
+// How a test answers the overwrite question.
+struct OverwriteReply {
+    int button = IDNO;  // IDYES, IDNO or IDCANCEL
+    bool applyToAll = false;
+    std::function<void()> before = nullptr;  // runs while the question is open
+};
+
+class BatchConvertWindowTest : public RawConverterTest {
+protected:
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        // The program folder, for the language file.
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        CSingletonRegistry::DestroyAll();
+        CAppSettings* settings = CAppSettings::GetInstance(true);
+        settings->ConvertFlagC = true;
+        settings->ConvertFlagB = false;
+        settings->ConvertFlagD = false;
+        window = ShowBatchConvertWindow();
+        ASSERT_TRUE(window && IsWindow(window));
+    }
+    void TearDown() override {
+        DestroyBatchConvertWindow();
+        CSingletonRegistry::DestroyAll();
+    }
+
+    // Runs Convert all to its end, answering Yes to start and the overwrite questions by `reply`; the
+    // messages shown meanwhile (the summary) are collected.
+    void ConvertAll(const OverwriteReply& reply = {}) {
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            if (r.kind == ModalKind::MessageBox) {
+                if (r.type & MB_YESNO)
+                    return ModalAnswer::Answer(IDYES);
+                messages.push_back(r.text);
+                return ModalAnswer::Answer(IDOK);
+            }
+            if (auto* question = dynamic_cast<CMessageDlg*>(r.window)) {
+                questions.push_back(question->text);
+                return ModalAnswer::Driven([&, question] {
+                    if (reply.before)
+                        reply.before();
+                    question->applyToAllCheck.SetCheck(reply.applyToAll ? BST_CHECKED : BST_UNCHECKED);
+                    wintest::Click(question->GetDlgItem(reply.button));
+                });
+            }
+            return ModalAnswer::Normal();
+        });
+        const std::size_t shown = messages.size();
+        wintest::Click(&window->convertAllButton);
+        ASSERT_TRUE(wintest::RunUntil([&] { return !window->running && messages.size() > shown; }, 20000));
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < ListGetItemCount(&window->fileList); ++row)
+            rows.push_back(ListGetItemText(&window->fileList, row, 0) + " | " +
+                           ListGetItemText(&window->fileList, row, 1));
+        return rows;
+    }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static int JpegWidth(const std::string& path) {
+        CImageBuffer picture;
+        return picture.LoadFromFile(path, nullptr, 1) ? picture.GetWidth() : 0;
+    }
+
+    CBatchConvertDlg* window = nullptr;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+};
+
+TEST_F(BatchConvertWindowTest, TheListTakesEachReadableRawFileOnce) {
+    const std::string a = Dng("a.dng");
+    const std::string b = Dng("b.DNG", {.width = 30, .height = 24});
+    const std::string text = home.Write("c.dng", "no raw data");
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b, a, text, home.Path("gone.dng")});
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {b});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.dng | 48 x 32", "b.DNG | 30 x 24"}));
+    EXPECT_EQ(window->files, (std::vector<std::string>{a, b}));
+
+    // Delete in the list removes the selection (the rows added last are selected).
+    ListClearSelection(&window->fileList);
+    ListSelectItem(&window->fileList, 0);
+    wintest::PressKey(VK_DELETE, wintest::kNone, &window->fileList);
+    EXPECT_EQ(window->files, (std::vector<std::string>{b}));
+}
+
+TEST_F(BatchConvertWindowTest, TheWhiteBalancesExcludeEachOtherAndAreStored) {
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    auto checked = [&](CButton& box) { return box.GetCheck() == BST_CHECKED; };
+    EXPECT_TRUE(checked(window->firstOptionCheck));
+    wintest::Click(&window->secondOptionCheck);
+    EXPECT_FALSE(checked(window->firstOptionCheck));
+    EXPECT_TRUE(checked(window->secondOptionCheck));
+    EXPECT_FALSE(settings->ConvertFlagC);
+    EXPECT_TRUE(settings->ConvertFlagB);
+    wintest::Click(&window->secondOptionCheck);
+    EXPECT_FALSE(checked(window->firstOptionCheck)) << "both may be off";
+    EXPECT_FALSE(settings->ConvertFlagB);
+    wintest::Click(&window->firstOptionCheck);
+    wintest::Click(&window->thirdOptionCheck);
+    EXPECT_TRUE(settings->ConvertFlagC);
+    EXPECT_TRUE(settings->ConvertFlagD);
+}
+
+TEST_F(BatchConvertWindowTest, ConvertAllWritesJpegsBesideTheSourcesWithTheChosenSize) {
+    const std::string a = Dng("one/a.dng");
+    const std::string b = Dng("two/b.nef");
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b});
+    wintest::Click(&window->thirdOptionCheck);  // half size
+    ConvertAll();
+    EXPECT_EQ(JpegWidth(home.Path("one/a.jpg")), 24);
+    EXPECT_EQ(JpegWidth(home.Path("two/b.jpg")), 24);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("2 of the 2"), std::string::npos) << messages[0];
+    EXPECT_TRUE(questions.empty());
+    // The last picture is shown and can be handed on.
+    EXPECT_EQ(window->result.GetWidth(), 24);
+    EXPECT_EQ(window->resultPath, b);
+    EXPECT_TRUE(window->resultPicture.HasImage());
+    EXPECT_TRUE(window->IsWindowEnabled());
+    EXPECT_FALSE(IsWindow(&window->progress));
+}
+
+TEST_F(BatchConvertWindowTest, ExistingOutputsAreKeptOnNoAndCancelStopsTheBatch) {
+    const std::string a = Dng("a.dng");
+    const std::string b = Dng("b.dng");
+    const std::string c = Dng("c.dng");
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b, c});
+    const std::string outA = home.Write("a.jpg", "old a");
+    const std::string outB = home.Write("b.jpg", "old b");
+
+    // No for every file: nothing is replaced, the file without an output is still converted.
+    ConvertAll({.button = IDNO, .applyToAll = true});
+    EXPECT_EQ(questions, (std::vector<std::string>{"a.jpg"})) << "the answer holds for the rest";
+    EXPECT_EQ(Bytes(outA), "old a");
+    EXPECT_EQ(Bytes(outB), "old b");
+    EXPECT_EQ(JpegWidth(home.Path("c.jpg")), 48);
+    EXPECT_NE(messages.back().find("1 of the 3"), std::string::npos) << messages.back();
+
+    // Cancel at the first question stops before anything else is written.
+    std::filesystem::remove(home.Path("c.jpg"));
+    questions.clear();
+    ConvertAll({.button = IDCANCEL});
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(Bytes(outA), "old a");
+    EXPECT_FALSE(std::filesystem::exists(home.Path("c.jpg")));
+    EXPECT_NE(messages.back().find("0 of the 3"), std::string::npos) << messages.back();
+
+    // Yes replaces that one file only.
+    questions.clear();
+    ConvertAll({.button = IDYES});
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(JpegWidth(outA), 48);
+    EXPECT_EQ(JpegWidth(outB), 48);
+}
+
+TEST_F(BatchConvertWindowTest, ABatchAfterACancelledOneRunsFromItsFirstFile) {
+    const std::string a = Dng("a.dng");
+    const std::string b = Dng("b.dng");
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b});
+    const std::string outA = home.Write("a.jpg", "old a");
+    // Cancel in the progress window while the first file's question is open: the conversion that follows
+    // is aborted and the batch ends before b.
+    ConvertAll({.button = IDYES, .before = [&] { window->progress.SendMessage(WM_COMMAND, IDCANCEL); }});
+    EXPECT_EQ(Bytes(outA), "old a");
+    EXPECT_FALSE(std::filesystem::exists(home.Path("b.jpg")));
+    EXPECT_NE(messages.back().find("0 of the 2"), std::string::npos) << messages.back();
+
+    // The next batch starts with a fresh cancel flag and converts both.
+    ConvertAll({.button = IDYES, .applyToAll = true});
+    EXPECT_TRUE(std::filesystem::exists(home.Path("b.jpg")));
+    EXPECT_NE(messages.back().find("2 of the 2"), std::string::npos) << messages.back();
+}
+
+TEST_F(BatchConvertWindowTest, AFailedViewKeepsThePreviousResult) {
+    const std::string a = Dng("a.dng", {.width = 30, .height = 24});
+    const std::string b = Dng("b.dng");
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b});
+    auto view = [&](int row) {
+        ListClearSelection(&window->fileList);
+        ListSelectItem(&window->fileList, row);
+        window->UpdateControls();
+        wintest::Click(&window->convertSelectedButton);
+        ASSERT_TRUE(wintest::RunUntil([&] { return !window->running; }, 20000));
+    };
+    view(0);
+    ASSERT_EQ(window->result.GetWidth(), 30);
+    EXPECT_EQ(window->resultPath, a);
+    EXPECT_TRUE(window->editButton.IsWindowEnabled());
+    // b breaks after it was listed.
+    { std::ofstream(b, std::ios::binary | std::ios::trunc) << "broken"; }
+    view(1);
+    EXPECT_EQ(window->result.GetWidth(), 30);
+    EXPECT_EQ(window->resultPath, a);
+    EXPECT_FALSE(std::filesystem::exists(home.Path("a.jpg"))) << "viewing saves nothing";
+}
+
+TEST_F(BatchConvertWindowTest, Screenshot) {
+    static_cast<IFileListReceiver*>(window)->AddFiles(
+        nullptr, {Dng("IMG_2041.dng"), Dng("IMG_2042.cr2", {.width = 40, .height = 60}), Dng("IMG_2043.nef")});
+    ListClearSelection(&window->fileList);
+    ListSelectItem(&window->fileList, 0);
+    window->UpdateControls();
+    wintest::Click(&window->convertSelectedButton);
+    ASSERT_TRUE(wintest::RunUntil([&] { return !window->running; }, 20000));
+    wintest::RunUntilIdle();
+    const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(wintest::GrabToPng(window, folder + "/batch-convert.png"));
 }
 
 }  // namespace
