@@ -15,6 +15,8 @@
 
 #include "batch/BatchConvertDlg.h"
 #include "common/AppSettings.h"
+#include "controls/DocumentSinks.h"
+#include "controls/SaveAsPrompt.h"
 #include "imaging/ImageMetadata.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
@@ -436,6 +438,74 @@ TEST_F(BatchConvertWindowTest, AFailedViewKeepsThePreviousResult) {
     EXPECT_EQ(window->result.GetWidth(), 30);
     EXPECT_EQ(window->resultPath, a);
     EXPECT_FALSE(std::filesystem::exists(home.Path("a.jpg"))) << "viewing saves nothing";
+}
+
+// Takes what the convert window hands to the editor.
+class CEditorSinkStub : public IDocumentSink {
+public:
+    bool OpenImage(CImageBuffer* image, const std::string& name) override {
+        opened.Swap(*image);
+        openedName = name;
+        return true;
+    }
+    bool OpenFile(const std::string&) override { return false; }
+    bool HasImage() override { return opened.IsValid(); }
+    bool RenderImage(CImageBuffer&) override { return false; }
+    CImageBuffer opened;
+    std::string openedName = "unset";
+};
+
+TEST_F(BatchConvertWindowTest, TheResultGoesToTheEditorAndIsSavedWithItsMetadata) {
+    const std::string a = Dng("a.dng", {.model = "Fixture Three"});
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a});
+    wintest::Click(&window->convertSelectedButton);
+    ASSERT_TRUE(wintest::RunUntil([&] { return !window->running; }, 20000));
+    ASSERT_TRUE(window->result.IsValid());
+
+    // Save: the name proposed beside the source, the raw file's metadata written into the saved file.
+    SetAskJpegQuality(false);
+    const std::string saved = home.Path("kept.jpg");
+    std::string proposed;
+    {
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            if (r.kind == ModalKind::FileDialog) {
+                proposed = r.text;
+                return ModalAnswer::Answer(IDOK, saved);
+            }
+            return ModalAnswer::Answer(IDCANCEL);
+        });
+        wintest::Click(&window->saveButton);
+    }
+    SetAskJpegQuality(true);
+    EXPECT_NE(proposed.find("/a"), std::string::npos) << proposed;
+    CImageMetadata metadata;
+    ASSERT_TRUE(metadata.ReadFromFile(saved));
+    EXPECT_EQ(metadata.GetValue("Exif.Image.Model"), "Fixture Three");
+
+    // Edit: a copy goes to the editor and the window steps aside.
+    CEditorSinkStub sink;
+    SetEditorDocumentSink(&sink);
+    wintest::Click(&window->editButton);
+    SetEditorDocumentSink(nullptr);
+    EXPECT_EQ(sink.opened.GetWidth(), 48);
+    EXPECT_EQ(sink.openedName, "");
+    EXPECT_TRUE(window->result.IsValid()) << "the window keeps its own";
+    EXPECT_FALSE(window->IsWindowVisible());
+}
+
+TEST_F(BatchConvertWindowTest, StopAbortsAViewConversion) {
+    // Large enough that developing it takes a while.
+    const std::string big = Dng("big.dng", {.width = 3000, .height = 2000});
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {big});
+    wintest::Click(&window->convertSelectedButton);
+    ASSERT_TRUE(window->running);
+    EXPECT_EQ(window->convertSelectedButton.GetWindowText(), "Stop");
+    EXPECT_FALSE(window->saveButton.IsWindowVisible()) << "the result buttons are away while it runs";
+    wintest::Click(&window->convertSelectedButton);
+    ASSERT_TRUE(wintest::RunUntil([&] { return !window->running; }, 20000));
+    EXPECT_FALSE(window->result.IsValid());
+    EXPECT_EQ(window->convertSelectedButton.GetWindowText(), "View");
+    EXPECT_TRUE(window->convertSelectedButton.IsWindowEnabled());
 }
 
 TEST_F(BatchConvertWindowTest, Screenshot) {
