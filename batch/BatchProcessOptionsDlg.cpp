@@ -41,7 +41,7 @@ const DialogTemplate kOptionsTemplate{
             {"BUTTON", D::kBrowseId, "Browse...", 186, 39, 50, 14, WS_TABSTOP | WS_GROUP},
             {"STATIC", D::kChosenFolderLabelId, "", 26, 53, 210, 8, SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS},
             {"STATIC", kFormatLabelId, "Format:", 7, 75, 50, 8, SS_LEFT},
-            {"COMBOBOX", D::kFormatListId, "", 60, 73, 90, 80, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+            {"COMBOBOX", D::kFormatListId, "", 60, 73, 90, 14, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
             {"STATIC", kQualityLabelId, "JPEG quality:", 7, 93, 50, 8, SS_LEFT},
             {"msctls_trackbar32", D::kQualitySliderId, "", 58, 90, 156, 14, WS_TABSTOP | TBS_HORZ},
             {"STATIC", D::kQualityNumberId, "", 218, 93, 25, 8, SS_LEFT},

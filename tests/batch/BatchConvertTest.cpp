@@ -15,6 +15,7 @@
 
 #include "batch/BatchConvertDlg.h"
 #include "common/AppSettings.h"
+#include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
 #include "controls/SaveAsPrompt.h"
 #include "imaging/ImageMetadata.h"
@@ -252,6 +253,8 @@ protected:
         wintest::EnsureApplication();
         // The program folder, for the language file.
         platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+        // The background textures, as the program registers them at start.
+        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
     }
     void SetUp() override {
         CSingletonRegistry::DestroyAll();

@@ -16,6 +16,7 @@
 #include "batch/BatchProcessWorker.h"
 #include "batch/BatchSaveOptionsDlg.h"
 #include "common/AppSettings.h"
+#include "controls/ControlBitmaps.h"
 #include "imaging/ImageError.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
@@ -309,6 +310,8 @@ protected:
     static void SetUpTestSuite() {
         wintest::EnsureApplication();
         platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+        // The background textures, as the program registers them at start.
+        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
     }
     void SetUp() override {
         CSingletonRegistry::DestroyAll();
@@ -552,6 +555,17 @@ TEST_F(BatchProcessWindowTest, Screenshot) {
     SelectTab(1);
     wintest::RunUntilIdle();
     EXPECT_TRUE(wintest::GrabToPng(window, folder + "/batch-process-size.png"));
+
+    CBatchProcessOptionsDlg options(home.Path("scene.jpg"), window);
+    ScopedModalHook hook([&](const ModalRequest& r) {
+        if (r.window != &options)
+            return ModalAnswer::Normal();
+        return ModalAnswer::Driven([&] {
+            EXPECT_TRUE(wintest::GrabToPng(&options, folder + "/batch-process-options.png"));
+            wintest::Click(options.GetDlgItem(IDCANCEL));
+        });
+    });
+    EXPECT_EQ(options.DoModal(), IDCANCEL);
 }
 
 }  // namespace
