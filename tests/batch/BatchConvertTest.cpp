@@ -420,6 +420,30 @@ TEST_F(BatchConvertWindowTest, ABatchAfterACancelledOneRunsFromItsFirstFile) {
     EXPECT_NE(messages.back().find("2 of the 2"), std::string::npos) << messages.back();
 }
 
+TEST_F(BatchConvertWindowTest, TheProgressWindowTakesAClickWhileTheBatchRuns) {
+    // Large enough that developing the first takes a while.
+    const std::string a = Dng("a.dng", {.width = 3000, .height = 2000});
+    const std::string b = Dng("b.dng", {.width = 3000, .height = 2000});
+    static_cast<IFileListReceiver*>(window)->AddFiles(nullptr, {a, b});
+    ScopedModalHook hook([&](const ModalRequest& r) {
+        if (r.kind == ModalKind::MessageBox) {
+            if (!(r.type & MB_YESNO))
+                messages.push_back(r.text);
+            return ModalAnswer::Answer((r.type & MB_YESNO) ? IDYES : IDOK);
+        }
+        return ModalAnswer::Normal();
+    });
+    wintest::Click(&window->convertAllButton);
+    ASSERT_TRUE(window->running);
+    EXPECT_FALSE(window->IsWindowEnabled());
+    ASSERT_TRUE(IsWindow(&window->progress));
+    wintest::Click(window->progress.GetDlgItem(IDCANCEL));
+    EXPECT_TRUE(window->progress.IsCancelled());
+    ASSERT_TRUE(wintest::RunUntil([&] { return !window->running && !messages.empty(); }, 20000));
+    EXPECT_FALSE(std::filesystem::exists(home.Path("b.jpg")));
+    EXPECT_NE(messages.back().find("0 of the 2"), std::string::npos) << messages.back();
+}
+
 TEST_F(BatchConvertWindowTest, AFailedViewKeepsThePreviousResult) {
     const std::string a = Dng("a.dng", {.width = 30, .height = 24});
     const std::string b = Dng("b.dng");
