@@ -549,7 +549,8 @@ void CBatchConvertDlg::OnSave() {
     if (!result.IsValid())
         return;
     CMainWindowStandIn standInForDialog(this);
-    std::string path = JoinPath(GetFolderPart(resultPath), GetFileTitlePart(resultPath) + "." + kOutputExtension);
+    std::string path =
+        JoinPath(GetFolderPart(resultPath), GetFileTitlePart(resultPath) + "." + kOutputExtension);
     if (!PromptSaveImagePath(path, result.GetBitmap(), metadata.get()))
         return;
     CWaitCursor wait;

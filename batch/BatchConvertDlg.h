@@ -1,7 +1,7 @@
 // CBatchConvertDlg: the batch conversion tool window. Camera raw files collected in a list are developed
-// with LibRaw (BatchConvertEngine.h): one file for viewing, or every file to a JPEG beside its source with the
-// raw file's metadata. The file loop runs on the worker; the window shows the last picture and can save it,
-// copy it or open it in the editor.
+// with LibRaw (BatchConvertEngine.h): one file for viewing, or every file to a JPEG beside its source with
+// the raw file's metadata. The file loop runs on the worker; the window shows the last picture and can save
+// it, copy it or open it in the editor.
 #pragma once
 
 #include <atomic>

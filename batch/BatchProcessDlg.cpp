@@ -72,10 +72,10 @@ const DialogTemplate kBatchProcessTemplate{
 // The eight controls of each mode, in the order LayOut places them: label, edit, spin of row 1 and 2,
 // then the header and the derived text of row 3.
 constexpr int kModeControls[2][8] = {
-    {D::kColumnsLabelId, D::kColumnsEditId, D::kColumnsSpinId, D::kRowsLabelId, D::kRowsEditId, D::kRowsSpinId,
-     D::kCountHeaderId, D::kCountDerivedId},
-    {D::kTileWidthLabelId, D::kTileWidthEditId, D::kTileWidthSpinId, D::kTileHeightLabelId, D::kTileHeightEditId,
-     D::kTileHeightSpinId, D::kSizeHeaderId, D::kSizeDerivedId},
+    {D::kColumnsLabelId, D::kColumnsEditId, D::kColumnsSpinId, D::kRowsLabelId, D::kRowsEditId,
+     D::kRowsSpinId, D::kCountHeaderId, D::kCountDerivedId},
+    {D::kTileWidthLabelId, D::kTileWidthEditId, D::kTileWidthSpinId, D::kTileHeightLabelId,
+     D::kTileHeightEditId, D::kTileHeightSpinId, D::kSizeHeaderId, D::kSizeDerivedId},
 };
 
 // Layout in pixels.
@@ -182,10 +182,10 @@ BOOL CBatchProcessDlg::OnInitDialog() {
         const char* key;
         bool suffix;
     } texts[] = {
-        {kListLabelId, "Process.ListLabel", false},   {kAddId, "Process.Add", false},
-        {kRemoveId, "Process.Remove", false},         {kRemoveAllId, "Process.RemoveAll", false},
-        {kStartId, "Process.StartButton", false},     {kColumnsLabelId, "Process.Columns", true},
-        {kRowsLabelId, "Process.Rows", true},         {kCountHeaderId, "Process.TileSize", true},
+        {kListLabelId, "Process.ListLabel", false},     {kAddId, "Process.Add", false},
+        {kRemoveId, "Process.Remove", false},           {kRemoveAllId, "Process.RemoveAll", false},
+        {kStartId, "Process.StartButton", false},       {kColumnsLabelId, "Process.Columns", true},
+        {kRowsLabelId, "Process.Rows", true},           {kCountHeaderId, "Process.TileSize", true},
         {kTileWidthLabelId, "Process.TileWidth", true}, {kTileHeightLabelId, "Process.TileHeight", true},
         {kSizeHeaderId, "Process.Tiles", true},
     };
@@ -418,9 +418,9 @@ void CBatchProcessDlg::OnPairEditLeft(UINT) {
 
 void CBatchProcessDlg::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
     CWnd* spin = reinterpret_cast<CWnd*>(bar);
-    const int mode = spin == &columnsSpin || spin == &rowsSpin            ? 0
+    const int mode = spin == &columnsSpin || spin == &rowsSpin           ? 0
                      : spin == &tileWidthSpin || spin == &tileHeightSpin ? 1
-                                                                          : -1;
+                                                                         : -1;
     if (mode < 0) {
         CDialog::OnVScroll(code, position, bar);
         return;

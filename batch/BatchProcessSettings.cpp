@@ -152,7 +152,8 @@ void CBatchProcessSettings::OnPaint() {
     if (!preview.IsValid() || areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0)
         return;
     // The picture fitted into the area, never enlarged past its own size.
-    const double scale = std::min({double(areaWidth) / pictureWidth, double(areaHeight) / pictureHeight, 1.0});
+    const double scale =
+        std::min({double(areaWidth) / pictureWidth, double(areaHeight) / pictureHeight, 1.0});
     const int width = std::max(1, int(pictureWidth * scale + 0.5));
     const int height = std::max(1, int(pictureHeight * scale + 0.5));
     const int left = (client.right - width) / 2;

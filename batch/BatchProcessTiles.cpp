@@ -119,8 +119,7 @@ bool WriteTiles(const CImageBuffer& picture, const TileSettings& settings, const
         bool written = tile.CreateUninitialized(rect.width, rect.height);
         if (written) {
             for (int y = 0; y < rect.height; ++y) {
-                std::memcpy(tile.GetRow(y), picture.GetRow(rect.y + y) + rect.x,
-                            std::size_t(rect.width) * 4);
+                std::memcpy(tile.GetRow(y), picture.GetRow(rect.y + y) + rect.x, std::size_t(rect.width) * 4);
             }
             written = tile.SaveToFile(paths[i], 0, quality);
         }

@@ -1,6 +1,7 @@
 // The batch-processing window's operation: a picture cut into a grid of tiles, each written as a file of its
-// own. Mode 0 gives the grid by count (columns x rows, 1..100), mode 1 by tile size (width x height in pixels,
-// 1..10000); for a picture each mode derives the other pair. Window-free: the run calls it on its worker.
+// own. Mode 0 gives the grid by count (columns x rows, 1..100), mode 1 by tile size (width x height in
+// pixels, 1..10000); for a picture each mode derives the other pair. Window-free: the run calls it on its
+// worker.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ struct TileSettings {
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 10000;
 
-    int mode = 0;         // 0: by count, 1: by tile size
-    int columns = 3;      // mode 0
+    int mode = 0;     // 0: by count, 1: by tile size
+    int columns = 3;  // mode 0
     int rows = 3;
     int tileWidth = 300;  // mode 1
     int tileHeight = 300;

@@ -114,8 +114,8 @@ protected:
 
 TEST_F(RawConverterTest, InformationIsTheRawSizeAndRefusesOtherFiles) {
     int width = 0, height = 0;
-    ASSERT_TRUE(CRawConverter::GetInfo(Dng("a.dng", {.width = 48, .height = 32, .orientation = 6}), width,
-                                       height));
+    ASSERT_TRUE(
+        CRawConverter::GetInfo(Dng("a.dng", {.width = 48, .height = 32, .orientation = 6}), width, height));
     // The stored size, before the camera's turn.
     EXPECT_EQ(width, 48);
     EXPECT_EQ(height, 32);
@@ -146,7 +146,8 @@ TEST_F(RawConverterTest, EachChoiceDevelopsAsItSays) {
     ChannelMeans means[4];
     for (int i = 0; i < 4; ++i) {
         CImageBuffer picture;
-        ASSERT_TRUE(converter.Convert(path, picture, cases[i].options)) << cases[i].name << converter.LastError();
+        ASSERT_TRUE(converter.Convert(path, picture, cases[i].options))
+            << cases[i].name << converter.LastError();
         EXPECT_EQ(picture.GetWidth(), cases[i].width) << cases[i].name;
         EXPECT_EQ(picture.GetHeight(), cases[i].height) << cases[i].name;
         EXPECT_FALSE(picture.HasTransparency());
@@ -537,7 +538,8 @@ TEST_F(BatchConvertWindowTest, StopAbortsAViewConversion) {
 
 TEST_F(BatchConvertWindowTest, Screenshot) {
     static_cast<IFileListReceiver*>(window)->AddFiles(
-        nullptr, {Dng("IMG_2041.dng"), Dng("IMG_2042.cr2", {.width = 40, .height = 60}), Dng("IMG_2043.nef")});
+        nullptr,
+        {Dng("IMG_2041.dng"), Dng("IMG_2042.cr2", {.width = 40, .height = 60}), Dng("IMG_2043.nef")});
     ListClearSelection(&window->fileList);
     ListSelectItem(&window->fileList, 0);
     window->UpdateControls();

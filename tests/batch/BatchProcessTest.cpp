@@ -58,9 +58,9 @@ TEST(TileGrid, BothModesCoverThePictureOnceWithTheDerivedPair) {
         const char* name;
         int width, height;
         TileSettings settings;
-        TileGrid grid;              // columns, rows, largest tile
-        std::vector<int> widths;    // of the first row, left to right
-        std::vector<int> heights;   // of the first column, top to bottom
+        TileGrid grid;             // columns, rows, largest tile
+        std::vector<int> widths;   // of the first row, left to right
+        std::vector<int> heights;  // of the first column, top to bottom
     };
     const Case cases[] = {
         {"even count", 9, 6, ByCount(3, 2), {3, 2, 3, 3}, {3, 3, 3}, {3, 3}},
@@ -151,7 +151,8 @@ TEST(TileGrid, WrittenTilesHoldTheirPartOfThePicture) {
             ASSERT_EQ(tile.GetHeight(), tiles[i].height);
             for (int y = 0; y < tile.GetHeight(); ++y) {
                 for (int x = 0; x < tile.GetWidth(); ++x)
-                    ASSERT_EQ(tile.GetPixel(x, y), picture.GetPixel(tiles[i].x + x, tiles[i].y + y)) << paths[i];
+                    ASSERT_EQ(tile.GetPixel(x, y), picture.GetPixel(tiles[i].x + x, tiles[i].y + y))
+                        << paths[i];
             }
         }
     }
@@ -215,7 +216,8 @@ TEST_F(BatchWorkerTest, CallsRunOnTheInterfaceThreadInOrderBeforeTheDoneMessage)
         [&](CBatchProcessWorker& worker) {
             loopOffUi = std::this_thread::get_id() != uiThread;
             worker.PostToUiThread([&] {
-                host.events.push_back(std::this_thread::get_id() == uiThread ? "posted on ui" : "posted off ui");
+                host.events.push_back(std::this_thread::get_id() == uiThread ? "posted on ui"
+                                                                             : "posted off ui");
             });
             answer = worker.CallOnUiThread(
                 [&] {
@@ -283,7 +285,7 @@ TEST(BatchProcessOptions, FolderAndExtensionFollowTheChoices) {
         int folderMode, formatIndex;
         std::string folder, extension;
     } cases[] = {
-        {"/photos/a.jpg", 0, 0, "/photos/" + sub, ""},  {"/photos/a.jpg", 1, 1, "/chosen", "jpg"},
+        {"/photos/a.jpg", 0, 0, "/photos/" + sub, ""},    {"/photos/a.jpg", 1, 1, "/chosen", "jpg"},
         {"/photos/a.jpg", 0, 2, "/photos/" + sub, "png"}, {"", 0, 3, "/chosen", "bmp"},
         {"/photos/a.jpg", 0, 4, "/photos/" + sub, "tif"}, {"/photos/a.jpg", 0, 9, "/photos/" + sub, ""},
     };
@@ -351,7 +353,8 @@ protected:
     }
     // Runs Start to its end: the options dialog by `options` (OK unless it says otherwise), the overwrite
     // questions by `reply`; the closing message is collected.
-    void Start(const std::function<void(CBatchProcessOptionsDlg&)>& options = {}, const TileReply& reply = {}) {
+    void Start(const std::function<void(CBatchProcessOptionsDlg&)>& options = {},
+               const TileReply& reply = {}) {
         ScopedModalHook hook([&](const ModalRequest& r) {
             if (r.kind == ModalKind::MessageBox) {
                 messages.push_back(r.text);
@@ -418,10 +421,18 @@ TEST_F(BatchProcessWindowTest, TilesByCountAndBySizeGoToTheChosenFolder) {
     Type(window->rowsEdit, "2");
     Start(chooseFolder);
     EXPECT_EQ(Tiles("out"), (std::vector<std::string>{
-                                "IMG_1_tile_r1_c1.png 3x3", "IMG_1_tile_r1_c2.png 3x3", "IMG_1_tile_r1_c3.png 4x3",
-                                "IMG_1_tile_r2_c1.png 3x4", "IMG_1_tile_r2_c2.png 3x4", "IMG_1_tile_r2_c3.png 4x4",
-                                "beach_tile_r1_c1.png 2x3", "beach_tile_r1_c2.png 3x3", "beach_tile_r1_c3.png 3x3",
-                                "beach_tile_r2_c1.png 2x3", "beach_tile_r2_c2.png 3x3", "beach_tile_r2_c3.png 3x3",
+                                "IMG_1_tile_r1_c1.png 3x3",
+                                "IMG_1_tile_r1_c2.png 3x3",
+                                "IMG_1_tile_r1_c3.png 4x3",
+                                "IMG_1_tile_r2_c1.png 3x4",
+                                "IMG_1_tile_r2_c2.png 3x4",
+                                "IMG_1_tile_r2_c3.png 4x4",
+                                "beach_tile_r1_c1.png 2x3",
+                                "beach_tile_r1_c2.png 3x3",
+                                "beach_tile_r1_c3.png 3x3",
+                                "beach_tile_r2_c1.png 2x3",
+                                "beach_tile_r2_c2.png 3x3",
+                                "beach_tile_r2_c3.png 3x3",
                             }));
     EXPECT_EQ(messages.back(), "The batch processing has finished.");
     EXPECT_TRUE(questions.empty());
@@ -438,9 +449,14 @@ TEST_F(BatchProcessWindowTest, TilesByCountAndBySizeGoToTheChosenFolder) {
     });
     const std::string sub = "a/" + GetBatchOutputSubfolderName();
     EXPECT_EQ(Tiles(sub), (std::vector<std::string>{
-                              "IMG_1_tile_r1_c1.png 6x4", "IMG_1_tile_r1_c2.png 4x4", "IMG_1_tile_r2_c1.png 6x3",
-                              "IMG_1_tile_r2_c2.png 4x3", "beach_tile_r1_c1.png 6x4", "beach_tile_r1_c2.png 2x4",
-                              "beach_tile_r2_c1.png 6x2", "beach_tile_r2_c2.png 2x2",
+                              "IMG_1_tile_r1_c1.png 6x4",
+                              "IMG_1_tile_r1_c2.png 4x4",
+                              "IMG_1_tile_r2_c1.png 6x3",
+                              "IMG_1_tile_r2_c2.png 4x3",
+                              "beach_tile_r1_c1.png 6x4",
+                              "beach_tile_r1_c2.png 2x4",
+                              "beach_tile_r2_c1.png 6x2",
+                              "beach_tile_r2_c2.png 2x2",
                           }));
     EXPECT_FALSE(std::filesystem::exists(home.Path("out")));
 }
@@ -541,7 +557,8 @@ TEST_F(BatchProcessWindowTest, Screenshot) {
     CImageBuffer scene(640, 420);
     for (int y = 0; y < scene.GetHeight(); ++y) {
         for (int x = 0; x < scene.GetWidth(); ++x)
-            scene.SetPixel(x, y, 0xFF000000u | std::uint32_t(80 + x / 5) << 16 | std::uint32_t(120 + y / 4) << 8 | 200);
+            scene.SetPixel(
+                x, y, 0xFF000000u | std::uint32_t(80 + x / 5) << 16 | std::uint32_t(120 + y / 4) << 8 | 200);
     }
     ASSERT_TRUE(scene.SaveToFile(home.Path("scene.jpg"), 0, 90));
     Add({home.Path("scene.jpg"), Photo("b/beach.png", 30, 20)});
