@@ -15,6 +15,7 @@
 
 #include "batch/BatchConvertDlg.h"
 #include "common/AppSettings.h"
+#include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
 #include "controls/SaveAsPrompt.h"
@@ -331,6 +332,17 @@ TEST_F(BatchConvertWindowTest, TheListTakesEachReadableRawFileOnce) {
     ListSelectItem(&window->fileList, 0);
     wintest::PressKey(VK_DELETE, wintest::kNone, &window->fileList);
     EXPECT_EQ(window->files, (std::vector<std::string>{b}));
+}
+
+TEST_F(BatchConvertWindowTest, FilesSentFromTheHomePageBringTheHiddenWindowBack) {
+    wintest::PressKey(VK_ESCAPE, wintest::kNone, window);
+    ASSERT_FALSE(window->IsWindowVisible()) << "Escape hides the idle window";
+    const std::string a = Dng("a.ARW");
+    EXPECT_TRUE(IsBatchConvertExtension(GetFileExt(a)));
+    SendFilesToBatchConvertWindow(nullptr, {a});
+    EXPECT_EQ(GetBatchConvertWindow(), window);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(window->files, (std::vector<std::string>{a}));
 }
 
 TEST_F(BatchConvertWindowTest, TheWhiteBalancesExcludeEachOtherAndAreStored) {
