@@ -299,9 +299,13 @@ void CBatchProcessDlg::AddFiles(CWnd*, const std::vector<std::string>& paths) {
 
 void CBatchProcessDlg::AddFiles(const std::vector<std::string>& paths) {
     CWaitCursor wait;
+    // The preview follows the selection once the rows are in, not at every row selected on the way.
+    addingFiles = true;
     ListClearSelection(&fileList);
     for (const std::string& path : paths)
         AddFile(path);
+    addingFiles = false;
+    UpdatePreviewPath();
 }
 
 bool CBatchProcessDlg::AddFile(const std::string& path) {
@@ -379,6 +383,8 @@ void CBatchProcessDlg::OnListChanged(NMHDR*, LRESULT* result) {
 }
 
 void CBatchProcessDlg::UpdatePreviewPath() {
+    if (addingFiles)
+        return;
     const int row = ListGetNextSelected(&fileList, -1);
     const std::string path = row >= 0 && row < static_cast<int>(files.size()) ? files[row] : std::string();
     if (path == previewPath)

@@ -104,6 +104,7 @@ public:
     std::string outputExtension;
     std::string previewPath;
     bool running = false;
+    bool addingFiles = false;
     CBatchProgressDlg progress;
 
 private:
