@@ -15,8 +15,8 @@ struct ToolWindow {
     bool built;
 };
 constexpr ToolWindow kToolWindows[] = {
-    {BatchProcessName, false}, {ScreenCaptureName, true}, {ColorPickerName, true},
-    {BatchConvertName, false}, {BatchRenameName, false},  {PaperPrintName, false},
+    {BatchProcessName, true}, {ScreenCaptureName, true}, {ColorPickerName, true},
+    {BatchConvertName, true}, {BatchRenameName, false}, {PaperPrintName, false},
 };
 
 }  // namespace

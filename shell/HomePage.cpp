@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "batch/BatchConvertDlg.h"
+#include "batch/BatchProcessDlg.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/Numbers.h"
@@ -338,8 +340,11 @@ void CHomePage::OnEvent(CWnd*, const std::string& command, const std::string&) {
         ShowScreenCaptureWindow();
     } else if (command == ColorPickerName) {
         ShowColorPickerWindow();
-    } else if (command == BatchProcessName || command == BatchRenameName || command == PaperPrintName ||
-               command == BatchConvertName) {
+    } else if (command == BatchConvertName) {
+        ShowBatchConvertWindow();
+    } else if (command == BatchProcessName) {
+        ShowBatchProcessWindow();
+    } else if (command == BatchRenameName || command == PaperPrintName) {
         // These tool windows are not part of this build.
     } else if (command == CommandPageCommand) {
         OpenWebPage(CAppSettings::GetInstance(true)->GetCommandPageUrl());
@@ -450,8 +455,16 @@ LRESULT CHomePage::OnDownloadDone(WPARAM kind, LPARAM lParam) {
 
 void CHomePage::OnDropFiles(HDROP drop) {
     const std::vector<std::string> files = DragQueryFiles(drop);
+    // Camera raw files go to the batch conversion window, the others to the editor.
+    std::vector<std::string> rawFiles;
+    for (const std::string& file : files) {
+        if (IsBatchConvertExtension(GetFileExt(file)))
+            rawFiles.push_back(file);
+    }
+    if (!rawFiles.empty())
+        SendFilesToBatchConvertWindow(this, rawFiles);
     IDocumentSink* sink = GetEditorDocumentSink();
-    if (sink && !files.empty() && !files.front().empty()) {
+    if (rawFiles.empty() && sink && !files.empty() && !files.front().empty()) {
         const std::string& first = files.front();
         if (IsImageExt(GetFileExt(first)))
             sink->OpenFile(first);

@@ -1,0 +1,83 @@
+// The main-window stand-in and the button pictures of the batch tool windows.
+#include "batch/BatchProcessWindows.h"
+
+#include <QImage>
+
+#include "batch/BatchProgressDlg.h"
+#include "common/Paths.h"
+#include "controls/ControlBitmaps.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/Gdi.h"
+#include "platform/window/Application.h"
+
+CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) : window(standIn) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !window || app->m_pMainWnd == window)
+        return;
+    mainWindow = app->m_pMainWnd;
+    if (mainWindow && IsWindow(mainWindow))
+        mainWindow->EnableWindow(FALSE);
+    app->m_pMainWnd = window;
+}
+
+CMainWindowStandIn::~CMainWindowStandIn() {
+    CWinApp* app = AfxGetApp();
+    if (!app || !window || app->m_pMainWnd != window)
+        return;
+    app->m_pMainWnd = mainWindow;
+    if (mainWindow && IsWindow(mainWindow))
+        mainWindow->EnableWindow(TRUE);
+}
+
+OverwriteAnswer AskOverwrite(const std::string& name, CWnd* parent) {
+    CMessageDlg question(name, parent);
+    if (question.DoModal() != 1)
+        return OverwriteAnswer::Stop;
+    if (question.answerYes)
+        return question.applyToAll ? OverwriteAnswer::ReplaceAll : OverwriteAnswer::Replace;
+    return question.applyToAll ? OverwriteAnswer::SkipAll : OverwriteAnswer::Skip;
+}
+
+namespace {
+
+bool IsRegistered(UINT id) {
+    CBitmap probe;
+    return probe.LoadBitmap(id);
+}
+
+// A blue disc with a white question mark on the magenta key colour.
+QImage DrawHelpPicture() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    CDC dc(&image);
+    CBrush disc(RGB(0x2A, 0x6C, 0xC8));
+    CPen edge(PS_SOLID, 1, RGB(0x1C, 0x4E, 0x96));
+    CBrush* oldBrush = dc.SelectObject(&disc);
+    CPen* oldPen = dc.SelectObject(&edge);
+    dc.Ellipse(0, 0, 16, 16);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    CFont* oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    RECT box{0, 0, 16, 16};
+    dc.DrawText("?", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(oldFont);
+    return image;
+}
+
+}  // namespace
+
+void RegisterBatchToolBitmaps() {
+    if (!IsRegistered(kToolHelpBitmap))
+        RegisterBitmapResource(kToolHelpBitmap, DrawHelpPicture());
+    if (!IsRegistered(kToolFolderBitmap)) {
+        const std::string path =
+            JoinPath(JoinPath(ControlBitmaps::DefaultFolder(), "viewer"), "button-183.png");
+        QImage image(QString::fromStdString(path));
+        if (!image.isNull())
+            RegisterBitmapResource(kToolFolderBitmap, image);
+    }
+}

@@ -1,0 +1,55 @@
+// What the batch conversion and batch-processing windows share besides their worker: standing in for the
+// application's main window while they run a batch or a modal dialog, the overwrite question of their runs,
+// and the pictures of their help and open-folder buttons.
+#pragma once
+
+#include <string>
+
+#include "platform/window/Wnd.h"
+
+// While it lives, the application's main window is disabled and `window` is the application's main window
+// (so message boxes and dialogs without an owner belong to it); the destructor restores and enables the
+// main window it found. Nesting is allowed: the inner one finds `window` and changes nothing.
+class CMainWindowStandIn {
+public:
+    explicit CMainWindowStandIn(CWnd* window);
+    ~CMainWindowStandIn();
+    CMainWindowStandIn(const CMainWindowStandIn&) = delete;
+    CMainWindowStandIn& operator=(const CMainWindowStandIn&) = delete;
+
+private:
+    CWnd* window = nullptr;
+    CWnd* mainWindow = nullptr;
+};
+
+// The bitmap resources of the two skin buttons, registered on first use unless the program has them.
+inline constexpr UINT kToolHelpBitmap = 184;
+inline constexpr UINT kToolFolderBitmap = 183;
+void RegisterBatchToolBitmaps();
+
+// The answers of the overwrite question (CMessageDlg), as a run keeps them.
+enum class OverwriteAnswer { Stop = 0, Replace = 1, Skip = 2, ReplaceAll = 3, SkipAll = 4 };
+// Asks on the user-interface thread whether the existing output `name` is replaced; Cancel, Escape and the
+// close box stop the batch.
+OverwriteAnswer AskOverwrite(const std::string& name, CWnd* parent);
+
+// A run's overwrite rule: what the question answered for all files, or nothing yet.
+class COverwriteRule {
+public:
+    // Whether the output may be written: asks through `ask` unless an answer for all is kept. Sets
+    // `stop` when the question said to stop the batch.
+    template <class Ask>
+    bool MayReplace(Ask ask, bool& stop) {
+        stop = false;
+        if (forAll != OverwriteAnswer::Stop)
+            return forAll == OverwriteAnswer::ReplaceAll;
+        const OverwriteAnswer answer = ask();
+        if (answer == OverwriteAnswer::ReplaceAll || answer == OverwriteAnswer::SkipAll)
+            forAll = answer;
+        stop = answer == OverwriteAnswer::Stop;
+        return answer == OverwriteAnswer::Replace || answer == OverwriteAnswer::ReplaceAll;
+    }
+
+private:
+    OverwriteAnswer forAll = OverwriteAnswer::Stop;  // Stop: no answer for all yet
+};
