@@ -78,7 +78,7 @@ bool FillLight(CImageBuffer& image, float x) {
     if (!image.IsValid())
         return Empty("fill light");
     const double s = Strength(x);
-    ApplyLumaGain(image, LumaGains([s](double l) { return l + s * 1.4 * l * (1 - l) * (1 - l); }));
+    ApplyLumaGain(image, LumaGains([s](double l) { return l + s * 1.0 * l * (1 - l) * (1 - l); }));
     return true;
 }
 
@@ -87,17 +87,17 @@ bool RecoverHighlights(CImageBuffer& image, float x) {
     if (!image.IsValid())
         return Empty("highlight recovery");
     const double s = Strength(x);
-    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 2.0 * l * l * l * (1 - l); }));
+    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 1.5 * l * l * l * (1 - l); }));
     return true;
 }
 
-// Brightness in steps: the tone curve 1 - (1 - v)^(1 + d / 100) up, v^(1 + d / 100) down; black and white kept.
+// Brightness in steps: the tone curve 1 - (1 - v)^(1 + d / 200) up, v^(1 + d / 200) down; black and white kept.
 bool BrightnessStep(CImageBuffer& image, int amount, bool up) {
     if (!image.IsValid())
         return Empty("brightness step");
     if (amount <= 0)
         return true;
-    const double e = 1.0 + std::min(amount, 400) / 100.0;
+    const double e = 1.0 + std::min(amount, 400) / 200.0;
     Table t;
     for (int v = 0; v < 256; ++v) {
         const double n = v / 255.0;

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "batch/Decorations.h"
@@ -652,6 +654,54 @@ TEST_F(PictureStepsTest, TheOneClickAdjustmentsMoveTheToneTheirWay) {
     CImageBuffer empty;
     EXPECT_FALSE(empty.StrengthA(0.5f));
     EXPECT_FALSE(empty.LevelStep(2));
+}
+
+// A contact sheet of the batch's looks on a photo-like scene, for a person to look at: each adjustment light
+// and strong, then each decoration.
+TEST_F(PictureStepsTest, ContactSheetOfTheLooks) {
+    const int w = 240, h = 160;
+    CImageBuffer scene(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool ground = y > h * 3 / 5 + (x % 40) / 8;
+            std::uint32_t r = ground ? 60 + x / 6 : 90 + y / 2, g = ground ? 90 + y / 4 : 140 + y / 3,
+                          b = ground ? 40 : 220 - y / 3;
+            const int dx = x - w * 3 / 4, dy = y - h / 4;
+            if (dx * dx + dy * dy < 180)
+                r = g = b = 250;
+            if (x > 30 && x < 70 && y > 50 && y < 110)  // a dark house
+                r = 40, g = 30, b = 28;
+            scene.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    std::vector<std::function<void(CImageBuffer&)>> looks = {
+        [](auto&) {},
+        [](auto& p) { p.StrengthA(0.0f); },    [](auto& p) { p.StrengthA(1.0f); },
+        [](auto& p) { p.StrengthB(0.0f); },    [](auto& p) { p.StrengthB(1.0f); },
+        [](auto& p) { p.StepAmount(50, true); }, [](auto& p) { p.StepAmount(150, false); },
+        [](auto& p) { p.GradeLevel(0); },      [](auto& p) { p.GradeLevel(2); },
+        [](auto& p) { p.Shift(-60, 0); },      [](auto& p) { p.Shift(-200, 0); },
+        [](auto& p) { p.LevelStep(2); },
+    };
+    for (int i = 0; i < kDecorationCount; ++i)
+        looks.push_back([i](auto& p) {
+            CImageBuffer d;
+            LoadDecoration(i, d);
+            DrawDecoration(p, d, 100, 0);
+        });
+    const int columns = 6, rows = int(looks.size() + columns - 1) / columns;
+    CImageBuffer sheet(columns * (w + 4), rows * (h + 4));
+    sheet.Fill(0xFF303030);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        CImageBuffer tile(scene);
+        looks[i](tile);
+        const int left = int(i % columns) * (w + 4) + 2, top = int(i / columns) * (h + 4) + 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sheet.SetPixel(left + x, top + y, tile.GetPixel(x, y));
+    }
+    const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(sheet.SaveToFile(folder + "/batch-looks.png"));
 }
 
 }  // namespace
