@@ -81,22 +81,28 @@ void BM_Preview24_NoResize(benchmark::State& state) {
 }
 
 void BM_StrengthA(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.StrengthA(0.5f); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.StrengthA(0.5f); }, *photo);
 }
 void BM_StrengthB(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.StrengthB(0.5f); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.StrengthB(0.5f); }, *photo);
 }
 void BM_StepAmount(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.StepAmount(100, true); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.StepAmount(100, true); }, *photo);
 }
 void BM_GradeLevel(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.GradeLevel(1); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.GradeLevel(1); }, *photo);
 }
 void BM_Shift(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.Shift(-60, 0); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.Shift(-60, 0); }, *photo);
 }
 void BM_LevelStep(benchmark::State& state, const CImageBuffer* photo) {
-    bench::RunOnCopy(state, [](CImageBuffer& p) { p.LevelStep(2); }, *photo);
+    bench::RunOnCopy(
+        state, [](CImageBuffer& p) { p.LevelStep(2); }, *photo);
 }
 
 }  // namespace
