@@ -16,7 +16,7 @@ struct ToolWindow {
 };
 constexpr ToolWindow kToolWindows[] = {
     {BatchProcessName, false}, {ScreenCaptureName, true}, {ColorPickerName, true},
-    {BatchConvertName, false}, {BatchRenameName, false},  {PaperPrintName, false},
+    {BatchConvertName, false}, {BatchRenameName, true},  {PaperPrintName, false},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "batch/BatchRenameDlg.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/Numbers.h"
@@ -338,6 +339,8 @@ void CHomePage::OnEvent(CWnd*, const std::string& command, const std::string&) {
         ShowScreenCaptureWindow();
     } else if (command == ColorPickerName) {
         ShowColorPickerWindow();
+    } else if (command == BatchRenameName) {
+        ShowBatchRenameWindow();
     } else if (command == BatchProcessName || command == BatchRenameName || command == PaperPrintName ||
                command == BatchConvertName) {
         // These tool windows are not part of this build.
