@@ -4,13 +4,22 @@
 #include <algorithm>
 #include <set>
 
+#include "common/FileErrors.h"
 #include "common/Paths.h"
 #include "platform/system/FileSystem.h"
+#include "services/Trace.h"
 
 namespace {
 
-RenameOutcome::Failure FailureOf(const std::string& path) {
-    return {GetFileNamePart(path), platform::LastFileError()};
+// A failed move of `from` to `to`: the file's name and the cause in the user's words, naming the target when
+// the cause is the target's (it exists, or is no fit name). The system's own reason goes to the trace.
+RenameOutcome::Failure FailureOf(const std::string& from, const std::string& to) {
+    TraceText("batch/rename: " + platform::LastFileError());
+    const int error = platform::LastFileErrorCode();
+    const FileErrorKind kind = FileErrorKindOf(error);
+    const bool aboutTarget =
+        kind == FileErrorKind::Exists || kind == FileErrorKind::BadName || kind == FileErrorKind::NameTooLong;
+    return {GetFileNamePart(from), FileErrorText(error, GetFileNamePart(aboutTarget ? to : from))};
 }
 
 }  // namespace
@@ -148,7 +157,7 @@ RenameOutcome CBatchRenameList::RenameAll() {
             continue;
         }
         if (!platform::RenameNoReplace(source, target)) {
-            outcome.failures.push_back(FailureOf(source));
+            outcome.failures.push_back(FailureOf(source, target));
             ++i;
             continue;
         }
@@ -167,7 +176,7 @@ RenameOutcome CBatchRenameList::Undo() {
             AddItem(undoSources[k]);
             ++outcome.moved;
         } else {
-            outcome.failures.push_back(FailureOf(undoTargets[k]));
+            outcome.failures.push_back(FailureOf(undoTargets[k], undoSources[k]));
         }
     }
     ClearUndo();

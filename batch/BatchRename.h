@@ -32,7 +32,8 @@ struct CRenameItem {
     bool recordedRead = false;
 };
 
-// What a renaming or an undo did: how many files moved, and each file that did not with the reason.
+// What a renaming or an undo did: how many files moved, and each file that did not with the cause in the
+// user's words.
 struct RenameOutcome {
     struct Failure {
         std::string name;

@@ -270,7 +270,9 @@ TEST_F(BatchRenameTest, AFileThatCannotMoveStaysListedAndNothingIsReplaced) {
     ASSERT_EQ(outcome.failures.size(), 2u);
     EXPECT_EQ(outcome.failures[0].name, "b.jpg");
     EXPECT_EQ(outcome.failures[1].name, "c.jpg");
-    EXPECT_FALSE(outcome.failures[0].reason.empty());
+    // The cause names the file it is about: the taken target, the vanished source.
+    EXPECT_NE(outcome.failures[0].reason.find("002.jpg"), std::string::npos) << outcome.failures[0].reason;
+    EXPECT_NE(outcome.failures[1].reason.find("c.jpg"), std::string::npos) << outcome.failures[1].reason;
     EXPECT_EQ(Content(Path("002.jpg")), "bytes of 002.jpg");
     EXPECT_EQ(Names(), (std::vector<std::string>{"001.jpg", "002.jpg", "004.jpg", "b.jpg"}));
     ASSERT_EQ(list.GetItems().size(), 2u);
@@ -497,6 +499,40 @@ TEST_F(BatchRenameWindowTest, AnExistingTargetIsNamedAndNothingIsRenamed) {
     EXPECT_NE(shown[0].find("002.jpg"), std::string::npos) << shown[0];
     EXPECT_EQ(Names(), (std::vector<std::string>{"002.jpg", "a.jpg", "b.jpg"}));
     EXPECT_EQ(ListGetItemCount(&dlg.fileList), 2);
+}
+
+TEST_F(BatchRenameWindowTest, FilesThatDoNotMoveAreCountedAndNamedInTheMessage) {
+    Drop({MakeFile("a.jpg"), MakeFile("b.jpg"), MakeFile("c.jpg")});
+    // While the question is open, another program takes b's new name; later, a's old one.
+    std::vector<std::string> shown;
+    std::function<void()> meanwhile = [&] { MakeFile("002.jpg"); };
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind != ModalKind::MessageBox)
+            return ModalAnswer::Answer(IDCANCEL);
+        shown.push_back(request.text);
+        if ((request.type & 0xF) != MB_YESNO)
+            return ModalAnswer::Answer(IDOK);
+        meanwhile();
+        return ModalAnswer::Answer(IDYES);
+    });
+    wintest::Click(&dlg.renameButton);
+    wintest::RunUntilIdle();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("(1)"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find("b.jpg: 002.jpg already exists."), std::string::npos) << shown[1];
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"b.jpg"}));
+    EXPECT_EQ(Content(Path("002.jpg")), "bytes of 002.jpg");
+
+    shown.clear();
+    meanwhile = [&] { std::ofstream(Path("a.jpg")) << "a newcomer"; };
+    wintest::Click(&dlg.undoButton);
+    wintest::RunUntilIdle();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("1 of 2"), std::string::npos) << shown[1];
+    EXPECT_NE(shown[1].find("001.jpg"), std::string::npos) << shown[1];
+    EXPECT_EQ(Content(Path("a.jpg")), "a newcomer");
+    EXPECT_EQ(Content(Path("c.jpg")), "bytes of c.jpg");
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"b.jpg", "c.jpg"}));
 }
 
 TEST_F(BatchRenameWindowTest, RemovingRowsNamesTheRestAgain) {
