@@ -254,6 +254,8 @@ BOOL CBatchRenameDlg::OnInitDialog() {
         SetWindowTextStr(GetDlgItem(entry.id), Text(entry.key));
 
     renameList.SetOptions(ReadOptions());
+    // A window made again (after its destruction) shows the files still listed.
+    FillRows();
     initialised = true;
     UpdateControls();
     return TRUE;
