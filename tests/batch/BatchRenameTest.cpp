@@ -535,6 +535,40 @@ TEST_F(BatchRenameWindowTest, FilesThatDoNotMoveAreCountedAndNamedInTheMessage) 
     EXPECT_EQ(Column(0), (std::vector<std::string>{"b.jpg", "c.jpg"}));
 }
 
+class RenameApp : public CWinApp {};
+
+TEST_F(BatchRenameWindowTest, AddChoosesInTheRenameFolderWhileStandingInForTheMainWindow) {
+    RenameApp app;
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}, nullptr, 0));
+    app.m_pMainWnd = &main;
+    settings->UseSystemFileDialog = true;
+    settings->RenameFolder = folder;
+    const std::string x = MakeFile("x.jpg", "trip");
+    const std::string y = MakeFile("y.jpg", "trip");
+    bool mainDisabled = false;
+    CWnd* standIn = nullptr;
+    {
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::FileDialog)
+                return ModalAnswer::Answer(IDCANCEL);
+            mainDisabled = !main.IsWindowEnabled();
+            standIn = AfxGetMainWnd();
+            return ModalAnswer::Answer(IDOK, x + "\n" + y);
+        });
+        wintest::Click(dlg.GetDlgItem(CBatchRenameDlg::kAddId));
+        wintest::RunUntilIdle();
+    }
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(standIn, &dlg);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_EQ(AfxGetMainWnd(), &main);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"x.jpg", "y.jpg"}));
+    EXPECT_EQ(settings->GetRenameFolder(), folder + "/trip");
+    app.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 TEST_F(BatchRenameWindowTest, RemovingRowsNamesTheRestAgain) {
     Drop({MakeFile("a.jpg"), MakeFile("b.jpg"), MakeFile("c.jpg")});
     ListClearSelection(&dlg.fileList);
