@@ -7,6 +7,7 @@
 
 #include "batch/BatchConvertDlg.h"
 #include "batch/BatchProcessDlg.h"
+#include "batch/BatchRenameDlg.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/Numbers.h"
@@ -344,8 +345,10 @@ void CHomePage::OnEvent(CWnd*, const std::string& command, const std::string&) {
         ShowBatchConvertWindow();
     } else if (command == BatchProcessName) {
         ShowBatchProcessWindow();
-    } else if (command == BatchRenameName || command == PaperPrintName) {
-        // These tool windows are not part of this build.
+    } else if (command == BatchRenameName) {
+        ShowBatchRenameWindow();
+    } else if (command == PaperPrintName) {
+        // The printable-paper window is not part of this build.
     } else if (command == CommandPageCommand) {
         OpenWebPage(CAppSettings::GetInstance(true)->GetCommandPageUrl());
     } else if (command == ServicePageCommand) {

@@ -292,7 +292,8 @@ TEST_F(HomePageTest, TheLauncherAndTheToolMenuGreyWhatThisBuildLacks) {
             EXPECT_TRUE(enabled[ViewerPageName]);
             EXPECT_TRUE(enabled[ScreenCaptureName]);
             EXPECT_FALSE(enabled[EditorPageName]);
-            EXPECT_FALSE(enabled[BatchRenameName]);
+            EXPECT_TRUE(enabled[BatchRenameName]);
+            EXPECT_FALSE(enabled[PaperPrintName]);
             EXPECT_EQ(page->launcher.GetItem(12).command, ViewerPageName);
 
             // The tab bar's tool menu greys the same tool windows as the launcher.
