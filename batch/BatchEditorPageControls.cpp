@@ -300,10 +300,13 @@ void CBatchEditorPage::RecordToControls() {
 }
 
 void CBatchEditorPage::ControlsToRecord() {
-    CFrameCatalogItem* frame = SelectedFrame();
-    if (frame && frame->kind == CFrameCatalogItem::Listed)
-        frame->Prepare();
-    m_record.SetFrame(frame);
+    // The frame list is filled at the first activation; until then the record keeps its frame.
+    if (m_frameList.GetCount() > 0) {
+        CFrameCatalogItem* frame = SelectedFrame();
+        if (frame && frame->kind == CFrameCatalogItem::Listed)
+            frame->Prepare();
+        m_record.SetFrame(frame);
+    }
     m_record.m_frameScale = m_frameScaleSlider.GetPos() * 50;
 
     m_record.m_resampleQuality = std::max(0, m_qualityList.GetCurSel());
@@ -576,7 +579,7 @@ void CBatchEditorPage::Layout() {
     if (m_fileList.GetSafeHwnd()) {
         RECT list;
         m_fileList.GetClientRect(&list);
-        m_fileList.SetColumnWidth(0, std::max<int>(60, list.right - list.left));
+        m_fileList.SetColumnWidth(0, std::max<int>(60, list.right - list.left - 4));
     }
 
     const int tabsTop = 86;
