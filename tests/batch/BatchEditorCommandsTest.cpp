@@ -4,12 +4,30 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "batch/BatchEditorCommandParts.h"
+#include "batch/BatchEditorPage.h"
+#include "batch/BatchProgressDlg.h"
+#include "batch/BatchSaveOptionsDlg.h"
+#include "common/AppSettings.h"
+#include "common/Files.h"
+#include "common/Paths.h"
 #include "common/TranslationTable.h"
+#include "common/WindowText.h"
+#include "controls/ImageSource.h"
+#include "controls/SizePresets.h"
+#include "editor/MarginsDlg.h"
 #include "platform/system/FileSystem.h"
+#include "platform/window/Application.h"
+#include "platform/window/Menu.h"
+#include "platform/window/Monitors.h"
+#include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
 
@@ -116,6 +134,526 @@ TEST_F(BatchEditorCommandParts, OutputFolderChoiceFollowsTheFolderMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GetOutputFolderChoice(c.mode, c.selected, c.first, c.chosen, sub), c.folder);
+    }
+}
+
+// ---- The commands through the page ---------------------------------------------------------------------
+
+// One item of a popup menu as the hook sees it.
+struct MenuRow {
+    UINT id;
+    std::string text;
+    bool enabled;
+    bool checked;
+    bool operator==(const MenuRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuRow& row) {
+    return out << "{" << row.id << ", \"" << row.text << "\", " << row.enabled << ", " << row.checked << "}";
+}
+
+std::vector<MenuRow> ReadMenu(const ModalRequest& request) {
+    auto menu = static_cast<HMENU>(const_cast<void*>(request.object));
+    std::vector<MenuRow> rows;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        char text[256] = {};
+        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        rows.push_back({id, text, !(state & (MF_GRAYED | MF_DISABLED)), (state & MF_CHECKED) != 0});
+    }
+    return rows;
+}
+
+std::string T(const char* key) {
+    return CTranslationTable::GetInstance(true)->GetText(key);
+}
+
+class BatchEditorCommandsTest : public ::testing::Test {
+protected:
+    using P = CBatchEditorPage;
+
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        CAppSettings::GetInstance(true);
+        folder = home.Path("photos");
+        std::filesystem::create_directories(folder);
+        platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
+            launched.push_back(argv.empty() ? std::string() : argv.back());
+            return true;
+        });
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+    }
+    void TearDown() override {
+        ClearModalHook();
+        SetPhotoOpenRunner(nullptr);
+        platform::SetProcessLauncher({});
+        if (page && page->GetSafeHwnd())
+            page->DestroyWindow();
+        page.reset();
+        host.DestroyWindow();
+        wintest::ClearQuitMessage();
+        wintest::RunUntilIdle();
+        ClearScreensForTesting();
+        CSingletonRegistry::DestroyAll();
+    }
+
+    void Open() {
+        page = std::make_unique<CBatchEditorPage>();
+        ASSERT_TRUE(page->Create(IDD_BATCH_EDITOR, &host));
+        page->ShowWindow(SW_SHOW);
+        host.SetWindowPos(nullptr, 0, 0, 1140, 800, SWP_NOMOVE | SWP_NOZORDER);
+        page->MoveWindow(0, 0, 1100, 760, TRUE);
+        wintest::RunUntilIdle();
+        page->OnActivate();
+    }
+    void Click(int id) {
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+        wintest::RunUntilIdle();
+    }
+    std::string TextOf(int id) const { return GetWindowTextStr(page->GetDlgItem(id)); }
+
+    // A plain photo of one colour.
+    std::string Photo(const std::string& name, int width, int height, std::uint32_t argb) {
+        CImageBuffer picture(width, height);
+        picture.Fill(argb);
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(picture.SaveToFile(path));
+        return path;
+    }
+    // Adds the photos and waits until the first one's preview is on the view.
+    void ShowPhotos(const std::vector<std::string>& paths) {
+        page->AddFiles(paths);
+        ASSERT_TRUE(wintest::RunUntil(
+            [&] {
+                return page->m_view.HasImage() && !page->IsPreviewComputing() && !page->m_previewPending;
+            },
+            5000));
+    }
+    // Empties the file list, answering its question.
+    void EmptyList() {
+        ScopedModalHook yes([](const ModalRequest& request) {
+            return request.kind == ModalKind::MessageBox ? ModalAnswer::Answer(IDYES) : ModalAnswer::Normal();
+        });
+        page->ClearFiles();
+        wintest::RunUntilIdle();
+    }
+    std::string PresetsFolder() const { return CProcessingRecord::GetPresetsFolder(); }
+    void WritePreset(const std::string& name, int width) {
+        CProcessingRecord record;
+        record.m_resizeWidth = width;
+        ASSERT_TRUE(record.Save(JoinPath(PresetsFolder(), name)));
+    }
+
+    TempHome home;
+    std::string folder;
+    std::vector<std::string> launched;
+    CWnd host;
+    std::unique_ptr<CBatchEditorPage> page;
+};
+
+// ---- Presets
+
+TEST_F(BatchEditorCommandsTest, ThePresetsMenuListsThePresetsAndChecksTheCurrentOne) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        const char* current;
+        std::vector<MenuRow> rows;  // the open-folder item (2) after a separator (0)
+    };
+    const std::string none = T("BatchCommands.Presets.None");
+    const std::string open = T("BatchCommands.Presets.OpenFolder");
+    const Case cases[] = {
+        {"no presets", {}, "", {{100, none, false, false}, {0, "", true, false}, {2, open, false, false}}},
+        {"two presets, none current",
+         {"sea.batch", "Hills.batch"},
+         "",
+         {{100, "Hills", true, false}, {101, "sea", true, false}, {0, "", true, false}, {2, open, true, false}}},
+        {"the current preset checked",
+         {"sea.batch", "Hills.batch"},
+         "sea",
+         {{100, "Hills", true, false}, {101, "sea", true, true}, {0, "", true, false}, {2, open, true, false}}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(PresetsFolder());
+        for (const char* file : c.files)
+            WritePreset(file, 500);
+        page->m_presetName = c.current;
+        std::vector<MenuRow> rows;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            rows = ReadMenu(request);
+            return ModalAnswer::Answer(0);
+        });
+        Click(P::kPresetsMenuId);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(page->m_presetName, c.current);
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, ChoosingAPresetLoadsItAndShowsItsNameEvenWhenItDoesNotLoad) {
+    Open();
+    WritePreset("wide.batch", 1234);
+    WritePreset("gone.batch", 777);
+    struct Case {
+        const char* name;
+        int item;
+        bool removeFirst;  // the file disappears while the menu is open
+        int width;         // the record's width afterwards
+    };
+    const Case cases[] = {
+        {"a preset that loads", 101, false, 1234},
+        {"a preset that no longer loads", 100, true, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            if (c.removeFirst)
+                std::filesystem::remove(JoinPath(PresetsFolder(), "gone.batch"));
+            return ModalAnswer::Answer(c.item);
+        });
+        Click(P::kPresetsMenuId);
+        const char* title = c.item == 100 ? "gone" : "wide";
+        EXPECT_EQ(page->m_presetName, title);
+        EXPECT_EQ(TextOf(P::kPresetNameId), title);
+        EXPECT_EQ(page->m_record.m_resizeWidth, c.width);
+        EXPECT_EQ(TextOf(P::kWidthId), std::to_string(c.width));
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, SavingAPresetWritesTheFileAndTakesItsNameAndCancelWritesNothing) {
+    Open();
+    SetWindowTextStr(page->GetDlgItem(P::kWidthId), "640");
+    const std::string path = JoinPath(PresetsFolder(), "Holiday.batch");
+    {
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            CWnd* dialog = request.window;
+            return ModalAnswer::Driven([dialog] {
+                CWnd* edit = dialog->GetDlgItem(CFileNameDlg::kNameEditId);
+                edit->SetWindowText("");
+                wintest::TypeText(edit, "Holiday");
+                wintest::Click(dialog->GetDlgItem(IDOK));
+            });
+        });
+        Click(P::kSavePresetId);
+    }
+    ASSERT_TRUE(FileExists(path));
+    EXPECT_EQ(page->m_presetName, "Holiday");
+    EXPECT_EQ(TextOf(P::kPresetNameId), "Holiday");
+    // The file holds the width typed a moment ago.
+    CProcessingRecord saved;
+    ASSERT_TRUE(saved.Load(path));
+    EXPECT_EQ(saved.m_resizeWidth, 640);
+
+    std::filesystem::remove(path);
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        return request.kind == ModalKind::Dialog ? ModalAnswer::Answer(IDCANCEL) : ModalAnswer::Normal();
+    });
+    Click(P::kSavePresetId);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(page->m_presetName, "Holiday");
+}
+
+TEST_F(BatchEditorCommandsTest, ResetAsksAndOnlyYesPutsTheDefaultsBack) {
+    Open();
+    for (const auto& [answer, width] : {std::pair{IDNO, 900}, std::pair{IDYES, 400}}) {
+        SCOPED_TRACE(answer);
+        page->m_record.m_resizeWidth = 900;
+        page->m_presetName = "Mine";
+        page->RecordToControls();
+        std::string asked;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::MessageBox)
+                return ModalAnswer::Normal();
+            asked = request.text;
+            return ModalAnswer::Answer(answer);
+        });
+        Click(P::kResetRecordId);
+        EXPECT_EQ(asked, T("BatchCommands.Reset.Ask"));
+        EXPECT_EQ(page->m_record.m_resizeWidth, width);
+        EXPECT_EQ(TextOf(P::kWidthId), std::to_string(width));
+        EXPECT_EQ(page->m_presetName, "Mine");
+    }
+}
+
+// ---- Margins and sizes
+
+TEST_F(BatchEditorCommandsTest, MarginsOkCopiesTheTenValuesBackAndCancelKeepsThem) {
+    Open();
+    MarginValues chosen;
+    chosen.colour1 = RGB(10, 20, 30);
+    chosen.radius = 12;
+    chosen.sameForAll = false;
+    chosen.single = 5;
+    chosen.left = 1;
+    chosen.top = 2;
+    chosen.right = 3;
+    chosen.bottom = 4;
+    chosen.lineWidth = 6;
+    chosen.colour2 = RGB(200, 100, 50);
+    const MarginValues before = page->m_record.GetMarginValues();
+    ASSERT_FALSE(before == chosen);
+    for (const auto& [button, expected] : {std::pair{IDCANCEL, before}, std::pair{IDOK, chosen}}) {
+        SCOPED_TRACE(button);
+        MarginValues shown;
+        ScopedModalHook hook([&, button = button](const ModalRequest& request) {
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            auto* dialog = dynamic_cast<CMarginsDlg*>(request.window);
+            return ModalAnswer::Driven([&, dialog, button] {
+                ASSERT_TRUE(dialog);
+                shown = dialog->GetValues();
+                dialog->SetValues(chosen);
+                wintest::Click(dialog->GetDlgItem(button));
+            });
+        });
+        Click(P::kMarginsDialogId);
+        EXPECT_TRUE(shown == before);
+        EXPECT_TRUE(page->m_record.GetMarginValues() == expected);
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, ACustomSizeSwitchesToTheLongSideModeAndFillsTheLongSide) {
+    struct Case {
+        const char* name;
+        bool portrait;
+        int mode;
+        int longSide;
+        int checked;  // the size the menu shows checked, 0 for none
+    };
+    const Case cases[] = {
+        {"main set from width", false, kResizeWidth, 400, 0},
+        {"main set already long side", false, kResizeLongSideShrink, 0, -1},
+        {"portrait set from height", true, kResizeHeight, 400, 0},
+    };
+    Open();
+    const int chosenId = kSizePresetFirstId + 2;
+    const int size = GetSizePresetValue(chosenId);
+    ASSERT_GT(size, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->m_record.m_portraitRules = c.portrait;
+        int& mode = c.portrait ? page->m_record.m_portraitResizeMode : page->m_record.m_resizeMode;
+        int& longSide = c.portrait ? page->m_record.m_portraitLongSide : page->m_record.m_longSide;
+        mode = c.mode;
+        // With the long side mode already on, the menu checks the current long side.
+        longSide = c.checked < 0 ? GetSizePresetValue(kSizePresetFirstId) : c.longSide;
+        page->RecordToControls();
+        page->UpdateControls();
+        std::vector<UINT> checked;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            for (const MenuRow& row : ReadMenu(request))
+                if (row.checked)
+                    checked.push_back(row.id);
+            return ModalAnswer::Answer(chosenId);
+        });
+        Click(c.portrait ? P::kPortraitCustomSizeId : P::kCustomSizeId);
+        EXPECT_EQ(checked, c.checked < 0 ? std::vector<UINT>{kSizePresetFirstId} : std::vector<UINT>{});
+        EXPECT_EQ(TextOf(c.portrait ? P::kPortraitLongSideId : P::kLongSideId), std::to_string(size));
+        EXPECT_TRUE(page->m_previewPending);
+        page->ControlsToRecord();
+        EXPECT_EQ(mode, kResizeLongSideShrink);
+        EXPECT_EQ(longSide, size);
+        // The long-side row shows now.
+        EXPECT_TRUE(page->GetDlgItem(c.portrait ? P::kPortraitLongSideId : P::kLongSideId)->IsWindowVisible());
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, AnAspectPresetSetsTheHeightFromTheWidthAndLeavesTheMode) {
+    struct Case {
+        const char* name;
+        bool portrait;
+        const char* width;
+        int id;
+        const char* heightText;
+        int recordHeight;
+    };
+    const Case cases[] = {
+        {"4:3 of 800", false, "800", 3, "600", 600},
+        {"a width of 0 keeps the record's height", false, "0", 3, "0", 400},
+        {"portrait 2:3 of 400", true, "400", 17, "600", 600},
+        {"closed without a choice", false, "800", 0, "400", 400},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->m_record.m_portraitRules = c.portrait;
+        page->m_record.m_resizeMode = page->m_record.m_portraitResizeMode = kResizeToBox;
+        page->m_record.m_resizeHeight = page->m_record.m_portraitHeight = 400;
+        page->RecordToControls();
+        page->UpdateControls();
+        SetWindowTextStr(page->GetDlgItem(c.portrait ? P::kPortraitWidthId : P::kWidthId), c.width);
+        std::size_t items = 0;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            items = ReadMenu(request).size();
+            return ModalAnswer::Answer(c.id);
+        });
+        Click(c.portrait ? P::kPortraitAspectPresetId : P::kAspectPresetId);
+        EXPECT_EQ(items, static_cast<std::size_t>(kAspectPresetCount));
+        EXPECT_EQ(TextOf(c.portrait ? P::kPortraitHeightId : P::kHeightId), c.heightText);
+        page->ControlsToRecord();
+        EXPECT_EQ(c.portrait ? page->m_record.m_portraitHeight : page->m_record.m_resizeHeight, c.recordHeight);
+        EXPECT_EQ(c.portrait ? page->m_record.m_portraitResizeMode : page->m_record.m_resizeMode, kResizeToBox);
+    }
+}
+
+// ---- Slots and the picture menu
+
+TEST_F(BatchEditorCommandsTest, APictureSlotChoosesItsPictureAndUncheckingHidesItWithoutLosingThePath) {
+    Open();
+    ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
+    const std::string stamp = Photo("stamp.png", 10, 10, 0xFFFF0000);
+    SetPhotoOpenRunner([](std::string& start, bool, std::vector<std::string>& paths) -> INT_PTR {
+        paths = {start + "/stamp.png"};
+        return IDOK;
+    });
+    CAppSettings::GetInstance(true)->OpenPhotoFolder = folder;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(kImageSourceFileCommand)
+                                                    : ModalAnswer::Normal();
+    });
+    const auto corner = [&] {
+        CImageBuffer rendered;
+        EXPECT_TRUE(page->m_view.RenderToImage(rendered, 0, -1));
+        return rendered.IsValid() ? rendered.GetPixel(2, 2) : 0u;
+    };
+    CPictureObject& object = *page->m_record.m_pictureObjects[1];
+    // The slots' option page.
+    page->m_optionTabs.SetCurSel(2);
+    page->m_currentTab = 2;
+    page->UpdateControls();
+
+    page->m_pictureSlotChecks[1].SetCheck(BST_CHECKED);
+    Click(P::kPictureSlot1Id);
+    EXPECT_EQ(page->m_record.GetSlotImagePath(1), stamp);
+    EXPECT_TRUE(object.IsEnabled());
+    EXPECT_EQ(page->m_view.GetSelectedObjects(), std::vector<const CViewObject*>{&object});
+    EXPECT_EQ(TextOf(P::kPictureName1Id), "stamp.png");
+    EXPECT_EQ(corner(), 0xFFFF0000u);
+
+    page->m_pictureSlotChecks[1].SetCheck(BST_UNCHECKED);
+    Click(P::kPictureSlot1Id);
+    EXPECT_FALSE(object.IsEnabled());
+    EXPECT_EQ(page->m_record.GetSlotImagePath(1), stamp);
+    EXPECT_TRUE(page->m_view.GetSelectedObjects().empty());
+    EXPECT_EQ(corner(), 0xFFFFFFFFu);
+
+    // Checked again, the slot takes its picture back without asking.
+    SetPhotoOpenRunner([](std::string&, bool, std::vector<std::string>&) -> INT_PTR {
+        ADD_FAILURE() << "asked again";
+        return IDCANCEL;
+    });
+    page->m_pictureSlotChecks[1].SetCheck(BST_CHECKED);
+    Click(P::kPictureSlot1Id);
+    EXPECT_TRUE(object.IsEnabled());
+    EXPECT_EQ(corner(), 0xFFFF0000u);
+}
+
+TEST_F(BatchEditorCommandsTest, CopyPutsThePictureWithItsObjectsOnTheClipboard) {
+    Open();
+    // Nothing to copy without a picture.
+    QGuiApplication::clipboard()->clear();
+    page->OnPageCommand(P::kCopyResultCommand);
+    EXPECT_FALSE(CImageBuffer::CanPasteFromClipboard());
+
+    ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
+    CImageBuffer red(10, 10);
+    red.Fill(0xFFFF0000);
+    CPictureObject& object = *page->m_record.m_pictureObjects[0];
+    object.SetImage(red);
+    object.rect = QRectF(0, 0, 10, 10);
+    object.SetEnabled(true);
+    page->m_view.Refresh();
+    page->OnPageCommand(P::kCopyResultCommand);
+    CImageBuffer pasted;
+    ASSERT_TRUE(pasted.PasteFromClipboard(page.get()));
+    EXPECT_EQ(pasted.GetWidth(), 40);
+    EXPECT_EQ(pasted.GetHeight(), 30);
+    EXPECT_EQ(pasted.GetPixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(pasted.GetPixel(30, 20), 0xFFFFFFFFu);
+}
+
+// ---- Folders
+
+TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFolderMode) {
+    const std::string panel = home.Path("panel");
+    const std::string other = home.Path("other");
+    const std::string chosen = home.Path("chosen");
+    for (const std::string& made : {panel, other, chosen})
+        std::filesystem::create_directories(made);
+    const std::string sub = GetBatchOutputSubfolderName();
+    struct Case {
+        const char* name;
+        int mode;
+        bool files;
+        std::string outputFolder;  // the chosen output folder of the settings
+        int answer;                // of the menu; -1: no menu expected
+        std::string launched;      // the folder opened, empty for none
+        std::string message;       // a part of the message shown, empty for none
+    };
+    const Case cases[] = {
+        {"mode 0 without files: the panel's folder at once", 0, false, chosen, -1, panel, ""},
+        {"mode 2 with the panel's own folder: no menu", 2, true, panel, -1, panel, ""},
+        {"mode 2, the panel's folder chosen", 2, true, chosen, 1, panel, ""},
+        {"mode 2, the output folder chosen", 2, true, chosen, 2, chosen, ""},
+        {"mode 0, an output folder not made yet", 0, true, chosen, 2, "", JoinPath(other, sub)},
+        {"mode 1 takes the selected file's folder", 1, true, chosen, 2, "", JoinPath(folder, sub)},
+        {"a dismissed menu opens nothing", 2, true, chosen, 0, "", ""},
+    };
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->BatchEditorFolder = panel;
+    Open();
+    std::string panelFolder;
+    page->m_panel.GetCurrentFolder(panelFolder);
+    ASSERT_EQ(panelFolder, panel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyList();
+        if (c.files) {
+            page->AddFiles({JoinPath(other, "first.jpg"), JoinPath(folder, "second.jpg")});
+            ListClearSelection(&page->m_fileList);
+            ListSelectItem(&page->m_fileList, 1);
+            wintest::RunUntilIdle();
+        }
+        settings->BatchSaveChoice2A = c.mode;
+        settings->OutputFolder = c.outputFolder;
+        launched.clear();
+        bool menu = false;
+        std::string message;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::PopupMenu) {
+                menu = true;
+                return ModalAnswer::Answer(c.answer);
+            }
+            if (request.kind == ModalKind::MessageBox) {
+                message = request.text;
+                return ModalAnswer::Answer(IDOK);
+            }
+            return ModalAnswer::Normal();
+        });
+        page->OnPageCommand(P::kOpenFolderCommand);
+        EXPECT_EQ(menu, c.answer >= 0);
+        EXPECT_EQ(launched, c.launched.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.launched});
+        if (c.message.empty())
+            EXPECT_TRUE(message.empty()) << message;
+        else
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
 }
 
