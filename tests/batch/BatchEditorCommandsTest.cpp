@@ -213,7 +213,8 @@ protected:
         page->OnActivate();
     }
     void Click(int id) {
-        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
         wintest::RunUntilIdle();
     }
     std::string TextOf(int id) const { return GetWindowTextStr(page->GetDlgItem(id)); }
@@ -230,9 +231,7 @@ protected:
     void ShowPhotos(const std::vector<std::string>& paths) {
         page->AddFiles(paths);
         ASSERT_TRUE(wintest::RunUntil(
-            [&] {
-                return page->m_view.HasImage() && !page->IsPreviewComputing() && !page->m_previewPending;
-            },
+            [&] { return page->m_view.HasImage() && !page->IsPreviewComputing() && !page->m_previewPending; },
             5000));
     }
     // Empties the file list, answering its question.
@@ -273,11 +272,17 @@ TEST_F(BatchEditorCommandsTest, ThePresetsMenuListsThePresetsAndChecksTheCurrent
         {"two presets, none current",
          {"sea.batch", "Hills.batch"},
          "",
-         {{100, "Hills", true, false}, {101, "sea", true, false}, {0, "", true, false}, {2, open, true, false}}},
+         {{100, "Hills", true, false},
+          {101, "sea", true, false},
+          {0, "", true, false},
+          {2, open, true, false}}},
         {"the current preset checked",
          {"sea.batch", "Hills.batch"},
          "sea",
-         {{100, "Hills", true, false}, {101, "sea", true, true}, {0, "", true, false}, {2, open, true, false}}},
+         {{100, "Hills", true, false},
+          {101, "sea", true, true},
+          {0, "", true, false},
+          {2, open, true, false}}},
     };
     Open();
     for (const Case& c : cases) {
@@ -469,7 +474,8 @@ TEST_F(BatchEditorCommandsTest, ACustomSizeSwitchesToTheLongSideModeAndFillsTheL
         EXPECT_EQ(mode, kResizeLongSideShrink);
         EXPECT_EQ(longSide, size);
         // The long-side row shows now.
-        EXPECT_TRUE(page->GetDlgItem(c.portrait ? P::kPortraitLongSideId : P::kLongSideId)->IsWindowVisible());
+        EXPECT_TRUE(
+            page->GetDlgItem(c.portrait ? P::kPortraitLongSideId : P::kLongSideId)->IsWindowVisible());
     }
 }
 
@@ -508,8 +514,10 @@ TEST_F(BatchEditorCommandsTest, AnAspectPresetSetsTheHeightFromTheWidthAndLeaves
         EXPECT_EQ(items, static_cast<std::size_t>(kAspectPresetCount));
         EXPECT_EQ(TextOf(c.portrait ? P::kPortraitHeightId : P::kHeightId), c.heightText);
         page->ControlsToRecord();
-        EXPECT_EQ(c.portrait ? page->m_record.m_portraitHeight : page->m_record.m_resizeHeight, c.recordHeight);
-        EXPECT_EQ(c.portrait ? page->m_record.m_portraitResizeMode : page->m_record.m_resizeMode, kResizeToBox);
+        EXPECT_EQ(c.portrait ? page->m_record.m_portraitHeight : page->m_record.m_resizeHeight,
+                  c.recordHeight);
+        EXPECT_EQ(c.portrait ? page->m_record.m_portraitResizeMode : page->m_record.m_resizeMode,
+                  kResizeToBox);
     }
 }
 
@@ -649,7 +657,8 @@ TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFol
         });
         page->OnPageCommand(P::kOpenFolderCommand);
         EXPECT_EQ(menu, c.answer >= 0);
-        EXPECT_EQ(launched, c.launched.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.launched});
+        EXPECT_EQ(launched,
+                  c.launched.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.launched});
         if (c.message.empty())
             EXPECT_TRUE(message.empty()) << message;
         else
