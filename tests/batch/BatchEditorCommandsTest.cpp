@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,11 +21,18 @@
 #include "common/Paths.h"
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
+#include "controls/ControlBitmaps.h"
 #include "controls/ImageSource.h"
+#include "controls/PhotoOpenDlg.h"
+#include "controls/TextureBrushes.h"
 #include "controls/SizePresets.h"
+#include "editor/BackgroundMenu.h"
+#include "editor/CropDlg.h"
 #include "editor/MarginsDlg.h"
+#include "editor/TextObjectDlg.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
+#include "platform/window/CommonDialogs.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
@@ -595,6 +603,177 @@ TEST_F(BatchEditorCommandsTest, CopyPutsThePictureWithItsObjectsOnTheClipboard) 
     EXPECT_EQ(pasted.GetHeight(), 30);
     EXPECT_EQ(pasted.GetPixel(5, 5), 0xFFFF0000u);
     EXPECT_EQ(pasted.GetPixel(30, 20), 0xFFFFFFFFu);
+}
+
+TEST_F(BatchEditorCommandsTest, TheEditButtonsChangeTheSlotObjectThroughItsDialog) {
+    Open();
+    ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
+    CImageBuffer red(10, 10);
+    red.Fill(0xFFFF0000);
+    CPictureObject& picture = *page->m_record.m_pictureObjects[2];
+    picture.SetImage(red);
+    picture.rect = QRectF(0, 0, 10, 10);
+    picture.SetEnabled(true);
+    CTextObject& text = *page->m_record.m_textObjects[3];
+    text.SetText("Before");
+    text.SetEnabled(true);
+    page->m_view.Refresh();
+    struct Case {
+        const char* name;
+        int button;
+        int edit;  // the dialog's control typed into
+        const char* typed;
+        int result;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {"picture, cancelled", P::kPictureEdit2Id, CCropDlg::kLevelEditId, "100", IDCANCEL,
+         [&] { return picture.GetLevel() == 100; }},
+        {"picture level", P::kPictureEdit2Id, CCropDlg::kLevelEditId, "100", IDOK,
+         [&] { return picture.GetLevel() == 100; }},
+        {"text, cancelled", P::kTextEdit3Id, CTextObjectDlg::kTextId, "After", IDCANCEL,
+         [&] { return text.GetText() == "After"; }},
+        {"text", P::kTextEdit3Id, CTextObjectDlg::kTextId, "After", IDOK,
+         [&] { return text.GetText() == "After"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            CWnd* dialog = request.window;
+            return ModalAnswer::Driven([&c, dialog] {
+                CWnd* edit = dialog->GetDlgItem(c.edit);
+                edit->SetFocus();
+                edit->SetWindowText("");
+                wintest::TypeText(edit, c.typed);
+                wintest::Click(dialog->GetDlgItem(c.result));
+            });
+        });
+        Click(c.button);
+        EXPECT_EQ(c.changed(), c.result == IDOK);
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, ThePictureMenuNeedsAPictureForCopyAndFullScreen) {
+    std::vector<CSize> shownFullScreen;
+    SetBatchShellFunctions({[&](const CImageBuffer& picture) {
+        shownFullScreen.push_back(CSize(picture.GetWidth(), picture.GetHeight()));
+    }});
+    Open();
+    const auto run = [&](int answer) {
+        std::vector<MenuRow> rows;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            rows = ReadMenu(request);
+            return ModalAnswer::Answer(answer);
+        });
+        Click(P::kPictureMenuId);
+        std::vector<bool> enabled;
+        for (const MenuRow& row : rows)
+            enabled.push_back(row.enabled);
+        return enabled;
+    };
+    EXPECT_EQ(run(0), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(shownFullScreen.empty());
+
+    ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
+    EXPECT_EQ(run(2), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(shownFullScreen, std::vector<CSize>{CSize(40, 30)});
+    EXPECT_EQ(CWnd::GetFocus(), &page->m_view);
+
+    // The information window opens at the page's top right with the selected file, and closes again.
+    run(3);
+    ASSERT_TRUE(page->m_infoWindow.GetSafeHwnd());
+    EXPECT_EQ(page->m_infoWindow.GetPath(), folder + "/white.png");
+    RECT pageRect{}, info{};
+    page->GetWindowRect(&pageRect);
+    page->m_infoWindow.GetWindowRect(&info);
+    EXPECT_EQ(info.right, pageRect.right);
+    EXPECT_EQ(info.top, pageRect.top);
+    run(3);
+    EXPECT_FALSE(page->m_infoWindow.GetSafeHwnd());
+    SetBatchShellFunctions({});
+}
+
+TEST_F(BatchEditorCommandsTest, TheBackgroundIsKeptForThisPageWithMinusOneForTheReference) {
+    ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
+    const int count = CTextureBrushes::GetInstance(true)->GetCount();
+    ASSERT_GE(count, 2);
+    const int reference = CBackgroundMenu::kReferenceIndex;
+    const int other = reference == 0 ? 1 : 0;
+    Open();
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->EditorBackground = 7;
+    for (const auto& [index, stored] : {std::pair{other, other}, std::pair{reference, -1}}) {
+        SCOPED_TRACE(index);
+        ScopedModalHook hook([&, index = index](const ModalRequest& request) {
+            return request.kind == ModalKind::PopupMenu
+                       ? ModalAnswer::Answer(CBackgroundMenu::kFirstId + index)
+                       : ModalAnswer::Normal();
+        });
+        Click(P::kBackgroundId);
+        EXPECT_EQ(page->m_view.GetBackground(), index);
+        EXPECT_EQ(settings->BatchEditorBackground, stored);
+        EXPECT_EQ(settings->EditorBackground, 7) << "another page's setting";
+    }
+}
+
+// ---- Adding files
+
+TEST_F(BatchEditorCommandsTest, AddFilesAsksTheChosenDialogInItsFolderAndKeepsTheFolderItEndedIn) {
+    const std::string panel = home.Path("panel");
+    const std::string last = home.Path("last");
+    const std::string ended = home.Path("ended");
+    for (const std::string& made : {panel, last, ended})
+        std::filesystem::create_directories(made);
+    const std::string a = Photo("a.png", 8, 8, 0xFF00FF00);
+    const std::string b = Photo("b.png", 8, 8, 0xFF0000FF);
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->BatchEditorFolder = panel;
+    Open();
+    struct Case {
+        const char* name;
+        bool system;
+        bool ok;
+        std::string start;      // where the dialog starts
+        std::string endFolder;  // the last folder afterwards
+    };
+    const Case cases[] = {
+        {"the system dialog starts in the panel's folder", true, true, panel, folder},
+        {"the program's dialog starts in the last folder", false, true, last, ended},
+        {"a cancelled dialog still leaves its folder", false, false, last, ended},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyList();
+        settings->UseSystemFileDialog = c.system;
+        settings->BatchEditorFolder = last;
+        std::string start;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::FileDialog) {
+                const auto* dialog = static_cast<const CFileDialog*>(request.object);
+                start = dialog->m_ofn.lpstrInitialDir ? dialog->m_ofn.lpstrInitialDir : "";
+                return ModalAnswer::Answer(c.ok ? IDOK : IDCANCEL, a + "\n" + b);
+            }
+            auto* dialog = dynamic_cast<CPhotoOpenDlg*>(request.window);
+            if (request.kind != ModalKind::Dialog || !dialog)
+                return ModalAnswer::Normal();
+            return ModalAnswer::Driven([&, dialog] {
+                start = dialog->initialFolder;
+                if (c.ok)
+                    dialog->result = {a, b};
+                dialog->resultFolder = ended;
+                dialog->EndDialog(c.ok ? IDOK : IDCANCEL);
+            });
+        });
+        Click(P::kAddFilesId);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(page->m_items.size(), c.ok ? 2u : 0u);
+        EXPECT_EQ(settings->BatchEditorFolder, c.endFolder);
+        EXPECT_EQ(CWnd::GetFocus(), &page->m_fileList);
+    }
 }
 
 // ---- Folders
