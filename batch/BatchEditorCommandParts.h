@@ -11,6 +11,7 @@ struct AspectPreset {
     const char* nameKey;  // translation key of the menu text
     int widthPart;
     int heightPart;
+    bool startsGroup = false;  // the menu shows a separator before it
 };
 
 // The presets in menu order; the menu's command for entry i is i + 1.

@@ -293,8 +293,11 @@ void CBatchEditorPage::ChooseAspectPreset(int set) {
     SizeSet rows = GetSizeSet(set);
     const int width = GetWindowInt(&rows.width);
     CPopupMenuBuilder menu;
-    for (int i = 0; i < kAspectPresetCount; ++i)
+    for (int i = 0; i < kAspectPresetCount; ++i) {
+        if (kAspectPresets[i].startsGroup)
+            menu.AddSeparator();
         menu.AddItem(i + 1, Text(kAspectPresets[i].nameKey));
+    }
     const int height = AspectPresetHeight(menu.TrackBeside(&rows.aspectButton, this), width);
     if (height < 0)
         return;

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "batch/BatchEditorCommandParts.h"
 #include "batch/BatchEditorPage.h"
@@ -22,6 +24,8 @@
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/FavoriteFrames.h"
+#include "controls/FrameCatalog.h"
 #include "controls/ImageSource.h"
 #include "controls/PhotoOpenDlg.h"
 #include "controls/TextureBrushes.h"
@@ -515,7 +519,8 @@ TEST_F(BatchEditorCommandsTest, AnAspectPresetSetsTheHeightFromTheWidthAndLeaves
         ScopedModalHook hook([&](const ModalRequest& request) {
             if (request.kind != ModalKind::PopupMenu)
                 return ModalAnswer::Normal();
-            items = ReadMenu(request).size();
+            for (const MenuRow& row : ReadMenu(request))
+                items += row.id != 0 ? 1 : 0;
             return ModalAnswer::Answer(c.id);
         });
         Click(c.portrait ? P::kPortraitAspectPresetId : P::kAspectPresetId);
@@ -526,6 +531,46 @@ TEST_F(BatchEditorCommandsTest, AnAspectPresetSetsTheHeightFromTheWidthAndLeaves
                   c.recordHeight);
         EXPECT_EQ(c.portrait ? page->m_record.m_portraitResizeMode : page->m_record.m_resizeMode,
                   kResizeToBox);
+    }
+}
+
+TEST_F(BatchEditorCommandsTest, AFavouriteFrameSelectsItsCatalogueEntryAndTheMenuChecksTheCurrentFrame) {
+    Open();
+    const CFrameCatalog* catalog = CFrameCatalog::GetInstance(true);
+    ASSERT_TRUE(catalog);
+    int frame = -1;
+    for (int i = 1; i < catalog->GetCount() && frame < 0; ++i)
+        if (catalog->GetItem(i)->kind == CFrameCatalogItem::Frame)
+            frame = i;
+    ASSERT_GT(frame, 0);
+    CFavoriteFrames::GetInstance(true)->names = {catalog->GetItem(frame)->path};
+    struct Case {
+        const char* name;
+        int answer;
+        UINT checked;  // the frame item checked in the menu
+        int selected;  // the frame list afterwards
+    };
+    const Case cases[] = {
+        {"a favourite over no frame", kFirstFavoriteFrameCommand, kNoFrameCommand, frame},
+        {"dismissed", 0, kFirstFavoriteFrameCommand, frame},
+        {"no frame over the favourite", kNoFrameCommand, kFirstFavoriteFrameCommand, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UINT> checked;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            for (const MenuRow& row : ReadMenu(request))
+                if (row.checked)
+                    checked.push_back(row.id);
+            return ModalAnswer::Answer(c.answer);
+        });
+        Click(P::kFavouriteFramesId);
+        EXPECT_EQ(checked, std::vector<UINT>{c.checked});
+        EXPECT_EQ(page->m_frameList.GetCurSel(), c.selected);
+        page->ControlsToRecord();
+        EXPECT_EQ(page->m_record.m_frameItem, c.selected ? catalog->GetItem(frame) : nullptr);
     }
 }
 
@@ -842,6 +887,37 @@ TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFol
             EXPECT_TRUE(message.empty()) << message;
         else
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+// ---- Screenshots
+
+TEST_F(BatchEditorCommandsTest, ScreenshotsOfThePresetsAndAspectMenus) {
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    Open();
+    WritePreset("Holiday prints.batch", 500);
+    WritePreset("Web 1920.batch", 500);
+    page->m_presetName = "Web 1920";
+    page->m_record.m_resizeMode = kResizeToBox;
+    page->RecordToControls();
+    page->UpdateControls();
+    for (const auto& [button, file] : {std::pair{P::kPresetsMenuId, "batch-presets-menu.png"},
+                                       std::pair{P::kAspectPresetId, "batch-aspect-menu.png"}}) {
+        SCOPED_TRACE(file);
+        bool saved = false;
+        ScopedModalHook hook([&, file = file](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            return ModalAnswer::Driven([&, file] {
+                // The menu is the one small window shown above the host.
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->isVisible() && widget->width() < 400)
+                        saved = widget->grab().save(QString::fromStdString(shots + "/" + file));
+            });
+        });
+        Click(button);
+        EXPECT_TRUE(saved);
     }
 }
 
