@@ -87,7 +87,7 @@ bool RecoverHighlights(CImageBuffer& image, float x) {
     if (!image.IsValid())
         return Empty("highlight recovery");
     const double s = Strength(x);
-    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 1.1 * l * l * (1 - l); }));
+    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 2.0 * l * l * l * (1 - l); }));
     return true;
 }
 
