@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "imageview/BatchObjects.h"
 #include "imageview/ViewDocument.h"
 #include "imageview/ViewHistory.h"
 #include "imageview/ViewHost.h"
@@ -499,6 +500,26 @@ public:
     // picture's size and resolution as the view holds them. The records keep the tags as typed. Every open
     // does this with the document's file; the batch editor calls it for each file before rendering.
     virtual void SetObjectMetadata(const std::string& path, const CImageSaveExtras* metadata);
+
+    // ---- Batch use (ImageViewBatch.cpp): the batch editor's preview with its slot objects over it
+    // Shows `image` as the picture: the objects stay, the zoom stays (fit when it was), the history starts
+    // anew: no undo step and no unsaved change. An empty image empties the view.
+    virtual void SetPreviewImage(CImageBuffer image);
+    // The view draws these objects over the picture and the object tools move, size and select them; every
+    // change reaches the given objects at once. The list replaces the view's objects (and their selection);
+    // an empty list detaches them. Double-click and Delete send kObjectProperties and kDeleteObject, the wheel
+    // kZoom, as for the editor's own objects.
+    virtual void SetObjects(const BatchObjectList& list);
+    // Selects the object when the view holds it and it is enabled (into the object mode); otherwise nothing.
+    virtual void SelectObject(const CViewObject* object);
+    virtual void DeselectObjects();
+    // The objects' values changed outside the view: a selected object now disabled loses the selection, the
+    // view redraws.
+    virtual void Refresh();
+    // The selected objects (none or one).
+    virtual std::vector<const CViewObject*> GetSelectedObjects() const;
+    // RenderObjectsInto (BatchObjects.h): touches nothing of the view, so a worker may call it.
+    virtual bool RenderObjects(const CImageBuffer& picture, const BatchObjectList& list, CImageBuffer& out) const;
 
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }

@@ -477,7 +477,7 @@ CViewObjectLayer::CViewObjectLayer(const CViewObjectLayer& other)
     : selected(other.selected), tagFacts(other.tagFacts) {
     items.reserve(other.items.size());
     for (const auto& item : other.items) {
-        items.push_back(std::make_unique<CViewObject>(*item));
+        items.push_back(std::make_shared<CViewObject>(*item));
     }
 }
 
@@ -600,6 +600,12 @@ int CViewObjectLayer::Add(std::unique_ptr<CViewObject> object) {
     items.push_back(std::move(object));
     selected = Count() - 1;
     return selected;
+}
+
+void CViewObjectLayer::AddShared(std::shared_ptr<CViewObject> object) {
+    if (object) {
+        items.push_back(std::move(object));
+    }
 }
 
 void CViewObjectLayer::SetEditing(std::unique_ptr<CViewObject> object) {

@@ -61,6 +61,16 @@ public:
     void SetTagFacts(std::shared_ptr<const ObjectTagFacts> facts);
     const ObjectTagFacts* TagFacts() const { return tagFacts.get(); }
 
+    // ---- Objects outside a view (BatchObjects.h): a text's record as a whole (the box fits it again unless
+    // the record holds it), a picture's record beyond the rectangle, and its pixels.
+    void SetTextProps(const TextRecord& record) {
+        text = record;
+        FitTextBox();
+    }
+    const PictureRecord& PictureProps() const { return pictureRecord; }
+    void SetPictureProps(const PictureRecord& record) { pictureRecord = record; }
+    void SetPicture(std::shared_ptr<const CImageBuffer> pixels) { picture = std::move(pixels); }
+
 private:
     void FitTextBox();
 
@@ -111,6 +121,9 @@ public:
     const CViewObject& At(int index) const { return *items[index]; }
     // Adds on top and selects it; its index.
     int Add(std::unique_ptr<CViewObject> object);
+    // ---- Objects owned elsewhere (the batch editor's slots): added on top, not selected, keeping their own
+    // tag facts; every change the layer makes reaches them. Copies of the layer copy them.
+    void AddShared(std::shared_ptr<CViewObject> object);
     void Remove(int index);
     // Exchanges the object with the one above (+1) or below (-1); the selection follows it.
     bool MoveInOrder(int index, int step);
@@ -138,7 +151,7 @@ public:
     const std::shared_ptr<const ObjectTagFacts>& TagFacts() const { return tagFacts; }
 
 private:
-    std::vector<std::unique_ptr<CViewObject>> items;
+    std::vector<std::shared_ptr<CViewObject>> items;
     int selected = -1;
     std::unique_ptr<CViewObject> editing;
     std::shared_ptr<const ObjectTagFacts> tagFacts;
