@@ -220,6 +220,22 @@ public:
     // Look-up tables of the curves' second and third modes; a null table is skipped.
     bool ApplyToneCurves(int flag, const std::uint8_t* tableA, const std::uint8_t* tableB);
 
+    // ---- The batch editor's one-click adjustments (ops/BatchAdjust.cpp; effects in ops/README.md)
+    // In place, size and alpha kept, deterministic; false on an empty picture. The strengths run from 0 (the
+    // light look) to 1 (the strong one) and have no neutral value.
+    // Fill light: the shadows lifted, hue kept.
+    bool StrengthA(float amount);
+    // Highlight recovery: the bright tones pulled down, white kept.
+    bool StrengthB(float amount);
+    // Brightness up or down by amount 25..200 (0 neutral).
+    bool StepAmount(int amount, bool up);
+    // Colour grade, teal shadows and orange highlights: level 0, 1, 2 light, medium, strong (below 0 neutral).
+    bool GradeLevel(int level);
+    // Cooler below 0, warmer above, -500..500 (0 neutral); the flag is the callers' constant.
+    bool Shift(int amount, int flag);
+    // Clarity, the local contrast of a broad area: level 1..10 the area's size (0 neutral).
+    bool LevelStep(int level);
+
     // ---- Preset, channel and region effects (ops/ChannelEffects.cpp, ops/RegionBlend.cpp; ops/README.md)
     // Sharpening by the detail above a blur of radius x 2 pixels, raised by amount (0..10; 0 or a radius of
     // 0 neutral); mode 0 every colour channel, 1 the luma, 2 the luma with halos held back.
