@@ -231,7 +231,8 @@ CBatchRun::~CBatchRun() {
     cancel_.store(true);
     writer_.reset();
     stepper_.reset();
-    loader_.reset();
+    for (auto& loader : loaders_)
+        loader.reset();
 }
 
 void CBatchRun::SetPreview(int index, BatchPreview preview) {
@@ -275,7 +276,7 @@ std::shared_ptr<CBatchRun::FileJob> CBatchRun::MakeJob(const std::vector<CBatchF
 
 void CBatchRun::StartLoad(const std::shared_ptr<FileJob>& job) {
     job->SetStage(FileJob::kLoading);
-    loader_->Post([this, job] {
+    loaders_[job->index % kDecodeAhead]->Post([this, job] {
         Load(*job);
         Notify();
     });
@@ -444,16 +445,17 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         return result;
     firstPath_ = items[0].path;
     cancel_.store(false);
-    loader_ = std::make_unique<Worker>();
+    for (auto& loader : loaders_)
+        loader = std::make_unique<Worker>();
     stepper_ = std::make_unique<Worker>();
     writer_ = std::make_unique<Worker>();
 
     int index = currentOnly ? currentIndex : 0;
     bool applyToAll = false;
     bool answerYes = false;
-    std::shared_ptr<FileJob> current;  // the file being named, loaded or processed
-    std::shared_ptr<FileJob> ahead;    // the next file, decoding
-    std::shared_ptr<FileJob> writing;  // the file before, being written
+    std::shared_ptr<FileJob> current;            // the file being named, loaded or processed
+    std::deque<std::shared_ptr<FileJob>> ahead;  // the next files, decoding
+    std::shared_ptr<FileJob> writing;            // the file before, being written
     int shownStep = -1, shownFile = -1;
 
     const auto finishWrite = [&] {
@@ -489,10 +491,11 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
             if (!writing)
                 break;
         } else if (!current) {
-            if (ahead && ahead->index == index) {
-                current = std::move(ahead);
+            if (!ahead.empty() && ahead.front()->index == index) {
+                current = std::move(ahead.front());
+                ahead.pop_front();
             } else {
-                ahead.reset();
+                ahead.clear();
                 current = MakeJob(items, index);
                 if (index == previewIndex_) {
                     current->fromPreview = true;
@@ -509,17 +512,21 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
             }
             host_.SetProgressFile(current->sourceName, current->newName, currentOnly ? 0 : index + 1, count);
             moved = true;
+            // The next photos decode while this one is decoded and processed.
+            int next = ahead.empty() ? index + 1 : ahead.back()->index + 1;
+            while (!currentOnly && int(ahead.size()) < kDecodeAhead && next < count) {
+                if (next != previewIndex_) {
+                    ahead.push_back(MakeJob(items, next));
+                    StartLoad(ahead.back());
+                }
+                ++next;
+            }
         }
 
         if (current) {
             switch (current->Stage()) {
                 case FileJob::kLoaded:
                     StartSteps(current);
-                    // The next photo decodes while this one runs its steps.
-                    if (!currentOnly && index + 1 < count && index + 1 != previewIndex_) {
-                        ahead = MakeJob(items, index + 1);
-                        StartLoad(ahead);
-                    }
                     moved = true;
                     break;
                 case FileJob::kLoadFailed:
@@ -592,7 +599,8 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
     }
     writer_.reset();
     stepper_.reset();
-    loader_.reset();
+    for (auto& loader : loaders_)
+        loader.reset();
     result.reached = std::min(index, count);
     return result;
 }

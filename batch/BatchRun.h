@@ -3,8 +3,8 @@
 // messages, the slot objects' drawing), so that the page drives it with its dialogs and tests drive it alone.
 //
 // The user-interface thread keeps all the bookkeeping: names, the overwrite question, messages and progress.
-// Three workers carry the pixels: one decodes the next photo while the current one runs its picture steps on
-// another (the steps themselves are row-parallel) and a third draws the slot objects over the one before,
+// Workers carry the pixels: two decode the next photos while the current one runs its picture steps on a
+// third (the steps themselves are row-parallel), and a fourth draws the slot objects over the one before,
 // encodes and writes it. A result is
 // written only after the file before it is on disk, so a name that two files share is asked about.
 #pragma once
@@ -124,6 +124,8 @@ public:
 
     // How long the user-interface thread waits for a worker before it pumps again.
     static constexpr int kPumpIntervalMs = 15;
+    // Photos decoded ahead of the one being processed, each on a loader of its own.
+    static constexpr int kDecodeAhead = 2;
 
 private:
     struct FileJob;
@@ -158,7 +160,7 @@ private:
     std::condition_variable wake_;
     bool woken_ = false;
 
-    std::unique_ptr<Worker> loader_;
+    std::unique_ptr<Worker> loaders_[kDecodeAhead];
     std::unique_ptr<Worker> stepper_;
     std::unique_ptr<Worker> writer_;
 };

@@ -3,6 +3,8 @@
 // kept).
 //   run OUTFOLDER FILE...     the whole run into OUTFOLDER (existing outputs replaced); prints milliseconds
 //   runfull OUTFOLDER FILE... the same with every photo decoded at full size
+//   stages OUTFOLDER FILE...  the run's three stages one after another on one thread, each summed over the
+//                             photos (decode, picture steps, encode and write)
 //   compare FILE...           per photo: the shrink from a reduced decode against the shrink from the full
 //                             decode (largest channel difference and PSNR), beside the PSNR that encoding the
 //                             full decode's result at quality 90 leaves; then the worst of each
@@ -69,6 +71,31 @@ int Run(const std::string& folder, const std::vector<std::string>& files, bool r
         return 1;
     }
     std::printf("%.1f\n", elapsed);
+    return 0;
+}
+
+int Stages(const std::string& folder, const std::vector<std::string>& files) {
+    CProcessingRecord record;
+    MakeBenchRecord(record);
+    CStepCaches caches;
+    double decode = 0, steps = 0, write = 0;
+    for (const std::string& file : files) {
+        CImageBuffer picture;
+        CImageLoadOptions options;
+        double start = Now();
+        if (!picture.LoadFromFile(file, &options, 1))
+            return 1;
+        decode += Now() - start;
+        start = Now();
+        RunPictureSteps(record, picture, caches);
+        steps += Now() - start;
+        start = Now();
+        const std::string name = file.substr(file.rfind('/') + 1);
+        if (!CImageBuffer::SaveBitmapToFile(picture, folder + "/" + name, 0, 90, &options, nullptr))
+            return 1;
+        write += Now() - start;
+    }
+    std::printf("decode %.1f ms, steps %.1f ms, encode and write %.1f ms\n", decode, steps, write);
     return 0;
 }
 
@@ -155,7 +182,7 @@ int CompareDecodes(const std::vector<std::string>& files) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: batch_bench run|runfull OUTFOLDER FILE... | compare FILE...\n");
+        std::fprintf(stderr, "usage: batch_bench run|runfull|stages OUTFOLDER FILE... | compare FILE...\n");
         return 2;
     }
     // The record's text objects want a font database; no window is ever shown.
@@ -165,6 +192,8 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if ((mode == "run" || mode == "runfull") && argc >= 4)
         return Run(argv[2], std::vector<std::string>(argv + 3, argv + argc), mode == "run");
+    if (mode == "stages" && argc >= 4)
+        return Stages(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     if (mode == "compare")
         return CompareDecodes(std::vector<std::string>(argv + 2, argv + argc));
     std::fprintf(stderr, "batch_bench: unknown mode %s\n", mode.c_str());
