@@ -5,7 +5,8 @@
 //   runfull OUTFOLDER FILE... the same with every photo decoded at full size
 //   stages OUTFOLDER FILE...  the run's three stages one after another on one thread, each summed over the
 //                             photos (decode, picture steps, encode and write)
-//   compare FILE...           per photo: the shrink from a reduced decode against the shrink from the full
+//   compare [--margin N] [--side S] FILE...  per photo: the shrink to long side S (1920) from a reduced
+//                             decode (covering N times the output; the run's own margin without --margin) against the shrink from the full
 //                             decode (largest channel difference and PSNR), beside the PSNR that encoding the
 //                             full decode's result at quality 90 leaves; then the worst of each
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,11 +130,15 @@ Difference Compare(const CImageBuffer& a, const CImageBuffer& b) {
     return d;
 }
 
-int CompareDecodes(const std::vector<std::string>& files) {
+// margin 0: the run's own box (PlanReducedDecode); otherwise the output's size times margin.
+int CompareDecodes(const std::vector<std::string>& files, int margin, int side) {
     CProcessingRecord record;
     MakeBenchRecord(record);
+    record.m_longSide = side;
     int boxWidth = 0, boxHeight = 0;
     PlanReducedDecode(record, &boxWidth, &boxHeight);
+    if (margin > 0)
+        boxWidth = boxHeight = record.m_longSide * margin;
     int worstDelta = 0;
     double worstPsnr = INFINITY, worstEncode = INFINITY;
     int reducedCount = 0;
@@ -182,7 +188,7 @@ int CompareDecodes(const std::vector<std::string>& files) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: batch_bench run|runfull|stages OUTFOLDER FILE... | compare FILE...\n");
+        std::fprintf(stderr, "usage: batch_bench run|runfull|stages OUTFOLDER FILE... | compare [--margin N] [--side S] FILE...\n");
         return 2;
     }
     // The record's text objects want a font database; no window is ever shown.
@@ -194,8 +200,17 @@ int main(int argc, char** argv) {
         return Run(argv[2], std::vector<std::string>(argv + 3, argv + argc), mode == "run");
     if (mode == "stages" && argc >= 4)
         return Stages(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-    if (mode == "compare")
-        return CompareDecodes(std::vector<std::string>(argv + 2, argv + argc));
+    if (mode == "compare") {
+        int margin = 0, side = 1920, first = 2;
+        while (first + 1 < argc && argv[first][0] == '-') {
+            if (std::strcmp(argv[first], "--margin") == 0)
+                margin = std::atoi(argv[first + 1]);
+            else if (std::strcmp(argv[first], "--side") == 0)
+                side = std::atoi(argv[first + 1]);
+            first += 2;
+        }
+        return CompareDecodes(std::vector<std::string>(argv + first, argv + argc), margin, side);
+    }
     std::fprintf(stderr, "batch_bench: unknown mode %s\n", mode.c_str());
     return 2;
 }
