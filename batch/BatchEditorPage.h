@@ -310,6 +310,8 @@ public:
     // ---- Commands
 
     // ---- Run
+    // The batch run over every listed file, or over the current one only (BatchEditorRun.cpp).
+    void RunBatch(bool currentOnly);
     // True while a batch run is going on: no preview starts and the page may not close.
     bool IsRunActive() const { return runActive; }
     bool runActive = false;
