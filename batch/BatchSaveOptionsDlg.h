@@ -59,6 +59,9 @@ public:
     // Stores the resolution and checks the name parts (only when renaming); stays open on a bad one.
     void OnOK() override;
     const MessageMap* GetMessageMap() const override;
+    // The quality slider stores its position; the counter's spin only refreshes the controls.
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
 
     // Enables the controls for the current choices and refreshes the quality number and the sample.
     void UpdateControls();
@@ -95,7 +98,6 @@ public:
 
 private:
     void OnFormatChanged();
-    void OnQualityScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnFolderModeClicked();
     void OnRenameClicked();
     void OnKindChanged();
@@ -111,5 +113,7 @@ private:
     void OnKeepDateClicked();
     void OnSetResolutionClicked();
     void OnBrowse();
+    // False (after the forbidden-characters message, with the focus on the edit) for a bad part.
     bool CheckNamePart(const std::string& text, CWnd* edit);
+    std::string TypedPrefix() const;
 };
