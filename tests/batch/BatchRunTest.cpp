@@ -2,7 +2,7 @@
 // save failures, the counter across skipped and failed files, the three folder modes, the output formats, the
 // file times, names that would leave their folder, the preview standing in for the current file only when it
 // provably is that file, Cancel in the middle of a file, the reduced decode, the slot objects and the
-// resolution carried into the output.
+// resolution carried into the output. Then the page's run through its real dialogs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "batch/BatchEditorPage.h"
+#include "batch/BatchProgressDlg.h"
 #include "batch/BatchRun.h"
+#include "batch/BatchSaveOptionsDlg.h"
+#include "common/AppSettings.h"
 #include "common/Files.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
 #include "imaging/ImageLoadOptions.h"
 #include "platform/system/FileSystem.h"
+#include "platform/window/Application.h"
+#include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "tests/support/TempHome.h"
@@ -612,6 +618,135 @@ TEST_F(BatchRunTest, ResolutionFollowsTheMetadataAndResolutionOptions) {
         ASSERT_TRUE(output.LoadFromFile(Out("a.jpg"), &options, 1));
         EXPECT_NEAR(options.dpiX, c.expected, 0.5);
     }
+}
+
+// ---- The page's run: the save options, the progress window, the question and the closing message.
+
+class BatchEditorRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        CAppSettings& settings = *CAppSettings::GetInstance(true);
+        settings.BatchSaveChoice2A = 2;
+        settings.OutputFolder = home.Path("out");
+        settings.BatchSaveChoice5 = 1;
+        settings.BatchSaveChoice2B = 0;
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+        app.m_pMainWnd = &main;
+        page = std::make_unique<CBatchEditorPage>();
+        ASSERT_TRUE(page->Create(IDD_BATCH_EDITOR, &main));
+        page->MoveWindow(0, 0, 1180, 760, TRUE);
+        page->ShowWindow(SW_SHOW);
+        page->OnActivate();
+        wintest::RunUntilIdle();
+    }
+    void TearDown() override {
+        ClearModalHook();
+        if (page->GetSafeHwnd())
+            page->DestroyWindow();
+        page.reset();
+        app.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+        wintest::RunUntilIdle();
+        ClearScreensForTesting();
+        CSingletonRegistry::DestroyAll();
+    }
+    std::string Source(const std::string& name, std::uint32_t argb) {
+        const std::string path = home.Path("in/" + name);
+        WritePhoto(path, argb);
+        return path;
+    }
+
+    TempHome home;
+    CWinApp app;
+    CWnd main;
+    std::unique_ptr<CBatchEditorPage> page;
+    std::vector<std::string> messages;
+};
+
+// Save options accepted, one existing output replaced through the question's Yes while the main window is
+// disabled and the progress window up, then the finished message and everything enabled again.
+TEST_F(BatchEditorRunTest, RunsEveryFileThroughTheDialogs) {
+    page->AddFiles({Source("a.jpg", kRed), Source("b.jpg", kGreen)});
+    WritePhoto(home.Path("out/b.jpg"), kGrey);
+    bool askedWhileRunning = false;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind == ModalKind::MessageBox) {
+            messages.push_back(request.text);
+            return ModalAnswer::Answer(IDOK);
+        }
+        if (dynamic_cast<CBatchSaveOptionsDlg*>(request.window))
+            return ModalAnswer::Answer(IDOK);
+        if (auto* question = dynamic_cast<CMessageDlg*>(request.window)) {
+            return ModalAnswer::Driven([&, question] {
+                askedWhileRunning = page->IsRunActive() && !main.IsWindowEnabled() &&
+                                    question->GetDlgItem(CMessageDlg::kTextId) != nullptr;
+                EXPECT_EQ(question->text, "b.jpg");
+                wintest::Click(question->GetDlgItem(IDYES));
+            });
+        }
+        return ModalAnswer::Normal();
+    });
+
+    page->RunBatch(false);
+
+    EXPECT_TRUE(askedWhileRunning);
+    EXPECT_TRUE(Near(CentreColour(home.Path("out/a.jpg")), kRed));
+    EXPECT_TRUE(Near(CentreColour(home.Path("out/b.jpg")), kGreen));
+    EXPECT_EQ(messages, std::vector<std::string>{"The batch is finished: 2 saved, 0 skipped, 0 not saved."});
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_FALSE(page->IsRunActive());
+}
+
+// A preview scheduled just before the run never starts while the save options are open (its delay passes
+// inside that dialog's loop), and the current file is then processed from its own file.
+TEST_F(BatchEditorRunTest, NoPreviewStartsWhileTheRunIsOn) {
+    page->AddFiles({Source("a.jpg", kRed)});
+    ListSelectItem(&page->m_fileList, 0);
+    page->SchedulePreview();
+    bool previewStarted = true;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind == ModalKind::MessageBox) {
+            messages.push_back(request.text);
+            return ModalAnswer::Answer(IDOK);
+        }
+        if (auto* options = dynamic_cast<CBatchSaveOptionsDlg*>(request.window)) {
+            return ModalAnswer::Driven([&, options] {
+                wintest::RunFor(CBatchEditorPage::kPreviewDelay + 300);
+                previewStarted = page->IsPreviewComputing() || page->m_previewWorker.HasThread();
+                options->EndDialog(IDOK);
+            });
+        }
+        return ModalAnswer::Normal();
+    });
+
+    page->RunBatch(false);
+
+    EXPECT_FALSE(previewStarted);
+    EXPECT_TRUE(Near(CentreColour(home.Path("out/a.jpg")), kRed));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// Cancel in the save options: nothing runs and the page is usable again.
+TEST_F(BatchEditorRunTest, CancelledSaveOptionsRunNothing) {
+    page->AddFiles({Source("a.jpg", kRed)});
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (dynamic_cast<CBatchSaveOptionsDlg*>(request.window))
+            return ModalAnswer::Answer(IDCANCEL);
+        ADD_FAILURE() << "nothing else may ask";
+        return ModalAnswer::Answer(IDCANCEL);
+    });
+
+    page->RunBatch(false);
+
+    EXPECT_FALSE(fs::exists(home.Path("out")));
+    EXPECT_FALSE(page->IsRunActive());
+    EXPECT_TRUE(main.IsWindowEnabled());
 }
 
 }  // namespace
