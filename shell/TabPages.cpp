@@ -1,6 +1,7 @@
 // The tab pages of the program, in tab order. A page joins this list when it is built.
 #include "shell/MainDlg.h"
 
+#include "batch/BatchEditorPage.h"
 #include "common/PageNames.h"
 #include "editor/EditorPage.h"
 #include "shell/FullScreenDlg.h"
@@ -20,6 +21,13 @@ std::unique_ptr<CDialog> MakeEditorPage() {
     return std::unique_ptr<CDialog>(new CEditorPage(nullptr));
 }
 
+std::unique_ptr<CDialog> MakeBatchEditorPage() {
+    BatchShellFunctions functions;
+    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    SetBatchShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CBatchEditorPage(nullptr));
+}
+
 }  // namespace
 
 std::vector<TabPageSlot> ProgramTabPages() {
@@ -29,5 +37,7 @@ std::vector<TabPageSlot> ProgramTabPages() {
     tabSlots.push_back({ViewerPageName, "Shell.Tab.viewer", "tab-viewer.png", IDD_VIEWER, 2,
                         [] { return std::unique_ptr<CDialog>(new CViewerPage(nullptr)); }});
     tabSlots.push_back({EditorPageName, "Shell.Tab.editor", "tab-editor.png", IDD_EDITOR, 1, MakeEditorPage});
+    tabSlots.push_back({BatchEditorPageName, "Shell.Tab.batch", "tab-batch.png", IDD_BATCH_EDITOR, 3,
+                        MakeBatchEditorPage});
     return tabSlots;
 }
