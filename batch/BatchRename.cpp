@@ -62,7 +62,8 @@ bool CBatchRenameList::AddItem(const std::string& path) {
     platform::PathStatus status;
     if (!platform::GetPathStatus(path, &status) || !status.isFile)
         return false;
-    CRenameItem item{path};
+    CRenameItem item;
+    item.path = path;
     ReadDates(item);
     const int start = std::clamp(options.counterStart, 0, kCounterMax);
     item.newName = ComposeOutputFileName(path, Naming(), start + static_cast<int>(items.size()),
