@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "batch/BatchEditorCommandParts.h"
 #include "batch/PictureSteps.h"
 #include "batch/ProcessingRecord.h"
 #include "controls/EventListener.h"
@@ -308,6 +309,45 @@ public:
     void OnPageCommand(UINT id);
 
     // ---- Commands
+    // Menu commands of the presets menu: one per preset from kFirstPresetCommand, and the folder item.
+    static constexpr int kFirstPresetCommand = 100;
+    static constexpr int kOpenPresetsFolderCommand = 2;
+    void ShowPresetsMenu();
+    void LoadPreset(const PresetFile& preset);
+    void SavePreset();
+    // Asks first; the preset name stays.
+    void ResetRecord();
+    void EditMargins();
+    // `set` 0 is the main size rows, 1 the portrait rows.
+    void ChooseCustomSize(int set);
+    void ChooseAspectPreset(int set);
+    void ChooseFavouriteFrame();
+    void ChooseSlotPicture(int slot);
+    void SelectOrChooseSlotPicture(int slot);
+    void OnPictureSlotToggled(int slot);
+    void OnTextSlotToggled(int slot);
+    void EditPictureObject(int slot);
+    void EditTextObject(int slot);
+    void ShowPictureMenu();
+    // The view's picture with its objects, on the clipboard and full screen.
+    void CopyResult();
+    void ShowFullScreen();
+    void ToggleInfoWindow();
+    void ChooseBackground();
+    void AddFilesWithDialog();
+    // The output folder the open-folder choice offers by the settings' folder mode; empty for none.
+    std::string GetOutputFolderForChoice() const;
+    void OpenFolderChoice();
+    // The controls of one size set.
+    struct SizeSet {
+        CComboBox& mode;
+        CEdit& width;
+        CEdit& height;
+        CEdit& longSide;
+        CWnd& customSizeButton;
+        CWnd& aspectButton;
+    };
+    SizeSet GetSizeSet(int set);
 
     // ---- Run
     // The batch run over every listed file, or over the current one only (BatchEditorRun.cpp).
