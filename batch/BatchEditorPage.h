@@ -350,6 +350,8 @@ public:
     SizeSet GetSizeSet(int set);
 
     // ---- Run
+    // The batch run over every listed file, or over the current one only (BatchEditorRun.cpp).
+    void RunBatch(bool currentOnly);
     // True while a batch run is going on: no preview starts and the page may not close.
     bool IsRunActive() const { return runActive; }
     bool runActive = false;

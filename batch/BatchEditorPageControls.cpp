@@ -300,10 +300,13 @@ void CBatchEditorPage::RecordToControls() {
 }
 
 void CBatchEditorPage::ControlsToRecord() {
-    CFrameCatalogItem* frame = SelectedFrame();
-    if (frame && frame->kind == CFrameCatalogItem::Listed)
-        frame->Prepare();
-    m_record.SetFrame(frame);
+    // The frame list is filled at the first activation; until then the record keeps its frame.
+    if (m_frameList.GetCount() > 0) {
+        CFrameCatalogItem* frame = SelectedFrame();
+        if (frame && frame->kind == CFrameCatalogItem::Listed)
+            frame->Prepare();
+        m_record.SetFrame(frame);
+    }
     m_record.m_frameScale = m_frameScaleSlider.GetPos() * 50;
 
     m_record.m_resampleQuality = std::max(0, m_qualityList.GetCurSel());
@@ -558,18 +561,26 @@ void CBatchEditorPage::Layout() {
         x += item.width;
     }
 
+    // The three wide buttons, with the small ones in a block at their right: remove selected and remove all,
+    // the picture menu, then the four orientation buttons.
     const int right = column + kRightColumnWidth;
-    Place(&m_addFilesButton, column + 5, 4, right - 44 - (column + 5), 25);
-    Place(&m_removeSelectedButton, right - 42, 6, 20, 20);
-    Place(&m_removeAllButton, right - 21, 6, 20, 20);
-    Place(&m_runAllButton, column + 5, 31, right - 44 - (column + 5), 25);
-    Place(&m_pictureMenuButton, right - 42, 31, 41, 25);
-    Place(&m_runSelectedButton, column + 5, 58, right - 44 - (column + 5), 25);
-    const int turnX = right - 42;
-    Place(&m_turnLeftButton, turnX, 58, 20, 12);
-    Place(&m_turnRightButton, turnX + 21, 58, 20, 12);
-    Place(&m_mirrorButton, turnX, 71, 20, 12);
-    Place(&m_flipButton, turnX + 21, 71, 20, 12);
+    const int wideRight = right - 90;
+    Place(&m_addFilesButton, column + 5, 4, wideRight - (column + 5), 25);
+    Place(&m_runAllButton, column + 5, 31, wideRight - (column + 5), 25);
+    Place(&m_runSelectedButton, column + 5, 58, wideRight - (column + 5), 25);
+    Place(&m_removeSelectedButton, right - 44, 6, 20, 20);
+    Place(&m_removeAllButton, right - 22, 6, 20, 20);
+    Place(&m_pictureMenuButton, right - 44, 31, 42, 25);
+    int smallX = right - 88;
+    for (CSkinButton* button : {&m_turnLeftButton, &m_turnRightButton, &m_mirrorButton, &m_flipButton}) {
+        Place(button, smallX, 60, 20, 20);
+        smallX += 22;
+    }
+    if (m_fileList.GetSafeHwnd()) {
+        RECT list;
+        m_fileList.GetClientRect(&list);
+        m_fileList.SetColumnWidth(0, std::max<int>(60, list.right - list.left - 4));
+    }
 
     const int tabsTop = 86;
     const int tabsBottom = h - 22;

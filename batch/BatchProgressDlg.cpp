@@ -35,7 +35,8 @@ const DialogTemplate kProgressTemplate{
             {"msctls_progress32", CBatchProgressDlg::kStepBarId, "", 7, 32, 246, 9, WS_BORDER},
             {"msctls_progress32", CBatchProgressDlg::kFileBarId, "", 7, 45, 246, 9, WS_BORDER},
             {"STATIC", CBatchProgressDlg::kThirdLineId, "", 7, 62, 180, 9, kLine},
-            {"BUTTON", IDCANCEL, "Cancel", 203, 59, 50, 14, kPush | BS_DEFPUSHBUTTON},
+            // Not the default button: a stray Enter does not stop a long batch.
+            {"BUTTON", IDCANCEL, "Cancel", 203, 59, 50, 14, kPush},
         },
 };
 

@@ -2,6 +2,14 @@
 // outputs go, how they are named (with a sample name that follows every change), their format and JPEG
 // quality, whether metadata and the modification date carry over, and a resolution. Every change is written
 // to the settings at once, so Cancel (result 2, the batch does not run) keeps what was changed before it.
+//
+// The settings it edits (CAppSettings): BatchJpegQuality (70..100), BatchSaveChoice5 (output format 0..4,
+// the extension mode of the names), BatchSaveChoice2A (folder mode: 0 the first file's folder, 1 each file's
+// own, both with GetBatchOutputSubfolderName(); 2 OutputFolder), BatchSaveChoice2B (1 composes names),
+// NamePatternText1 and NamePatternText2 (prefix and suffix), NamePatternKind, NamePatternSource,
+// NamePatternSeparator, NamePatternDateStyle, NamePatternTimeStyle, NamePatternCounterStart (0..32767),
+// NamePatternCounterDigits (1..4), BatchSaveFlagA (keep metadata), BatchSaveFlagB (keep the modification
+// date), BatchSaveFlagC (set the resolution) and BatchSaveNumber (the resolution, 0 for none; stored by OK).
 #pragma once
 
 #include <string>

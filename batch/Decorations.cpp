@@ -35,7 +35,8 @@ std::string GetDecorationCaptionKey(int index) {
 std::string GetDecorationPath(int index) {
     if (!InSet(index))
         return {};
-    return JoinPath(JoinPath(GetModuleFolder(), kDecorationFolder), std::string(kDecorations[index].file) + ".png");
+    return JoinPath(JoinPath(GetModuleFolder(), kDecorationFolder),
+                    std::string(kDecorations[index].file) + ".png");
 }
 
 bool LoadDecoration(int index, CImageBuffer& out) {

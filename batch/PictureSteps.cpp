@@ -216,7 +216,8 @@ bool CPictureOperations::AdjustMulti(CImageBuffer& picture, int count, const int
 bool CPictureOperations::Adjust(CImageBuffer& picture, int kind, int amount, int flag) {
     return picture.Adjust(kind, amount, flag);
 }
-bool CPictureOperations::ApplyChannelOp(CImageBuffer& picture, int kind, int value, float strength, int amount) {
+bool CPictureOperations::ApplyChannelOp(CImageBuffer& picture, int kind, int value, float strength,
+                                        int amount) {
     return picture.ApplyChannelOp(kind, value, strength, amount);
 }
 bool CPictureOperations::ApplyPreset(CImageBuffer& picture, int column, int group) {
@@ -233,7 +234,8 @@ bool CPictureOperations::LoadOverlay(const std::string& name, CImageBuffer& out)
     const std::string path = FindOverlayFile(name);
     return !path.empty() && out.LoadFromFile(path, nullptr, 1);
 }
-bool CPictureOperations::DrawOverlayImage(CImageBuffer& picture, CImageBuffer& overlay, bool matchOrientation) {
+bool CPictureOperations::DrawOverlayImage(CImageBuffer& picture, CImageBuffer& overlay,
+                                          bool matchOrientation) {
     return ::DrawOverlayImage(picture, overlay, matchOrientation);
 }
 bool CPictureOperations::ToneEffect101(CImageBuffer& picture) {
@@ -471,8 +473,8 @@ bool ApplyPictureStep(int step, const CProcessingRecord& r, CImageBuffer& pictur
         case 12: {
             if (r.m_channelPreset <= 0)
                 return false;
-            const int i = std::clamp(r.m_channelPreset - 1, imaging::kChannelPresetFirst,
-                                     imaging::kChannelPresetLast);
+            const int i =
+                std::clamp(r.m_channelPreset - 1, imaging::kChannelPresetFirst, imaging::kChannelPresetLast);
             ops.ApplyChannelOp(picture, imaging::kChannelGlow, imaging::GetPresetValueA(i),
                                imaging::GetPresetValueB(i), imaging::GetPresetValueC(i));
             return true;
@@ -496,16 +498,16 @@ bool ApplyPictureStep(int step, const CProcessingRecord& r, CImageBuffer& pictur
         case 23:
             if (!r.m_marginsOn)
                 return false;
-            ops.AddMargins(picture, r.GetMargins(), r.m_lineWidth, OpaqueArgb(r.m_marginColor), r.m_cornerRadius,
-                           OpaqueArgb(r.m_lineColor));
+            ops.AddMargins(picture, r.GetMargins(), r.m_lineWidth, OpaqueArgb(r.m_marginColor),
+                           r.m_cornerRadius, OpaqueArgb(r.m_lineColor));
             return true;
         default:
             return ToneSteps(step, r, picture, ops);
     }
 }
 
-int ApplyNextPictureStep(int step, const CProcessingRecord& record, CImageBuffer& picture, CStepCaches& caches,
-                         const StepOptions& options) {
+int ApplyNextPictureStep(int step, const CProcessingRecord& record, CImageBuffer& picture,
+                         CStepCaches& caches, const StepOptions& options) {
     for (step = std::max(step, kFirstPictureStep); step <= kLastPictureStep; ++step) {
         if (ApplyPictureStep(step, record, picture, caches, options))
             return step + 1;

@@ -34,7 +34,8 @@ public:
     virtual void Rotate180(CImageBuffer& picture);
     virtual void Rotate270(CImageBuffer& picture);
     virtual bool ResizeToFit(CImageBuffer& picture, int width, int height, int fitMode, int method, int flag);
-    virtual bool CropResize(CImageBuffer& picture, const RECT& crop, int width, int height, int flag, int method);
+    virtual bool CropResize(CImageBuffer& picture, const RECT& crop, int width, int height, int flag,
+                            int method);
     virtual bool StrengthA(CImageBuffer& picture, float amount);
     virtual bool StrengthB(CImageBuffer& picture, float amount);
     virtual bool ApplyTwoFactors(CImageBuffer& picture, float amount, float radius, int mode);
@@ -47,7 +48,8 @@ public:
     virtual bool ApplyChannelOp(CImageBuffer& picture, int kind, int value, float strength, int amount);
     virtual bool ApplyPreset(CImageBuffer& picture, int column, int group);
     virtual bool LoadDecoration(int index, CImageBuffer& out);
-    virtual bool DrawDecoration(CImageBuffer& picture, const CImageBuffer& decoration, int strength, int flag);
+    virtual bool DrawDecoration(CImageBuffer& picture, const CImageBuffer& decoration, int strength,
+                                int flag);
     // The overlay picture of that file title in the overlay folder.
     virtual bool LoadOverlay(const std::string& name, CImageBuffer& out);
     virtual bool DrawOverlayImage(CImageBuffer& picture, CImageBuffer& overlay, bool matchOrientation);
@@ -60,8 +62,8 @@ public:
     // The picture framed by the item at scale percent, in a new picture of the frame's output size drawn on
     // opaque white, which replaces the picture.
     virtual bool ApplyFrame(CImageBuffer& picture, const CFrameCatalogItem& frame, int scale);
-    virtual bool AddMargins(CImageBuffer& picture, const RECT& margins, int lineWidth, std::uint32_t marginArgb,
-                            int radius, std::uint32_t lineArgb);
+    virtual bool AddMargins(CImageBuffer& picture, const RECT& margins, int lineWidth,
+                            std::uint32_t marginArgb, int radius, std::uint32_t lineArgb);
 };
 
 // The image buffer's own operations.
@@ -100,7 +102,7 @@ void ApplyItemOrientation(CImageBuffer& picture, const CBatchFileItem* item,
 struct ResizePlan {
     enum Action { kKeep, kFit, kCropResize };
     Action action = kKeep;
-    int width = 0;   // the new size
+    int width = 0;  // the new size
     int height = 0;
     RECT crop{};     // kCropResize: the part of the picture scaled to width x height
     int method = 5;  // the resampling method of the image buffer
@@ -114,8 +116,8 @@ bool ApplyPictureStep(int step, const CProcessingRecord& record, CImageBuffer& p
                       const StepOptions& options = {});
 // Runs the steps from `step` on until one applies an operation (or the last has run) and gives the step to
 // run next; kPictureStepsDone when the picture is finished. The batch run does one applied step per turn.
-int ApplyNextPictureStep(int step, const CProcessingRecord& record, CImageBuffer& picture, CStepCaches& caches,
-                         const StepOptions& options = {});
+int ApplyNextPictureStep(int step, const CProcessingRecord& record, CImageBuffer& picture,
+                         CStepCaches& caches, const StepOptions& options = {});
 // Runs steps 1..23, testing the cancel flag after every step that applied an operation. False when cancelled:
 // the picture is then half processed and must not be shown or saved.
 bool RunPictureSteps(const CProcessingRecord& record, CImageBuffer& picture, CStepCaches& caches,

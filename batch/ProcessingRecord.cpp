@@ -18,6 +18,7 @@ namespace {
 
 // The named choices, laid out one table after another: resampling quality, resize mode, the two spare
 // choices, then the text object's two three-way choices.
+// clang-format off
 constexpr const char* kChoiceNames[] = {
     "area", "bicubic", "lanczos",
     "none", "width", "height", "long-side", "short-side", "width-shrink", "height-shrink", "long-side-shrink",
@@ -27,6 +28,7 @@ constexpr const char* kChoiceNames[] = {
     "left", "centre", "right",
     "solid", "dashed", "dotted",
 };
+// clang-format on
 constexpr const char* const* kQualityNames = kChoiceNames;
 constexpr const char* const* kResizeModeNames = kChoiceNames + 3;
 constexpr const char* const* kSpare4Names = kChoiceNames + 14;
@@ -112,12 +114,9 @@ constexpr IntField kAdjustInts[] = {
     {kDecorationKey, &CProcessingRecord::m_decorationIndex},
 };
 constexpr BoolField kToggles[] = {
-    {kTone1Key, &CProcessingRecord::m_tone1},
-    {kTone2Key, &CProcessingRecord::m_tone2},
-    {kFloatStepKey, &CProcessingRecord::m_floatStepOn},
-    {kTone3Key, &CProcessingRecord::m_tone3},
-    {kLevelStepKey, &CProcessingRecord::m_levelStepOn},
-    {kRadiusStepKey, &CProcessingRecord::m_radiusStepOn},
+    {kTone1Key, &CProcessingRecord::m_tone1},           {kTone2Key, &CProcessingRecord::m_tone2},
+    {kFloatStepKey, &CProcessingRecord::m_floatStepOn}, {kTone3Key, &CProcessingRecord::m_tone3},
+    {kLevelStepKey, &CProcessingRecord::m_levelStepOn}, {kRadiusStepKey, &CProcessingRecord::m_radiusStepOn},
     {kMarginsOnKey, &CProcessingRecord::m_marginsOn},
 };
 constexpr IntField kMarginInts[] = {
@@ -201,7 +200,8 @@ constexpr TextInt kTextShadowInts[] = {
     {kTextShadowSoftnessKey, &CTextObject::GetShadowSoftness, &CTextObject::SetShadowSoftness},
 };
 
-void PutPictureSlot(KvKeys* keys, KvValues* values, int slot, const CPictureObject& o, const std::string& path) {
+void PutPictureSlot(KvKeys* keys, KvValues* values, int slot, const CPictureObject& o,
+                    const std::string& path) {
     KvPutBool(keys, values, SlotKey(slot, kPictureEnabledKey), o.IsEnabled());
     KvPutInt(keys, values, SlotKey(slot, kPictureLevelKey), o.GetLevel());
     KvPutBool(keys, values, SlotKey(slot, kPicturePlacementKey), o.GetPresetPlacement());
@@ -245,7 +245,8 @@ void PutTextSlot(KvKeys* keys, KvValues* values, int slot, const CTextObject& o)
 // Each value applies only when its key is present.
 class SlotReader {
 public:
-    SlotReader(const KvKeys& keys, const KvValues& values, int slot) : keys(keys), values(values), slot(slot) {}
+    SlotReader(const KvKeys& keys, const KvValues& values, int slot)
+        : keys(keys), values(values), slot(slot) {}
 
     template <class Object>
     void Flag(const char* base, Object& o, void (Object::*set)(bool)) {
@@ -282,7 +283,9 @@ public:
             (o.*set)(v);
     }
     bool GetInt(const char* base, int* out) const { return KvGetInt(keys, values, SlotKey(slot, base), out); }
-    bool GetBool(const char* base, bool* out) const { return KvGetBool(keys, values, SlotKey(slot, base), out); }
+    bool GetBool(const char* base, bool* out) const {
+        return KvGetBool(keys, values, SlotKey(slot, base), out);
+    }
     bool GetString(const char* base, std::string* out) const {
         return KvGetString(keys, values, SlotKey(slot, base), out);
     }

@@ -1,5 +1,6 @@
-// CProcessingRecord: everything the batch editor does to a picture (frame, resize rules, adjustments, overlay,
-// margins and the four object slots), saved to and loaded from a key/value list file (services/KeyValueFile.h).
+// CProcessingRecord: everything the batch editor does to a picture (frame, resize rules, adjustments,
+// overlay, margins and the four object slots), saved to and loaded from a key/value list file
+// (services/KeyValueFile.h).
 #pragma once
 
 #include <array>
@@ -52,7 +53,8 @@ enum ResizeMode : int {
 class CProcessingRecord {
 public:
     static constexpr int kSlotCount = 4;
-    // The keys of the main set's resize mode, width and height; the page's labels use them as translation keys.
+    // The keys of the main set's resize mode, width and height; the page's labels use them as translation
+    // keys.
     static constexpr char kResizeModeKey[] = "Batch.ResizeMode";
     static constexpr char kWidthKey[] = "Batch.Width";
     static constexpr char kHeightKey[] = "Batch.Height";
@@ -67,8 +69,8 @@ public:
     void SetDefaults();
     // SetDefaults, then the eight slot objects disabled.
     bool Reset();
-    // Copies every value below from other (the frame item included); the slot objects and paths stay. A worker
-    // takes such a copy, so the page may edit its record while the copy is processed.
+    // Copies every value below from other (the frame item included); the slot objects and paths stay. A
+    // worker takes such a copy, so the page may edit its record while the copy is processed.
     void CopyValuesFrom(const CProcessingRecord& other);
 
     // A frame item of kind 3 becomes the frame (its path the frame name); anything else clears the frame. A
@@ -89,9 +91,9 @@ public:
 
     // Writes the record (the folder is created when missing); false when the file could not be written.
     bool Save(const std::string& path) const;
-    // Reads a record written by Save. False, with the record unchanged, when the file cannot be read. Otherwise
-    // every value starts from its default, each key present replaces it, every choice is held inside its range
-    // and the frame is looked up in `catalog` (null: the program's catalogue).
+    // Reads a record written by Save. False, with the record unchanged, when the file cannot be read.
+    // Otherwise every value starts from its default, each key present replaces it, every choice is held
+    // inside its range and the frame is looked up in `catalog` (null: the program's catalogue).
     bool Load(const std::string& path, CFrameCatalog* catalog = nullptr);
 
     // The per-user folder of the batch editor's presets (files matching BatchPresetPattern); the caller

@@ -195,7 +195,7 @@ std::shared_ptr<CPictureObject> CreatePictureObject() {
 std::shared_ptr<CTextObject> CreateTextObject(const std::string& record) {
     auto object = std::make_shared<CTextObject>();
     if (!record.empty()) {
-        object->SetRecordText(record);
+        object->SetRecord(record);
     }
     return object;
 }

@@ -83,8 +83,6 @@ public:
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool on) { enabled = on; }
 
-    // The record as one line (ObjectRecords.h); false, with nothing changed, for a line it cannot read.
-    bool SetRecordText(const std::string& record) { return SetRecord(record); }
     // The photo the tags are filled from: the file at `path` (empty: none), its metadata (null: none), the
     // picture's size and resolution (0: unknown). ClearMetadata draws the tags as typed.
     void SetMetadata(const std::string& path, const CImageMetadata* metadata, int width, int height,

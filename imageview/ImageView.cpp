@@ -186,6 +186,7 @@ void CImageView::NewDocument() {
     // ---- Frame: the frame stays; the new document starts with it unchanged.
     MarkFrameSaved();
     objects.Clear();
+    sharedObjects = false;
     tools.Reset(*this);
     screen.Clear();
     if (document.jpeg)
@@ -363,7 +364,8 @@ void CImageView::TurnPicture(int op) {
             break;
     }
     history.Record(document.Committed(), objects, turned.get());
-    objects.FollowPicture(op, width, height);
+    if (!sharedObjects)
+        objects.FollowPicture(op, width, height);
     document.SetCommitted(std::move(turned));
     SendProgress(2, 2);
     SendProgress(-1, 1);

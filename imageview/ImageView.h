@@ -521,6 +521,13 @@ public:
     // RenderObjectsInto (BatchObjects.h): touches nothing of the view, so a worker may call it.
     virtual bool RenderObjects(const CImageBuffer& picture, const BatchObjectList& list, CImageBuffer& out) const;
 
+protected:
+    // Set while the view holds a record's objects: they stand on every photo of the batch, so a turn or flip
+    // of the preview moves the picture alone.
+    bool sharedObjects = false;
+
+public:
+
     // ---- Listeners and the progress target
     void SetChangeListener(IViewChangeListener* listener) { changeListener = listener; }
     void SetStatusListener(IViewStatusListener* listener) { statusListener = listener; }

@@ -17,6 +17,7 @@ void CImageView::SetPreviewImage(CImageBuffer image) {
 void CImageView::SetObjects(const BatchObjectList& list) {
     tools.Cancel(*this);
     objects.Clear();
+    sharedObjects = !list.empty();
     for (const auto& object : list) {
         objects.AddShared(object);
     }

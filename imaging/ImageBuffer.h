@@ -91,6 +91,10 @@ public:
     // carries a source's metadata (null: none); codec as above. flag is accepted for the callers' constant.
     static bool SaveBitmapToFile(const CImageBuffer& bitmap, const std::string& path, int flag, int quality,
                                  const CImageSaveExtras* extras, const CImageCodec* codec);
+    // ---- A save that never replaces (the batch run, where only the user's Yes replaces an output): as
+    // SaveBitmapToFile, but false, with nothing written, when something has the name already.
+    static bool SaveBitmapToNewFile(const CImageBuffer& bitmap, const std::string& path, int quality,
+                                    const CImageSaveExtras* extras, const CImageCodec* codec);
 
     // Frames: takes over a decoded frame (the frame's buffer is left empty), or decodes frame `index` of the
     // file the codec is open on.

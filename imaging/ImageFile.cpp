@@ -15,6 +15,7 @@
 #include "imaging/ImageLoadOptions.h"
 #include "imaging/ImageMetadata.h"
 #include "imaging/formats/Codecs.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 
 namespace imaging {
@@ -222,7 +223,7 @@ bool EncodeImage(const CImageBuffer& image, ImageFileFormat format, const Encode
 }
 
 bool SaveImageFile(const CImageBuffer& image, const std::string& path, int quality,
-                   const CImageSaveExtras* extras, const CImageCodec* codec) {
+                   const CImageSaveExtras* extras, const CImageCodec* codec, bool replace = true) {
     const std::string name = DisplayName(path);
     const ImageFileFormat format = ImageFormatFromPath(path);
     if (format == ImageFileFormat::Unknown)
@@ -253,7 +254,19 @@ bool SaveImageFile(const CImageBuffer& image, const std::string& path, int quali
             return false;
         }
     }
+    if (!replace)
+        return WriteNewImageBytes(path, bytes, name);
     return WriteImageBytes(path, bytes, name);
+}
+
+bool WriteNewImageBytes(const std::string& path, const std::string& bytes, const std::string& name) {
+    platform::AtomicFileWriter writer(path);
+    platform::AtomicCommitOptions options;
+    options.replace = false;
+    if (!writer.IsOpen() || !writer.Write(bytes) || !writer.Commit(options))
+        return Fail("save", platform::PathExists(path) ? "the file exists already" : platform::LastFileError(),
+                    name);
+    return true;
 }
 
 bool WriteImageBytes(const std::string& path, const std::string& bytes, const std::string& name) {
@@ -386,6 +399,11 @@ bool CImageBuffer::SaveToFile(const std::string& path, int flag, int quality,
 bool CImageBuffer::SaveBitmapToFile(const CImageBuffer& bitmap, const std::string& path, int flag,
                                     int quality, const CImageSaveExtras* extras, const CImageCodec* codec) {
     return imaging::SaveImageFile(bitmap, path, quality, extras, codec);
+}
+
+bool CImageBuffer::SaveBitmapToNewFile(const CImageBuffer& bitmap, const std::string& path, int quality,
+                                       const CImageSaveExtras* extras, const CImageCodec* codec) {
+    return imaging::SaveImageFile(bitmap, path, quality, extras, codec, false);
 }
 
 bool CImageBuffer::AttachFrame(const CImageCodec& codec, int index) {

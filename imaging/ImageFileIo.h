@@ -21,6 +21,8 @@ struct FileBytes {
 bool ReadFileBytes(const std::string& path, FileBytes* bytes);
 // Writes encoded bytes over the file at path through a temporary file; refuses a read-only target.
 bool WriteImageBytes(const std::string& path, const std::string& bytes, const std::string& name);
+// The same for a file that must not exist yet: false, with nothing written, when something has the name.
+bool WriteNewImageBytes(const std::string& path, const std::string& bytes, const std::string& name);
 // Decodes frame `index` of a file, upright.
 bool DecodeFileFrame(const std::string& path, int index, CImageBuffer& out);
 // Format, frame count, resolution and metadata of a file, from its headers.

@@ -22,12 +22,23 @@ struct MetadataBlock {
 
 namespace {
 
+// The XMP toolkit registers the namespaces it meets in one table for the process: the batch run reads and
+// writes metadata on two threads at once, so the registrations take this lock.
+std::recursive_mutex xmpLock;
+void LockXmp(void* data, bool lock) {
+    auto* mutex = static_cast<std::recursive_mutex*>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
 void StartExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
         // Exiv2 reports through exceptions here; its own log would go to stderr.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(LockXmp, &xmpLock);
     });
 }
 

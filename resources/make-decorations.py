@@ -37,16 +37,16 @@ def soft_edges(x, y):
     u = (x + 0.5) / WIDTH * 2 - 1
     v = (y + 0.5) / HEIGHT * 2 - 1
     d = max(abs(u) ** 6 + abs(v) ** 6, 0) ** (1 / 6)
-    return (255, 255, 255, 255 * smooth((d - 0.72) / 0.28))
+    return (255, 255, 255, 255 * smooth((d - 0.8) / 0.2))
 
 
 def dark_edges(x, y):
     """Burnt, uneven dark edges like an old print."""
     u = (x + 0.5) / WIDTH * 2 - 1
     v = (y + 0.5) / HEIGHT * 2 - 1
-    wobble = 0.04 * math.sin(u * 9.0 + 1.3) + 0.03 * math.sin(v * 13.0 + 0.4)
-    d = max(abs(u) ** 4 + abs(v) ** 4, 0) ** 0.25 + wobble
-    return (28, 16, 8, 250 * smooth((d - 0.68) / 0.32))
+    wobble = 0.02 * math.sin(u * 9.0 + 1.3) + 0.015 * math.sin(v * 13.0 + 0.4)
+    d = max(abs(u) ** 6 + abs(v) ** 6, 0) ** (1 / 6) + wobble
+    return (28, 16, 8, 245 * smooth((d - 0.84) / 0.16))
 
 
 def film_strip(x, y):
@@ -69,10 +69,10 @@ def corner_ornaments(x, y):
     px, py = x + 0.5, y + 0.5
     cx = px if px < WIDTH / 2 else WIDTH - px
     cy = py if py < HEIGHT / 2 else HEIGHT - py
-    inset, length, width = 18.0, 90.0, 5.0
+    inset, length, width = 16.0, 110.0, 6.0
     on_h = inset <= cy <= inset + width and inset <= cx <= inset + length
     on_v = inset <= cx <= inset + width and inset <= cy <= inset + length
-    diamond = abs(cx - inset - 22) + abs(cy - inset - 22) <= 9
+    diamond = abs(cx - inset - 24) + abs(cy - inset - 24) <= 10
     if on_h or on_v or diamond:
         shade = 0.85 + 0.15 * math.sin((cx + cy) * 0.15)
         return (clamp(212 * shade), clamp(170 * shade), clamp(64 * shade), 240)

@@ -50,7 +50,8 @@ void ApplyLumaGain(CImageBuffer& image, const std::array<int, 256>& gain) {
                 const int nb = std::min((b * k + 2048) >> 12, 255);
                 const int ng = std::min((g * k + 2048) >> 12, 255);
                 const int nr = std::min((r * k + 2048) >> 12, 255);
-                row[x] = (p & 0xFF000000u) | std::uint32_t(nr) << 16 | std::uint32_t(ng) << 8 | std::uint32_t(nb);
+                row[x] =
+                    (p & 0xFF000000u) | std::uint32_t(nr) << 16 | std::uint32_t(ng) << 8 | std::uint32_t(nb);
             }
         }
     });
@@ -78,7 +79,7 @@ bool FillLight(CImageBuffer& image, float x) {
     if (!image.IsValid())
         return Empty("fill light");
     const double s = Strength(x);
-    ApplyLumaGain(image, LumaGains([s](double l) { return l + s * 1.4 * l * (1 - l) * (1 - l); }));
+    ApplyLumaGain(image, LumaGains([s](double l) { return l + s * 1.0 * l * (1 - l) * (1 - l); }));
     return true;
 }
 
@@ -87,17 +88,18 @@ bool RecoverHighlights(CImageBuffer& image, float x) {
     if (!image.IsValid())
         return Empty("highlight recovery");
     const double s = Strength(x);
-    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 2.0 * l * l * l * (1 - l); }));
+    ApplyLumaGain(image, LumaGains([s](double l) { return l - s * 1.5 * l * l * l * (1 - l); }));
     return true;
 }
 
-// Brightness in steps: the tone curve 1 - (1 - v)^(1 + d / 100) up, v^(1 + d / 100) down; black and white kept.
+// Brightness in steps: the tone curve 1 - (1 - v)^(1 + d / 200) up, v^(1 + d / 200) down; black and white
+// kept.
 bool BrightnessStep(CImageBuffer& image, int amount, bool up) {
     if (!image.IsValid())
         return Empty("brightness step");
     if (amount <= 0)
         return true;
-    const double e = 1.0 + std::min(amount, 400) / 100.0;
+    const double e = 1.0 + std::min(amount, 400) / 200.0;
     Table t;
     for (int v = 0; v < 256; ++v) {
         const double n = v / 255.0;
@@ -135,7 +137,8 @@ bool ColourGrade(CImageBuffer& image, int level) {
                 const int nb = std::clamp(b + a[0], 0, 255);
                 const int ng = std::clamp(g + a[1], 0, 255);
                 const int nr = std::clamp(r + a[2], 0, 255);
-                row[x] = (p & 0xFF000000u) | std::uint32_t(nr) << 16 | std::uint32_t(ng) << 8 | std::uint32_t(nb);
+                row[x] =
+                    (p & 0xFF000000u) | std::uint32_t(nr) << 16 | std::uint32_t(ng) << 8 | std::uint32_t(nb);
             }
         }
     });
@@ -187,7 +190,8 @@ bool Clarity(CImageBuffer& image, int level) {
                 const int d = LumaOf(b, g, r) - LumaOf(q & 0xFF, (q >> 8) & 0xFF, (q >> 16) & 0xFF);
                 const int a = boost[d + 255];
                 row[x] = (p & 0xFF000000u) | std::uint32_t(std::clamp(r + a, 0, 255)) << 16 |
-                         std::uint32_t(std::clamp(g + a, 0, 255)) << 8 | std::uint32_t(std::clamp(b + a, 0, 255));
+                         std::uint32_t(std::clamp(g + a, 0, 255)) << 8 |
+                         std::uint32_t(std::clamp(b + a, 0, 255));
             }
         }
     });

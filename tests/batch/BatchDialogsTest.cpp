@@ -145,6 +145,9 @@ TEST_F(BatchDialogsTest, EveryChangeIsStoredAtOnceAndCancelKeepsIt) {
         std::function<bool(const CAppSettings&)> stored;
     };
     const Step steps[] = {
+        {"quality by a key on the slider, before a format without it",
+         [](S& d) { wintest::PressKey(VK_LEFT, wintest::kNone, &d.qualitySlider); },
+         [](auto& s) { return s.BatchJpegQuality == 94; }},
         {"format", [](S& d) { Choose(d, S::kFormatListId, 4); },
          [](auto& s) { return s.BatchSaveChoice5 == 4; }},
         {"each folder", [](S& d) { Click(d, S::kEachFolderRadioId); },
@@ -446,6 +449,8 @@ TEST_F(BatchDialogsTest, OverwriteQuestionAnswers) {
         {"yes", false, [](CMessageDlg& d) { Click(d, IDYES); }, IDOK, true},
         {"yes to all", true, [](CMessageDlg& d) { Click(d, IDYES); }, IDOK, true},
         {"no to all", true, [](CMessageDlg& d) { Click(d, IDNO); }, IDOK, false},
+        {"enter takes the default, yes", false,
+         [](CMessageDlg& d) { wintest::PressKey(VK_RETURN, wintest::kNone, &d); }, IDOK, true},
         {"cancel", true, [](CMessageDlg& d) { Click(d, IDCANCEL); }, IDCANCEL, false},
         {"escape", false, [](CMessageDlg& d) { wintest::PressKey(VK_ESCAPE, wintest::kNone, &d); }, IDCANCEL,
          false},

@@ -545,7 +545,7 @@ TEST_F(BatchEditorPageTest, ANewStartCancelsTheRunningPreviewAndOnlyTheNewOneIsS
 TEST_F(BatchEditorPageTest, StoppingAPreviewWaitsForOneStepAtMost) {
     Open();
     slow.steps = 20;
-    slow.stepMs = 150;
+    slow.stepMs = 200;
     page->previewSteps = slow.Make();
     page->AddFiles({Photo("a.png")});
     page->RefreshPreviewSource();
@@ -553,7 +553,8 @@ TEST_F(BatchEditorPageTest, StoppingAPreviewWaitsForOneStepAtMost) {
     const auto start = Clock::now();
     page->StopPreview(true);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_LE(waited, 150 + 100);
+    // One step and a margin for a busy machine, well below two steps.
+    EXPECT_LE(waited, 200 + 150);
     EXPECT_EQ(slow.cancelled.load(), 1);
 }
 

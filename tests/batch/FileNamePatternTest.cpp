@@ -158,9 +158,13 @@ TEST_F(FileNamePatternTest, WithoutRenamingOnlyTheExtensionChanges) {
         const char* expected;
     };
     const Case cases[] = {
-        {"IMG_1.png", 1, "IMG_1.jpg"},    {"/a/b.c/IMG_1.tar.png", 0, "IMG_1.tar.png"},
+        {"IMG_1.png", 1, "IMG_1.jpg"},
+        {"/a/b.c/IMG_1.tar.png", 0, "IMG_1.tar.png"},
         {"/a/b.c/IMG_1", 0, "IMG_1"},  // no extension, no trailing full stop
-        {"/a/b.c/IMG_1", 3, "IMG_1.bmp"}, {"100% sure.jpg", 4, "100% sure.gif"},
+        {"/a/b.c/IMG_1", 3, "IMG_1.bmp"},
+        {"100% sure.jpg", 4, "100% sure.gif"},
+        {"/a/..", 0, ""},  // never a name that leaves its folder
+        {"/a/.", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "batch/Decorations.h"
@@ -50,7 +52,9 @@ public:
     bool ApplyTwoFactors(CImageBuffer&, float a, float r, int mode) override {
         return Add(Format("ApplyTwoFactors(%g,%g,%g)", a, r, mode));
     }
-    bool StepAmount(CImageBuffer&, int d, bool up) override { return Add(Format("StepAmount(%g,%g)", d, up)); }
+    bool StepAmount(CImageBuffer&, int d, bool up) override {
+        return Add(Format("StepAmount(%g,%g)", d, up));
+    }
     bool GradeLevel(CImageBuffer&, int i) override { return Add(Format("GradeLevel(%g)", i)); }
     bool ApplyPair(CImageBuffer&, int a, int b) override { return Add(Format("ApplyPair(%g,%g)", a, b)); }
     bool Shift(CImageBuffer&, int a, int flag) override { return Add(Format("Shift(%g,%g)", a, flag)); }
@@ -243,8 +247,8 @@ TEST_F(PictureStepsTest, ResizePlansFollowTheElevenModes) {
         {"short side shrink", kResizeShortSideShrink, 400, 300, A::kFit, 160, 120, {}},
         {"short side shrink, smaller", kResizeShortSideShrink, 100, 80, A::kKeep, 0, 0, {}},
         {"box", kResizeToBox, 400, 300, A::kFit, 200, 100, {}},
-        {"fill, picture wider than the box", kResizeFillBox, 100, 20, A::kCropResize, 200, 100, {30, 0, 70, 20}},
-        {"fill, picture taller than the box", kResizeFillBox, 400, 300, A::kCropResize, 200, 100, {0, 50, 400, 250}},
+        {"fill, wider than the box", kResizeFillBox, 100, 20, A::kCropResize, 200, 100, {30, 0, 70, 20}},
+        {"fill, taller than the box", kResizeFillBox, 400, 300, A::kCropResize, 200, 100, {0, 50, 400, 250}},
         {"fill, odd remainder down", kResizeFillBox, 100, 301, A::kCropResize, 200, 100, {0, 125, 100, 175}},
         {"fill, odd remainder across", kResizeFillBox, 101, 20, A::kCropResize, 200, 100, {30, 0, 70, 20}},
         {"fill, the box's own aspect", kResizeFillBox, 400, 200, A::kCropResize, 200, 100, {0, 0, 400, 200}},
@@ -284,10 +288,10 @@ TEST_F(PictureStepsTest, PortraitPicturesTakeThePortraitSetWhenItIsOn) {
         int newWidth, newHeight;
     };
     const Case cases[] = {
-        {true, 300, 400, 60, 80},    // portrait: the portrait set's long side
-        {false, 300, 400, 200, 267}, // rules off: the main set
-        {true, 400, 300, 200, 150},  // landscape: the main set
-        {true, 300, 300, 200, 200},  // square is not portrait
+        {true, 300, 400, 60, 80},     // portrait: the portrait set's long side
+        {false, 300, 400, 200, 267},  // rules off: the main set
+        {true, 400, 300, 200, 150},   // landscape: the main set
+        {true, 300, 300, 200, 200},   // square is not portrait
     };
     for (const Case& c : cases) {
         record.m_portraitRules = c.rules;
@@ -358,7 +362,11 @@ TEST_F(PictureStepsTest, EachValueRunsItsOperationWithItsValues) {
     };
     const Case cases[] = {
         {"nothing", [](auto&) {}, ""},
-        {"resize", [](auto& r) { r.m_resizeMode = kResizeWidth; r.m_resizeWidth = 20; },
+        {"resize",
+         [](auto& r) {
+             r.m_resizeMode = kResizeWidth;
+             r.m_resizeWidth = 20;
+         },
          "ResizeToFit(20,15,0,5) flag 0\n"},
         {"strength A light", [](auto& r) { r.m_strengthA = 1; }, "StrengthA(0)\n"},
         {"strength A medium", [](auto& r) { r.m_strengthA = 2; }, "StrengthA(0.5)\n"},
@@ -377,10 +385,18 @@ TEST_F(PictureStepsTest, EachValueRunsItsOperationWithItsValues) {
         {"pair", [](auto& r) { r.m_pairA = 2; }, "ApplyPair(6,0)\n"},
         {"shift", [](auto& r) { r.m_shiftLevel = -3; }, "Shift(-60,0)\n"},
         {"channels, one pass then single ones in kind order",
-         [](auto& r) { r.m_channelAdjust4 = 2; r.m_channelAdjust3 = 5; r.m_channelAdjust2 = 1; },
+         [](auto& r) {
+             r.m_channelAdjust4 = 2;
+             r.m_channelAdjust3 = 5;
+             r.m_channelAdjust2 = 1;
+         },
          "AdjustMulti(4:40,2:20)\nAdjust(3,40,1)\n"},
         {"channels, second method only",
-         [](auto& r) { r.m_channelAdjust4 = 6; r.m_channelAdjust2 = 4; }, "Adjust(4,60,1)\nAdjust(2,20,1)\n"},
+         [](auto& r) {
+             r.m_channelAdjust4 = 6;
+             r.m_channelAdjust2 = 4;
+         },
+         "Adjust(4,60,1)\nAdjust(2,20,1)\n"},
         {"channel preset", [](auto& r) { r.m_channelPreset = 2; },
          Format("ApplyChannelOp(3,%g,%g,%g)\n", imaging::GetPresetValueA(1), imaging::GetPresetValueB(1),
                 imaging::GetPresetValueC(1))},
@@ -422,7 +438,8 @@ TEST_F(PictureStepsTest, TheAdjustmentsGateLeavesResizeFrameAndMargins) {
     record.m_shiftLevel = -1;
     record.m_effectPreset = record.m_decorationIndex = 1;
     record.m_overlayName = "Bokeh";
-    record.m_tone1 = record.m_tone3 = record.m_floatStepOn = record.m_levelStepOn = record.m_radiusStepOn = true;
+    record.m_tone1 = record.m_tone3 = record.m_floatStepOn = record.m_levelStepOn = record.m_radiusStepOn =
+        true;
     record.m_marginsOn = true;
     record.SetFrame(&frame);
 
@@ -433,9 +450,10 @@ TEST_F(PictureStepsTest, TheAdjustmentsGateLeavesResizeFrameAndMargins) {
     EXPECT_GT(lines, 18) << all;  // every step ran something
 
     record.m_adjustEnabled = false;
-    EXPECT_EQ(Run(record),
-              "ResizeToFit(16,12,0,5) flag 0\nApplyFrame(tenth,100)\nAddMargins(32,32,32,32) line 0 corner 32 "
-              "FFFFFFFF FF000000\n");
+    EXPECT_EQ(
+        Run(record),
+        "ResizeToFit(16,12,0,5) flag 0\nApplyFrame(tenth,100)\nAddMargins(32,32,32,32) line 0 corner 32 "
+        "FFFFFFFF FF000000\n");
 }
 
 // Decorations and overlays load once while the record names the same one; a name or index without a
@@ -495,7 +513,8 @@ TEST_F(PictureStepsTest, ACancelStopsAfterTheRunningOperation) {
     const Case cases[] = {
         {"between steps", "StrengthA(0)", "StrengthA(0)\n"},
         {"inside the channel step", "AdjustMulti(3:20)", "StrengthA(0)\nAdjustMulti(3:20)\n"},
-        {"between the single adjustments", "Adjust(4,20,1)", "StrengthA(0)\nAdjustMulti(3:20)\nAdjust(4,20,1)\n"},
+        {"between the single adjustments", "Adjust(4,20,1)",
+         "StrengthA(0)\nAdjustMulti(3:20)\nAdjust(4,20,1)\n"},
         {"after the last", "AddMargins(32,32,32,32) line 0 corner 32 FFFFFFFF FF000000",
          "StrengthA(0)\nAdjustMulti(3:20)\nAdjust(4,20,1)\nAdjust(2,60,1)\nAddMargins(32,32,32,32) line 0 "
          "corner 32 FFFFFFFF FF000000\n"},
@@ -590,7 +609,8 @@ TEST_F(PictureStepsTest, TheOneClickAdjustmentsMoveTheToneTheirWay) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 16; ++x) {
                 const std::uint32_t v = std::uint32_t(x * 17);
-                picture.SetPixel(x, y, (x == 15 && y == 3 ? 0x80000000u : 0xFF000000u) | v << 16 | v << 8 | v);
+                picture.SetPixel(x, y,
+                                 (x == 15 && y == 3 ? 0x80000000u : 0xFF000000u) | v << 16 | v << 8 | v);
             }
         return picture;
     };
@@ -611,7 +631,9 @@ TEST_F(PictureStepsTest, TheOneClickAdjustmentsMoveTheToneTheirWay) {
              return red(a, 3) > red(light, 3);
          }},
         {"highlight recovery darkens the light tones", [](auto& p) { return p.StrengthB(0.5f); },
-         [&](auto& b, auto& a) { return red(a, 12) < red(b, 12) && red(a, 15) == 255 && red(a, 2) >= red(b, 2) - 1; }},
+         [&](auto& b, auto& a) {
+             return red(a, 12) < red(b, 12) && red(a, 15) == 255 && red(a, 2) >= red(b, 2) - 1;
+         }},
         {"a step up brightens the middle", [](auto& p) { return p.StepAmount(100, true); },
          [&](auto& b, auto& a) { return red(a, 8) > red(b, 8) + 30 && red(a, 15) == 255; }},
         {"a step down darkens it", [](auto& p) { return p.StepAmount(100, false); },
@@ -652,6 +674,59 @@ TEST_F(PictureStepsTest, TheOneClickAdjustmentsMoveTheToneTheirWay) {
     CImageBuffer empty;
     EXPECT_FALSE(empty.StrengthA(0.5f));
     EXPECT_FALSE(empty.LevelStep(2));
+}
+
+// A contact sheet of the batch's looks on a photo-like scene, for a person to look at: each adjustment light
+// and strong, then each decoration.
+TEST_F(PictureStepsTest, ContactSheetOfTheLooks) {
+    const int w = 240, h = 160;
+    CImageBuffer scene(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool ground = y > h * 3 / 5 + (x % 40) / 8;
+            std::uint32_t r = ground ? 60 + x / 6 : 90 + y / 2, g = ground ? 90 + y / 4 : 140 + y / 3,
+                          b = ground ? 40 : 220 - y / 3;
+            const int dx = x - w * 3 / 4, dy = y - h / 4;
+            if (dx * dx + dy * dy < 180)
+                r = g = b = 250;
+            if (x > 30 && x < 70 && y > 50 && y < 110)  // a dark house
+                r = 40, g = 30, b = 28;
+            scene.SetPixel(x, y, 0xFF000000u | r << 16 | g << 8 | b);
+        }
+    std::vector<std::function<void(CImageBuffer&)>> looks = {
+        [](auto&) {},
+        [](auto& p) { p.StrengthA(0.0f); },
+        [](auto& p) { p.StrengthA(1.0f); },
+        [](auto& p) { p.StrengthB(0.0f); },
+        [](auto& p) { p.StrengthB(1.0f); },
+        [](auto& p) { p.StepAmount(50, true); },
+        [](auto& p) { p.StepAmount(150, false); },
+        [](auto& p) { p.GradeLevel(0); },
+        [](auto& p) { p.GradeLevel(2); },
+        [](auto& p) { p.Shift(-60, 0); },
+        [](auto& p) { p.Shift(-200, 0); },
+        [](auto& p) { p.LevelStep(2); },
+    };
+    for (int i = 0; i < kDecorationCount; ++i)
+        looks.push_back([i](auto& p) {
+            CImageBuffer d;
+            LoadDecoration(i, d);
+            DrawDecoration(p, d, 100, 0);
+        });
+    const int columns = 6, rows = int(looks.size() + columns - 1) / columns;
+    CImageBuffer sheet(columns * (w + 4), rows * (h + 4));
+    sheet.Fill(0xFF303030);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        CImageBuffer tile(scene);
+        looks[i](tile);
+        const int left = int(i % columns) * (w + 4) + 2, top = int(i / columns) * (h + 4) + 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sheet.SetPixel(left + x, top + y, tile.GetPixel(x, y));
+    }
+    const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(sheet.SaveToFile(folder + "/batch-looks.png"));
 }
 
 }  // namespace

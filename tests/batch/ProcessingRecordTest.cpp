@@ -25,8 +25,8 @@ namespace {
 std::string Describe(const CProcessingRecord& r) {
     std::ostringstream s;
     s << "frame=" << r.m_frameName << " item=" << (r.m_frameItem != nullptr) << " scale=" << r.m_frameScale
-      << " quality=" << r.m_resampleQuality << " mode=" << r.m_resizeMode << " size=" << r.m_resizeWidth << 'x'
-      << r.m_resizeHeight << " long=" << r.m_longSide << " short=" << r.m_shortSide
+      << " quality=" << r.m_resampleQuality << " mode=" << r.m_resizeMode << " size=" << r.m_resizeWidth
+      << 'x' << r.m_resizeHeight << " long=" << r.m_longSide << " short=" << r.m_shortSide
       << " portrait=" << r.m_portraitRules << '/' << r.m_portraitResizeMode << '/' << r.m_portraitWidth << 'x'
       << r.m_portraitHeight << '/' << r.m_portraitLongSide << '/' << r.m_portraitShortSide
       << " spare=" << r.m_spareChoice4 << '/' << r.m_spareChoice3 << " adjust=" << r.m_adjustEnabled
@@ -34,25 +34,27 @@ std::string Describe(const CProcessingRecord& r) {
       << " channels=" << r.m_channelAdjust4 << r.m_channelAdjust3 << r.m_channelAdjust2
       << " step=" << r.m_stepAmount << " grade=" << r.m_gradeLevel << " shift=" << r.m_shiftLevel
       << " strength=" << r.m_strengthA << ',' << r.m_strengthB << " channelPreset=" << r.m_channelPreset
-      << " effect=" << r.m_effectPreset << " decoration=" << r.m_decorationIndex << " overlay=" << r.m_overlayName
-      << " toggles=" << r.m_tone1 << r.m_tone2 << r.m_floatStepOn << r.m_tone3 << r.m_levelStepOn
-      << r.m_radiusStepOn << r.m_marginsOn << " marginColour=" << std::hex << r.m_marginColor << std::dec
-      << " corner=" << r.m_cornerRadius << " uniform=" << r.m_uniformMargins << '/' << r.m_uniformMargin
-      << " margins=" << r.m_marginLeft << ',' << r.m_marginTop << ',' << r.m_marginRight << ','
-      << r.m_marginBottom << " line=" << r.m_lineWidth << '/' << std::hex << r.m_lineColor << std::dec;
+      << " effect=" << r.m_effectPreset << " decoration=" << r.m_decorationIndex
+      << " overlay=" << r.m_overlayName << " toggles=" << r.m_tone1 << r.m_tone2 << r.m_floatStepOn
+      << r.m_tone3 << r.m_levelStepOn << r.m_radiusStepOn << r.m_marginsOn << " marginColour=" << std::hex
+      << r.m_marginColor << std::dec << " corner=" << r.m_cornerRadius << " uniform=" << r.m_uniformMargins
+      << '/' << r.m_uniformMargin << " margins=" << r.m_marginLeft << ',' << r.m_marginTop << ','
+      << r.m_marginRight << ',' << r.m_marginBottom << " line=" << r.m_lineWidth << '/' << std::hex
+      << r.m_lineColor << std::dec;
     for (int i = 0; i < CProcessingRecord::kSlotCount; ++i) {
         const CPictureObject& p = *r.GetPictureObject(i);
         const CTextObject& t = *r.GetTextObject(i);
-        s << "\nslot" << i << " picture=" << p.IsEnabled() << ' ' << p.GetLevel() << ' ' << p.GetPresetPlacement()
-          << ' ' << p.GetPresetIndex() << ' ' << p.GetPresetValue1() << ' ' << p.GetPresetValue2() << ' '
-          << p.GetWidth() << 'x' << p.GetHeight() << ' ' << p.GetRatio() << ' ' << p.GetFlagB() << ' '
-          << r.GetSlotImagePath(i) << " text=" << t.IsEnabled() << " '" << t.GetText() << "' " << t.GetFace()
-          << ' ' << t.GetFontSize() << ' ' << t.GetColor() << ' ' << t.GetAlignment() << ' ' << t.GetStyle()
-          << ' ' << t.GetOption1() << t.GetOption2() << ' ' << t.GetOpacity() << ' ' << t.GetBoxInRecord() << ' '
-          << t.GetBoxPreset() << ' ' << t.GetBoxWidth() << 'x' << t.GetBoxHeight() << ' ' << t.GetOutlineOn()
-          << ' ' << t.GetOutlineWidth() << ' ' << t.GetOutlineColor() << ' ' << t.GetOutlineStyle() << ' '
-          << t.GetShadowOn() << ' ' << t.GetShadowColor() << ' ' << t.GetShadowDx() << ',' << t.GetShadowDy()
-          << ' ' << t.GetShadowOpacity() << ' ' << t.GetShadowSoftness() << ' ' << t.GetRatio();
+        s << "\nslot" << i << " picture=" << p.IsEnabled() << ' ' << p.GetLevel() << ' '
+          << p.GetPresetPlacement() << ' ' << p.GetPresetIndex() << ' ' << p.GetPresetValue1() << ' '
+          << p.GetPresetValue2() << ' ' << p.GetWidth() << 'x' << p.GetHeight() << ' ' << p.GetRatio() << ' '
+          << p.GetFlagB() << ' ' << r.GetSlotImagePath(i) << " text=" << t.IsEnabled() << " '" << t.GetText()
+          << "' " << t.GetFace() << ' ' << t.GetFontSize() << ' ' << t.GetColor() << ' ' << t.GetAlignment()
+          << ' ' << t.GetStyle() << ' ' << t.GetOption1() << t.GetOption2() << ' ' << t.GetOpacity() << ' '
+          << t.GetBoxInRecord() << ' ' << t.GetBoxPreset() << ' ' << t.GetBoxWidth() << 'x'
+          << t.GetBoxHeight() << ' ' << t.GetOutlineOn() << ' ' << t.GetOutlineWidth() << ' '
+          << t.GetOutlineColor() << ' ' << t.GetOutlineStyle() << ' ' << t.GetShadowOn() << ' '
+          << t.GetShadowColor() << ' ' << t.GetShadowDx() << ',' << t.GetShadowDy() << ' '
+          << t.GetShadowOpacity() << ' ' << t.GetShadowSoftness() << ' ' << t.GetRatio();
     }
     return s.str();
 }

@@ -153,7 +153,7 @@ TEST_F(BatchObjectsTest, TextValuesLandInTheirRecordFields) {
     EXPECT_EQ(object.rect, QRectF(7, 9, 120, 45)) << "the held box, at the same corner";
 
     CTextObject copy;
-    ASSERT_TRUE(copy.SetRecordText(object.Record()));
+    ASSERT_TRUE(copy.SetRecord(object.Record()));
     EXPECT_EQ(copy.GetText(), object.GetText());
     EXPECT_EQ(copy.GetFace(), "DejaVu Serif");
     EXPECT_EQ(copy.GetFontSize(), 31);
@@ -486,6 +486,24 @@ TEST_F(ViewBatchTest, SelectingFromThePageAndDetaching) {
     EXPECT_EQ(ShownAt({30, 30}), QColor(Qt::white));
     wintest::Drag(&view, Window({40, 40}), Window({70, 55}));
     EXPECT_EQ(pictures[0]->rect, QRectF(20, 20, 40, 40)) << "a detached object is out of the view's reach";
+}
+
+// The slots stand on every photo of the batch: mirroring or turning the one shown leaves them where they are.
+TEST_F(ViewBatchTest, TurnsOfThePreviewLeaveTheSlotObjectsInPlace) {
+    const QRectF text = texts[2]->rect;
+    view.FlipA();
+    view.TurnA();
+    EXPECT_EQ(view.GetImage().GetWidth(), 150);
+    EXPECT_EQ(pictures[0]->rect, QRectF(20, 20, 40, 40));
+    EXPECT_EQ(texts[2]->rect, text);
+
+    // Without the record's objects the view's own objects follow the picture as before.
+    view.SetObjects({});
+    view.SetPreviewImage(Solid(200, 150, kWhite));
+    ASSERT_TRUE(view.AddPictureObject(Solid(10, 10, kRed), 0));
+    const QRectF own = view.ObjectLayer().At(0).rect;
+    view.FlipA();
+    EXPECT_EQ(view.ObjectLayer().At(0).rect.center().x(), 200 - own.center().x());
 }
 
 TEST_F(ViewBatchTest, APreviewPictureKeepsTheObjectsAndAddsNoUndoStep) {
