@@ -112,6 +112,12 @@ void CBatchEditorPage::OnPageCommand(UINT id) {
         case kOpenFolderCommand:
             OpenFolderChoice();
             break;
+        case kRunAllId:
+            RunBatch(false);
+            break;
+        case kRunSelectedId:
+            RunBatch(true);
+            break;
         default: {
             int slot = -1;
             if ((slot = SlotOf(id, kPictureSlotIds)) >= 0)

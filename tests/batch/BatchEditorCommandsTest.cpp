@@ -890,6 +890,54 @@ TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFol
     }
 }
 
+// ---- Running
+
+TEST_F(BatchEditorCommandsTest, TheRunButtonsRunOverEveryFileOrTheSelectedOneOnly) {
+    const std::string out = home.Path("out");
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->BatchSaveChoice2A = 2;
+    settings->OutputFolder = out;
+    settings->BatchSaveChoice2B = 0;
+    settings->BatchSaveChoice5 = 0;
+    Open();
+    ShowPhotos({Photo("a.png", 20, 10, 0xFF00FF00), Photo("b.png", 20, 10, 0xFF0000FF)});
+    struct Case {
+        const char* name;
+        int button;
+        int selectedRow;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"run all", P::kRunAllId, 1, {"a.png", "b.png"}},
+        {"run the selected file", P::kRunSelectedId, 1, {"b.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        ListClearSelection(&page->m_fileList);
+        ListSelectItem(&page->m_fileList, c.selectedRow);
+        ASSERT_TRUE(wintest::RunUntil(
+            [&] { return page->m_previewPath == page->m_items[1]->path && !page->IsPreviewComputing(); },
+            5000));
+        int saveOptions = 0;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::Dialog && dynamic_cast<CBatchSaveOptionsDlg*>(request.window)) {
+                ++saveOptions;
+                return ModalAnswer::Answer(IDOK);
+            }
+            return request.kind == ModalKind::MessageBox ? ModalAnswer::Answer(IDOK) : ModalAnswer::Normal();
+        });
+        Click(c.button);
+        EXPECT_EQ(saveOptions, 1);
+        std::vector<std::string> written;
+        if (std::filesystem::exists(out))
+            for (const auto& entry : std::filesystem::directory_iterator(out))
+                written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, c.written);
+    }
+}
+
 // ---- Screenshots
 
 TEST_F(BatchEditorCommandsTest, ScreenshotsOfThePresetsAndAspectMenus) {
