@@ -883,10 +883,11 @@ TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFol
         EXPECT_EQ(menu, c.answer >= 0);
         EXPECT_EQ(launched,
                   c.launched.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.launched});
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_TRUE(message.empty()) << message;
-        else
+        } else {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
     }
 }
 
