@@ -1,10 +1,9 @@
-// The batch run's engine: the bookkeeping on the calling (user-interface) thread, the pixels on three
-// workers (decode, picture steps, encode and write).
+// The batch run's engine: the bookkeeping on the calling (user-interface) thread, the pixels on the loaders,
+// the stepper and the writer.
 #include "batch/BatchRun.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -32,8 +31,7 @@ bool LooksLikeJpeg(const std::string& path) {
            head[2] == 0xFF;
 }
 
-// The number of quarter turns ApplyItemOrientation gives; a mirror with a flip adds a half turn, which keeps
-// the parity.
+// True when the item's turns swap width and height (a mirror with a flip adds a half turn, which does not).
 bool SwapsSides(const CBatchFileItem& item) {
     return (item.quarterTurns % 4) % 2 == 1;
 }
@@ -187,7 +185,6 @@ struct CBatchRun::FileJob {
     std::string newName;
     std::string folder;
     std::string outputPath;
-    bool fromPreview = false;
 
     CImageBuffer picture;
     CImageLoadOptions loadOptions;
@@ -359,14 +356,13 @@ void CBatchRun::Process(FileJob& job) {
     int step = kFirstPictureStep;
     if (job.reduced) {
         // Step 3 on the reduced decode, to the size planned on the full picture: the steps before it are
-        // reserved and change nothing.
+        // reserved and change nothing. Should that fail, step 3 plans on the picture as it is.
         CPictureOperations& ops = operations_ ? *operations_ : DefaultPictureOperations();
         job.step.store(3);
-        if (!ops.ResizeToFit(job.picture, job.plannedWidth, job.plannedHeight, 1, job.plannedMethod,
-                             settings_.resizeFlag)) {
-            job.reason = LastImageError();
-        }
-        step = 4;
+        step = ops.ResizeToFit(job.picture, job.plannedWidth, job.plannedHeight, 1, job.plannedMethod,
+                               settings_.resizeFlag)
+                   ? 4
+                   : 3;
     }
     while (step < kPictureStepsDone) {
         if (cancel_.load()) {
@@ -533,7 +529,6 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
                 ahead.clear();
                 current = MakeJob(items, index);
                 if (index == previewIndex_) {
-                    current->fromPreview = true;
                     current->haveTimes = GetFileTimes(current->sourcePath, &current->created,
                                                       &current->accessed, &current->written);
                     current->picture = preview_.picture;
