@@ -580,8 +580,12 @@ TEST_F(BatchEditorCommandsTest, APictureSlotChoosesItsPictureAndUncheckingHidesI
     Open();
     ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
     const std::string stamp = Photo("stamp.png", 10, 10, 0xFFFF0000);
-    SetPhotoOpenRunner([](std::string& start, bool, std::vector<std::string>& paths) -> INT_PTR {
-        paths = {start + "/stamp.png"};
+    const std::string broken = home.Write("photos/broken.png", "not a picture");
+    // The file the photo-open dialog hands back.
+    static std::string chosen;
+    chosen = broken;
+    SetPhotoOpenRunner([](std::string&, bool, std::vector<std::string>& paths) -> INT_PTR {
+        paths = {chosen};
         return IDOK;
     });
     CAppSettings::GetInstance(true)->OpenPhotoFolder = folder;
@@ -600,8 +604,14 @@ TEST_F(BatchEditorCommandsTest, APictureSlotChoosesItsPictureAndUncheckingHidesI
     page->m_currentTab = 2;
     page->UpdateControls();
 
+    // A file that does not load changes nothing; the choose button then asks again.
     page->m_pictureSlotChecks[1].SetCheck(BST_CHECKED);
     Click(P::kPictureSlot1Id);
+    EXPECT_EQ(page->m_record.GetSlotImagePath(1), "");
+    EXPECT_FALSE(object.HasImage());
+    EXPECT_EQ(corner(), 0xFFFFFFFFu);
+    chosen = stamp;
+    Click(P::kPictureChoose1Id);
     EXPECT_EQ(page->m_record.GetSlotImagePath(1), stamp);
     EXPECT_TRUE(object.IsEnabled());
     EXPECT_EQ(page->m_view.GetSelectedObjects(), std::vector<const CViewObject*>{&object});
