@@ -777,6 +777,28 @@ TEST_F(BatchEditorCommandsTest, TheBackgroundIsKeptForThisPageWithMinusOneForThe
 
 // ---- Adding files
 
+TEST_F(BatchEditorCommandsTest, TheRemoveButtonsTakeTheSelectedFilesOrAllAfterAsking) {
+    Open();
+    page->AddFiles({folder + "/a.jpg", folder + "/b.jpg", folder + "/c.jpg"});
+    ListClearSelection(&page->m_fileList);
+    ListSelectItem(&page->m_fileList, 1);
+    Click(P::kRemoveSelectedId);
+    ASSERT_EQ(page->m_items.size(), 2u);
+    EXPECT_EQ(page->m_items[1]->path, folder + "/c.jpg");
+    for (const auto& [answer, left] : {std::pair{IDNO, 2u}, std::pair{IDYES, 0u}}) {
+        int asked = 0;
+        ScopedModalHook hook([&, answer = answer](const ModalRequest& request) {
+            if (request.kind != ModalKind::MessageBox)
+                return ModalAnswer::Normal();
+            ++asked;
+            return ModalAnswer::Answer(answer);
+        });
+        Click(P::kRemoveAllId);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(page->m_items.size(), left);
+    }
+}
+
 TEST_F(BatchEditorCommandsTest, AddFilesAsksTheChosenDialogInItsFolderAndKeepsTheFolderItEndedIn) {
     const std::string panel = home.Path("panel");
     const std::string last = home.Path("last");
