@@ -112,6 +112,12 @@ void CBatchEditorPage::OnPageCommand(UINT id) {
         case kOpenFolderCommand:
             OpenFolderChoice();
             break;
+        case kRunAllId:
+            RunBatch(false);
+            break;
+        case kRunSelectedId:
+            RunBatch(true);
+            break;
         default: {
             int slot = -1;
             if ((slot = SlotOf(id, kPictureSlotIds)) >= 0)
@@ -308,11 +314,14 @@ void CBatchEditorPage::ChooseAspectPreset(int set) {
 }
 
 void CBatchEditorPage::ChooseFavouriteFrame() {
-    const std::string current = m_record.m_frameItem ? m_record.m_frameName : std::string(kNoFrameMarker);
+    // The frame the list shows, which the record takes only when the preview delay ends.
+    const CFrameCatalog* catalog = CFrameCatalog::GetInstance(true);
+    const CFrameCatalogItem* shown = catalog ? catalog->GetItem(m_frameList.GetCurSel()) : nullptr;
+    const std::string current =
+        shown && shown->kind != CFrameCatalogItem::NoFrame ? shown->path : std::string(kNoFrameMarker);
     const std::string chosen = CFavoriteFrames::GetInstance(true)->ShowMenu(this, current);
     if (chosen.empty())
         return;
-    const CFrameCatalog* catalog = CFrameCatalog::GetInstance(true);
     m_frameList.SetCurSel(catalog ? catalog->FindByName(chosen == kNoFrameMarker ? "" : chosen) : 0);
     SchedulePreview();
     UpdateControls();
@@ -417,6 +426,7 @@ void CBatchEditorPage::ShowPictureMenu() {
     else if (chosen == kInformationItem)
         ToggleInfoWindow();
     m_view.SetFocus();
+    UpdateControls();
 }
 
 void CBatchEditorPage::CopyResult() {
@@ -461,6 +471,7 @@ void CBatchEditorPage::ChooseBackground() {
     m_view.SetFocus();
     CAppSettings::GetInstance(true)->BatchEditorBackground =
         CBackgroundMenu::SettingFromIndex(m_view.GetBackground());
+    UpdateControls();
 }
 
 // ---- Files and folders ---------------------------------------------------------------------------------

@@ -1,10 +1,9 @@
-// The batch run's engine: the bookkeeping on the calling (user-interface) thread, the pixels on three
-// workers (decode, picture steps, encode and write).
+// The batch run's engine: the bookkeeping on the calling (user-interface) thread, the pixels on the loaders,
+// the stepper and the writer.
 #include "batch/BatchRun.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -32,8 +31,7 @@ bool LooksLikeJpeg(const std::string& path) {
            head[2] == 0xFF;
 }
 
-// The number of quarter turns ApplyItemOrientation gives; a mirror with a flip adds a half turn, which keeps
-// the parity.
+// True when the item's turns swap width and height (a mirror with a flip adds a half turn, which does not).
 bool SwapsSides(const CBatchFileItem& item) {
     return (item.quarterTurns % 4) % 2 == 1;
 }
@@ -187,7 +185,6 @@ struct CBatchRun::FileJob {
     std::string newName;
     std::string folder;
     std::string outputPath;
-    bool fromPreview = false;
 
     CImageBuffer picture;
     CImageLoadOptions loadOptions;
@@ -359,14 +356,13 @@ void CBatchRun::Process(FileJob& job) {
     int step = kFirstPictureStep;
     if (job.reduced) {
         // Step 3 on the reduced decode, to the size planned on the full picture: the steps before it are
-        // reserved and change nothing.
+        // reserved and change nothing. Should that fail, step 3 plans on the picture as it is.
         CPictureOperations& ops = operations_ ? *operations_ : DefaultPictureOperations();
         job.step.store(3);
-        if (!ops.ResizeToFit(job.picture, job.plannedWidth, job.plannedHeight, 1, job.plannedMethod,
-                             settings_.resizeFlag)) {
-            job.reason = LastImageError();
-        }
-        step = 4;
+        step = ops.ResizeToFit(job.picture, job.plannedWidth, job.plannedHeight, 1, job.plannedMethod,
+                               settings_.resizeFlag)
+                   ? 4
+                   : 3;
     }
     while (step < kPictureStepsDone) {
         if (cancel_.load()) {
@@ -450,12 +446,14 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
     stepper_ = std::make_unique<Worker>();
     writer_ = std::make_unique<Worker>();
 
-    int index = currentOnly ? currentIndex : 0;
+    int index = currentOnly ? currentIndex : 0;  // the file being named, loaded or processed
+    int stoppedAt = -1;
     bool applyToAll = false;
     bool answerYes = false;
-    std::shared_ptr<FileJob> current;            // the file being named, loaded or processed
+    std::shared_ptr<FileJob> current;
     std::deque<std::shared_ptr<FileJob>> ahead;  // the next files, decoding
-    std::shared_ptr<FileJob> writing;            // the file before, being written
+    std::shared_ptr<FileJob> waiting;            // processed, waiting for the file before to be written
+    std::shared_ptr<FileJob> writing;            // being written
     int shownStep = -1, shownFile = -1;
 
     const auto finishWrite = [&] {
@@ -471,14 +469,40 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         }
         writing.reset();
     };
-    const auto nextFile = [&] {
-        current.reset();
-        ++index;
+    // The waiting file once the one before is on disk (it may have taken this file's name): the question when
+    // its output exists, then the writer. False when the question was cancelled.
+    const auto startWrite = [&] {
+        std::shared_ptr<FileJob> job = std::move(waiting);
+        if (job->outputPath.empty()) {
+            ++result.failed;
+            host_.ShowMessage(job->sourcePath + "\n" + FormatForbiddenCharsMessage());
+            return true;
+        }
+        if (FileExists(job->outputPath)) {
+            if (!applyToAll) {
+                const OverwriteAnswer answer = host_.AskOverwrite(job->newName);
+                if (answer.choice == OverwriteChoice::Cancel) {
+                    stoppedAt = job->index;
+                    return false;
+                }
+                answerYes = answer.choice == OverwriteChoice::Yes;
+                applyToAll = answer.applyToAll;
+            }
+            if (!answerYes) {
+                ++result.skipped;
+                return true;
+            }
+            job->replace = true;
+        }
+        writing = std::move(job);
+        StartSave(writing);
+        return true;
     };
 
     for (;;) {
         if (host_.PumpMessages()) {
             result.stopped = true;
+            stoppedAt = waiting ? waiting->index : index;
             break;
         }
         bool moved = false;
@@ -486,9 +510,16 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
             finishWrite();
             moved = true;
         }
+        if (waiting && !writing) {
+            moved = true;
+            if (!startWrite()) {
+                result.stopped = true;
+                break;
+            }
+        }
         const bool listDone = index >= count || (currentOnly && index != currentIndex);
         if (!current && listDone) {
-            if (!writing)
+            if (!writing && !waiting)
                 break;
         } else if (!current) {
             if (!ahead.empty() && ahead.front()->index == index) {
@@ -498,7 +529,6 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
                 ahead.clear();
                 current = MakeJob(items, index);
                 if (index == previewIndex_) {
-                    current->fromPreview = true;
                     current->haveTimes = GetFileTimes(current->sourcePath, &current->created,
                                                       &current->accessed, &current->written);
                     current->picture = preview_.picture;
@@ -532,48 +562,22 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
                 case FileJob::kLoadFailed:
                     ++result.failed;
                     ShowFailure(current->sourcePath, "Batch.Run.LoadFailed", current->reason);
-                    nextFile();
+                    current.reset();
+                    ++index;
                     moved = true;
                     break;
-                case FileJob::kStepped: {
-                    // The file before must be on disk first: it may have taken this file's name.
-                    if (writing)
+                case FileJob::kStepped:
+                    // One processed file waits at most; the next one's steps start meanwhile.
+                    if (waiting)
                         break;
+                    waiting = std::move(current);
+                    ++index;
                     moved = true;
-                    if (current->outputPath.empty()) {
-                        ++result.failed;
-                        host_.ShowMessage(current->sourcePath + "\n" + FormatForbiddenCharsMessage());
-                        nextFile();
-                        break;
-                    }
-                    if (FileExists(current->outputPath)) {
-                        if (!applyToAll) {
-                            const OverwriteAnswer answer = host_.AskOverwrite(current->newName);
-                            if (answer.choice == OverwriteChoice::Cancel) {
-                                result.stopped = true;
-                                break;
-                            }
-                            answerYes = answer.choice == OverwriteChoice::Yes;
-                            applyToAll = answer.applyToAll;
-                        }
-                        if (!answerYes) {
-                            ++result.skipped;
-                            nextFile();
-                            break;
-                        }
-                        current->replace = true;
-                    }
-                    writing = std::move(current);
-                    StartSave(writing);
-                    nextFile();
                     break;
-                }
                 default:
                     break;
             }
         }
-        if (result.stopped)
-            break;
 
         if (!currentOnly) {
             const int step = current ? current->step.load() : 0;
@@ -601,6 +605,6 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
     stepper_.reset();
     for (auto& loader : loaders_)
         loader.reset();
-    result.reached = std::min(index, count);
+    result.reached = stoppedAt >= 0 ? stoppedAt : std::min(index, count);
     return result;
 }

@@ -580,8 +580,12 @@ TEST_F(BatchEditorCommandsTest, APictureSlotChoosesItsPictureAndUncheckingHidesI
     Open();
     ShowPhotos({Photo("white.png", 40, 30, 0xFFFFFFFF)});
     const std::string stamp = Photo("stamp.png", 10, 10, 0xFFFF0000);
-    SetPhotoOpenRunner([](std::string& start, bool, std::vector<std::string>& paths) -> INT_PTR {
-        paths = {start + "/stamp.png"};
+    const std::string broken = home.Write("photos/broken.png", "not a picture");
+    // The file the photo-open dialog hands back.
+    static std::string chosen;
+    chosen = broken;
+    SetPhotoOpenRunner([](std::string&, bool, std::vector<std::string>& paths) -> INT_PTR {
+        paths = {chosen};
         return IDOK;
     });
     CAppSettings::GetInstance(true)->OpenPhotoFolder = folder;
@@ -600,8 +604,14 @@ TEST_F(BatchEditorCommandsTest, APictureSlotChoosesItsPictureAndUncheckingHidesI
     page->m_currentTab = 2;
     page->UpdateControls();
 
+    // A file that does not load changes nothing; the choose button then asks again.
     page->m_pictureSlotChecks[1].SetCheck(BST_CHECKED);
     Click(P::kPictureSlot1Id);
+    EXPECT_EQ(page->m_record.GetSlotImagePath(1), "");
+    EXPECT_FALSE(object.HasImage());
+    EXPECT_EQ(corner(), 0xFFFFFFFFu);
+    chosen = stamp;
+    Click(P::kPictureChoose1Id);
     EXPECT_EQ(page->m_record.GetSlotImagePath(1), stamp);
     EXPECT_TRUE(object.IsEnabled());
     EXPECT_EQ(page->m_view.GetSelectedObjects(), std::vector<const CViewObject*>{&object});
@@ -767,6 +777,28 @@ TEST_F(BatchEditorCommandsTest, TheBackgroundIsKeptForThisPageWithMinusOneForThe
 
 // ---- Adding files
 
+TEST_F(BatchEditorCommandsTest, TheRemoveButtonsTakeTheSelectedFilesOrAllAfterAsking) {
+    Open();
+    page->AddFiles({folder + "/a.jpg", folder + "/b.jpg", folder + "/c.jpg"});
+    ListClearSelection(&page->m_fileList);
+    ListSelectItem(&page->m_fileList, 1);
+    Click(P::kRemoveSelectedId);
+    ASSERT_EQ(page->m_items.size(), 2u);
+    EXPECT_EQ(page->m_items[1]->path, folder + "/c.jpg");
+    for (const auto& [answer, left] : {std::pair{IDNO, 2u}, std::pair{IDYES, 0u}}) {
+        int asked = 0;
+        ScopedModalHook hook([&, answer = answer](const ModalRequest& request) {
+            if (request.kind != ModalKind::MessageBox)
+                return ModalAnswer::Normal();
+            ++asked;
+            return ModalAnswer::Answer(answer);
+        });
+        Click(P::kRemoveAllId);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(page->m_items.size(), left);
+    }
+}
+
 TEST_F(BatchEditorCommandsTest, AddFilesAsksTheChosenDialogInItsFolderAndKeepsTheFolderItEndedIn) {
     const std::string panel = home.Path("panel");
     const std::string last = home.Path("last");
@@ -883,10 +915,59 @@ TEST_F(BatchEditorCommandsTest, TheOpenFolderChoiceOffersTheOutputFolderOfTheFol
         EXPECT_EQ(menu, c.answer >= 0);
         EXPECT_EQ(launched,
                   c.launched.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.launched});
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_TRUE(message.empty()) << message;
-        else
+        } else {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+}
+
+// ---- Running
+
+TEST_F(BatchEditorCommandsTest, TheRunButtonsRunOverEveryFileOrTheSelectedOneOnly) {
+    const std::string out = home.Path("out");
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    settings->BatchSaveChoice2A = 2;
+    settings->OutputFolder = out;
+    settings->BatchSaveChoice2B = 0;
+    settings->BatchSaveChoice5 = 0;
+    Open();
+    ShowPhotos({Photo("a.png", 20, 10, 0xFF00FF00), Photo("b.png", 20, 10, 0xFF0000FF)});
+    struct Case {
+        const char* name;
+        int button;
+        int selectedRow;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"run all", P::kRunAllId, 1, {"a.png", "b.png"}},
+        {"run the selected file", P::kRunSelectedId, 1, {"b.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(out);
+        ListClearSelection(&page->m_fileList);
+        ListSelectItem(&page->m_fileList, c.selectedRow);
+        ASSERT_TRUE(wintest::RunUntil(
+            [&] { return page->m_previewPath == page->m_items[1]->path && !page->IsPreviewComputing(); },
+            5000));
+        int saveOptions = 0;
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind == ModalKind::Dialog && dynamic_cast<CBatchSaveOptionsDlg*>(request.window)) {
+                ++saveOptions;
+                return ModalAnswer::Answer(IDOK);
+            }
+            return request.kind == ModalKind::MessageBox ? ModalAnswer::Answer(IDOK) : ModalAnswer::Normal();
+        });
+        Click(c.button);
+        EXPECT_EQ(saveOptions, 1);
+        std::vector<std::string> written;
+        if (std::filesystem::exists(out))
+            for (const auto& entry : std::filesystem::directory_iterator(out))
+                written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, c.written);
     }
 }
 

@@ -1,9 +1,11 @@
 // The batch run over tiny photos in a temporary folder: the overwrite question and its apply-to-all, load and
 // save failures, the counter across skipped and failed files, the three folder modes, the output formats, the
 // file times, names that would leave their folder, the preview standing in for the current file only when it
-// provably is that file, Cancel in the middle of a file, the reduced decode, the slot objects and the
-// resolution carried into the output. Then the page's run through its real dialogs.
+// provably is that file, Cancel in the middle of a file, the reduced decode, the slot objects, the
+// metadata, resolution and quality carried into the output. Then the page's run through its real dialogs.
 #include <gtest/gtest.h>
+
+#include <exiv2/exiv2.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +27,7 @@
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
 #include "imaging/ImageLoadOptions.h"
+#include "imaging/ImageMetadata.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
 #include "platform/window/Monitors.h"
@@ -593,18 +596,26 @@ TEST_F(BatchRunTest, EnabledSlotObjectsAreDrawnOverTheOutput) {
     }
 }
 
-// The resolution written: the source's with the metadata kept, the set one when asked, none without either.
-TEST_F(BatchRunTest, ResolutionFollowsTheMetadataAndResolutionOptions) {
+// The metadata and resolution written: the source's with the metadata kept, the set resolution when asked,
+// neither without them.
+TEST_F(BatchRunTest, MetadataAndResolutionFollowTheirOptions) {
     const std::string source = home.Path("in/a.jpg");
     auto codec = CreateImageCodec();
     codec->SetResolution(200);
     WritePhoto(source, kRed, 24, 16, codec.get());
+    {
+        auto image = Exiv2::ImageFactory::open(source);
+        image->readMetadata();
+        image->exifData()["Exif.Image.Model"] = "Test camera";
+        image->writeMetadata();
+    }
     struct Case {
         bool keepMetadata, setResolution;
-        int expected;
+        int dpi;
+        const char* model;
     };
-    for (const Case& c :
-         {Case{true, false, 200}, Case{true, true, 300}, Case{false, false, 0}, Case{false, true, 300}}) {
+    for (const Case& c : {Case{true, false, 200, "Test camera"}, Case{true, true, 300, "Test camera"},
+                          Case{false, false, 0, ""}, Case{false, true, 300, ""}}) {
         SCOPED_TRACE(std::to_string(c.keepMetadata) + std::to_string(c.setResolution));
         fs::remove_all(home.Path("out"));
         settings.keepMetadata = c.keepMetadata;
@@ -616,8 +627,33 @@ TEST_F(BatchRunTest, ResolutionFollowsTheMetadataAndResolutionOptions) {
         CImageBuffer output;
         CImageLoadOptions options;
         ASSERT_TRUE(output.LoadFromFile(Out("a.jpg"), &options, 1));
-        EXPECT_NEAR(options.dpiX, c.expected, 0.5);
+        EXPECT_NEAR(options.dpiX, c.dpi, 0.5);
+        CImageMetadata metadata;
+        metadata.ReadFromFile(Out("a.jpg"));
+        EXPECT_EQ(metadata.GetValue("Exif.Image.Model"), c.model);
     }
+}
+
+// The quality setting reaches the encoder: a noisy photo takes more bytes at 100 than at 70.
+TEST_F(BatchRunTest, JpegQualityReachesTheEncoder) {
+    const std::string source = home.Path("in/noise.png");
+    fs::create_directories(home.Path("in"));
+    CImageBuffer noise(64, 64);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    ASSERT_TRUE(noise.SaveToFile(source));
+    std::uintmax_t sizes[2] = {};
+    for (const int i : {0, 1}) {
+        fs::remove_all(home.Path("out"));
+        settings.jpegQuality = i ? 100 : 70;
+        EXPECT_EQ(Run(Items({source})).written, 1);
+        sizes[i] = fs::file_size(Out("noise.jpg"));
+    }
+    EXPECT_GT(sizes[1], sizes[0] * 3 / 2);
 }
 
 // ---- The page's run: the save options, the progress window, the question and the closing message.
