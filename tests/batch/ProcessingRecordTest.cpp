@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -210,6 +211,15 @@ TEST_F(ProcessingRecordTest, EveryValueAndSlotSurvivesSaveAndLoad) {
     CProcessingRecord loaded;
     ASSERT_TRUE(loaded.Load(path));
     EXPECT_EQ(Describe(loaded), Describe(saved));
+
+    // Every key once: 49 values, 36 a slot, less the sizes of the three empty picture rectangles.
+    std::istringstream keys(KeysOf(path));
+    std::set<std::string> distinct;
+    int count = 0;
+    for (std::string key; std::getline(keys, key); ++count)
+        distinct.insert(key);
+    EXPECT_EQ(count, 49 + 4 * 36 - 3 * 2);
+    EXPECT_EQ(int(distinct.size()), count);
 
     // A worker's copy holds the same values; the slots are not part of it.
     CProcessingRecord copy;
