@@ -580,11 +580,13 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         }
 
         if (!currentOnly) {
-            const int step = current ? current->step.load() : 0;
-            if (step != shownStep || index != shownFile) {
-                host_.SetProgressPositions(step, std::min(index, count));
+            // The file in the steps; after the last one, the one still waiting to be written.
+            const int step = current ? current->step.load() : waiting ? int(kPictureStepsDone) : 0;
+            const int file = current || !waiting ? std::min(index, count) : waiting->index;
+            if (step != shownStep || file != shownFile) {
+                host_.SetProgressPositions(step, file);
                 shownStep = step;
-                shownFile = index;
+                shownFile = file;
             }
         }
         if (!moved)

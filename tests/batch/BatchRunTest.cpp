@@ -23,6 +23,7 @@
 #include "batch/BatchRun.h"
 #include "batch/BatchSaveOptionsDlg.h"
 #include "common/AppSettings.h"
+#include "common/WindowText.h"
 #include "common/Files.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
@@ -722,6 +723,21 @@ TEST_F(BatchEditorRunTest, RunsEveryFileThroughTheDialogs) {
             return ModalAnswer::Driven([&, question] {
                 askedWhileRunning = page->IsRunActive() && !main.IsWindowEnabled() &&
                                     question->GetDlgItem(CMessageDlg::kTextId) != nullptr;
+                // The progress window shows the file asked about: its name, its new name, its place.
+                CBatchProgressDlg* progress = nullptr;
+                for (CWnd* window : GetTopLevelWindows()) {
+                    if (auto* found = dynamic_cast<CBatchProgressDlg*>(window))
+                        progress = found;
+                }
+                if (progress) {
+                    EXPECT_EQ(GetWindowTextStr(&progress->firstLine), "b.jpg");
+                    EXPECT_EQ(GetWindowTextStr(&progress->thirdLine), FormatFileCounterText(2, 2));
+                    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+                    fs::create_directories(shots);
+                    wintest::GrabToPng(progress, shots + "/batch-run-progress.png");
+                } else {
+                    ADD_FAILURE() << "no progress window";
+                }
                 EXPECT_EQ(question->text, "b.jpg");
                 wintest::Click(question->GetDlgItem(IDYES));
             });
