@@ -266,7 +266,8 @@ std::shared_ptr<CBatchRun::FileJob> CBatchRun::MakeJob(const std::vector<CBatchF
     job->sourceName = GetFileNamePart(job->sourcePath);
     job->newName = BuildOutputFileName(job->sourcePath, settings_.naming, settings_.counterStart + index);
     job->folder = GetBatchOutputFolder(settings_, firstPath_, job->sourcePath);
-    if (!job->newName.empty())
+    // Without a folder the name would land in the working folder: no output path then either.
+    if (!job->newName.empty() && !job->folder.empty())
         job->outputPath = JoinPath(job->folder, job->newName);
     return job;
 }
@@ -475,7 +476,11 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         std::shared_ptr<FileJob> job = std::move(waiting);
         if (job->outputPath.empty()) {
             ++result.failed;
-            host_.ShowMessage(job->sourcePath + "\n" + FormatForbiddenCharsMessage());
+            if (job->newName.empty()) {
+                host_.ShowMessage(job->sourcePath + "\n" + FormatForbiddenCharsMessage());
+            } else {
+                ShowFailure(job->sourcePath, "Batch.Run.SaveFailed", Text("Batch.Run.NoFolder"));
+            }
             return true;
         }
         if (FileExists(job->outputPath)) {

@@ -289,19 +289,32 @@ TEST_F(BatchRunTest, CounterCountsSkippedAndFailedFiles) {
     EXPECT_FALSE(result.stopped);
 }
 
-// An output folder that cannot be made: every save fails with the output path named, and the run goes on.
-TEST_F(BatchRunTest, SaveFailureNamesTheOutputAndTheRunGoesOn) {
-    settings.outputFolder = home.Write("blocked", "a file where the folder should be") + "/out";
+// An output folder that cannot be made, or none at all: every save fails with the file named, nothing lands
+// in the working folder, and the run goes on.
+TEST_F(BatchRunTest, SaveFailureNamesTheFileAndTheRunGoesOn) {
     const auto items = Items({Source("a.jpg", kRed), Source("b.jpg", kGreen)});
+    const std::string blocked = home.Write("blocked", "a file where the folder should be") + "/out";
+    struct Case {
+        std::string folder;
+        std::string first, second;  // what each message starts with
+    };
+    const Case cases[] = {{blocked, blocked + "/a.jpg\n", blocked + "/b.jpg\n"},
+                          {"", items[0].path + "\n", items[1].path + "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        host = ScriptedHost();
+        settings.outputFolder = c.folder;
 
-    const BatchRunResult result = Run(items);
+        const BatchRunResult result = Run(items);
 
-    EXPECT_EQ(result.failed, 2);
-    EXPECT_EQ(result.written, 0);
-    EXPECT_EQ(result.reached, 2);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].rfind(settings.outputFolder + "/a.jpg\n", 0), 0u) << host.messages[0];
-    EXPECT_EQ(host.messages[1].rfind(settings.outputFolder + "/b.jpg\n", 0), 0u) << host.messages[1];
+        EXPECT_EQ(result.failed, 2);
+        EXPECT_EQ(result.written, 0);
+        EXPECT_EQ(result.reached, 2);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[0].rfind(c.first, 0), 0u) << host.messages[0];
+        EXPECT_EQ(host.messages[1].rfind(c.second, 0), 0u) << host.messages[1];
+        EXPECT_FALSE(fs::exists("a.jpg"));
+    }
 }
 
 TEST_F(BatchRunTest, FolderModesSendEachOutputWhereItBelongs) {
