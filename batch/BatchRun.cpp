@@ -266,7 +266,8 @@ std::shared_ptr<CBatchRun::FileJob> CBatchRun::MakeJob(const std::vector<CBatchF
     job->sourceName = GetFileNamePart(job->sourcePath);
     job->newName = BuildOutputFileName(job->sourcePath, settings_.naming, settings_.counterStart + index);
     job->folder = GetBatchOutputFolder(settings_, firstPath_, job->sourcePath);
-    if (!job->newName.empty())
+    // Without a folder the name would land in the working folder: no output path then either.
+    if (!job->newName.empty() && !job->folder.empty())
         job->outputPath = JoinPath(job->folder, job->newName);
     return job;
 }
@@ -475,7 +476,11 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         std::shared_ptr<FileJob> job = std::move(waiting);
         if (job->outputPath.empty()) {
             ++result.failed;
-            host_.ShowMessage(job->sourcePath + "\n" + FormatForbiddenCharsMessage());
+            if (job->newName.empty()) {
+                host_.ShowMessage(job->sourcePath + "\n" + FormatForbiddenCharsMessage());
+            } else {
+                ShowFailure(job->sourcePath, "Batch.Run.SaveFailed", Text("Batch.Run.NoFolder"));
+            }
             return true;
         }
         if (FileExists(job->outputPath)) {
@@ -580,11 +585,13 @@ BatchRunResult CBatchRun::Run(const std::vector<CBatchFileItem>& items, bool cur
         }
 
         if (!currentOnly) {
-            const int step = current ? current->step.load() : 0;
-            if (step != shownStep || index != shownFile) {
-                host_.SetProgressPositions(step, std::min(index, count));
+            // The file in the steps; after the last one, the one still waiting to be written.
+            const int step = current ? current->step.load() : waiting ? int(kPictureStepsDone) : 0;
+            const int file = current || !waiting ? std::min(index, count) : waiting->index;
+            if (step != shownStep || file != shownFile) {
+                host_.SetProgressPositions(step, file);
                 shownStep = step;
-                shownFile = index;
+                shownFile = file;
             }
         }
         if (!moved)

@@ -23,6 +23,7 @@
 #include "batch/BatchRun.h"
 #include "batch/BatchSaveOptionsDlg.h"
 #include "common/AppSettings.h"
+#include "common/WindowText.h"
 #include "common/Files.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
@@ -288,19 +289,32 @@ TEST_F(BatchRunTest, CounterCountsSkippedAndFailedFiles) {
     EXPECT_FALSE(result.stopped);
 }
 
-// An output folder that cannot be made: every save fails with the output path named, and the run goes on.
-TEST_F(BatchRunTest, SaveFailureNamesTheOutputAndTheRunGoesOn) {
-    settings.outputFolder = home.Write("blocked", "a file where the folder should be") + "/out";
+// An output folder that cannot be made, or none at all: every save fails with the file named, nothing lands
+// in the working folder, and the run goes on.
+TEST_F(BatchRunTest, SaveFailureNamesTheFileAndTheRunGoesOn) {
     const auto items = Items({Source("a.jpg", kRed), Source("b.jpg", kGreen)});
+    const std::string blocked = home.Write("blocked", "a file where the folder should be") + "/out";
+    struct Case {
+        std::string folder;
+        std::string first, second;  // what each message starts with
+    };
+    const Case cases[] = {{blocked, blocked + "/a.jpg\n", blocked + "/b.jpg\n"},
+                          {"", items[0].path + "\n", items[1].path + "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        host = ScriptedHost();
+        settings.outputFolder = c.folder;
 
-    const BatchRunResult result = Run(items);
+        const BatchRunResult result = Run(items);
 
-    EXPECT_EQ(result.failed, 2);
-    EXPECT_EQ(result.written, 0);
-    EXPECT_EQ(result.reached, 2);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].rfind(settings.outputFolder + "/a.jpg\n", 0), 0u) << host.messages[0];
-    EXPECT_EQ(host.messages[1].rfind(settings.outputFolder + "/b.jpg\n", 0), 0u) << host.messages[1];
+        EXPECT_EQ(result.failed, 2);
+        EXPECT_EQ(result.written, 0);
+        EXPECT_EQ(result.reached, 2);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.messages[0].rfind(c.first, 0), 0u) << host.messages[0];
+        EXPECT_EQ(host.messages[1].rfind(c.second, 0), 0u) << host.messages[1];
+        EXPECT_FALSE(fs::exists("a.jpg"));
+    }
 }
 
 TEST_F(BatchRunTest, FolderModesSendEachOutputWhereItBelongs) {
@@ -722,6 +736,21 @@ TEST_F(BatchEditorRunTest, RunsEveryFileThroughTheDialogs) {
             return ModalAnswer::Driven([&, question] {
                 askedWhileRunning = page->IsRunActive() && !main.IsWindowEnabled() &&
                                     question->GetDlgItem(CMessageDlg::kTextId) != nullptr;
+                // The progress window shows the file asked about: its name, its new name, its place.
+                CBatchProgressDlg* progress = nullptr;
+                for (CWnd* window : GetTopLevelWindows()) {
+                    if (auto* found = dynamic_cast<CBatchProgressDlg*>(window))
+                        progress = found;
+                }
+                if (progress) {
+                    EXPECT_EQ(GetWindowTextStr(&progress->firstLine), "b.jpg");
+                    EXPECT_EQ(GetWindowTextStr(&progress->thirdLine), FormatFileCounterText(2, 2));
+                    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+                    fs::create_directories(shots);
+                    wintest::GrabToPng(progress, shots + "/batch-run-progress.png");
+                } else {
+                    ADD_FAILURE() << "no progress window";
+                }
                 EXPECT_EQ(question->text, "b.jpg");
                 wintest::Click(question->GetDlgItem(IDYES));
             });
