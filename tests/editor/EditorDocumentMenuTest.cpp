@@ -602,8 +602,9 @@ TEST_F(EditorDocumentMenuTest, TheAddedPictureComesFromTheChosenSource) {
         chosenPhoto = c.photo;
         SetPhotoOpenRunner(&ChoosePhoto);
         ASSERT_TRUE(SetClipboardImage(RedPicture(9, 4)));
-        if (c.clipboardTaken)
+        if (c.clipboardTaken) {
             ASSERT_TRUE(OpenClipboard(&host));
+        }
         std::vector<std::string> messages;
         ScopedModalHook hook([&](const ModalRequest& request) {
             if (request.kind == ModalKind::MessageBox) {

@@ -163,8 +163,9 @@ TEST_F(EditorResizeTest, EachMenuItemMakesItsViewCall) {
             wintest::Click(dialog.GetDlgItem(IDOK));
         });
         EXPECT_EQ(opened, c.typed ? 1 : 0);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(shown, c.shown);
+        }
         EXPECT_EQ(view->calls, (std::vector<std::string>{c.call}));
         EXPECT_TRUE(messages.empty());
     }

@@ -180,7 +180,7 @@ TEST_F(ShapeObjectDlgTest, ARecordOfAnotherLengthKeepsTheNewShapeValues) {
     ShapeRecord r;
     r.opacity = 99;
     const std::string eighteen = BuildShapeRecord(r);
-    for (const std::string line : {eighteen.substr(0, eighteen.rfind(' ')), eighteen + " 7", std::string()}) {
+    for (const std::string& line : {eighteen.substr(0, eighteen.rfind(' ')), eighteen + " 7", std::string()}) {
         D dialog(line, nullptr, 0, 0);
         EXPECT_EQ(dialog.BuildRecord(), BuildShapeRecord(ShapeRecord{})) << line;
     }

@@ -84,10 +84,12 @@ TEST(CorruptFiles, CutShortLoadsAsFalse) {
             const bool loaded = image.LoadFromMemory(bytes.data(), cut);
             const bool refusedAsShort = !loaded && LastImageError().find("too short") != std::string::npos;
             const CutPlace place = PlaceOfCut(bytes, cut);
-            if (place == CutPlace::ScanData && !refusedAsShort)
+            if (place == CutPlace::ScanData && !refusedAsShort) {
                 ASSERT_TRUE(loaded) << name << " cut at " << cut << ": " << LastImageError();
-            if (place == CutPlace::Header)
+            }
+            if (place == CutPlace::Header) {
                 EXPECT_FALSE(loaded) << name << " cut at " << cut << " of " << bytes.size();
+            }
             EXPECT_EQ(image.IsValid(), loaded) << name << " cut at " << cut;
             if (loaded) {
                 EXPECT_EQ(image.GetWidth(), whole.GetWidth()) << name << " cut at " << cut;

@@ -72,14 +72,17 @@ TEST(PickedColorTest, PicksAndWhatTheyDoToThePicture) {
             const int luma = Luma(c.r, c.g, c.b);
             EXPECT_EQ(pick, Argb(luma, luma, luma));
         }
-        if (c.effect == Effect::Unchanged)
+        if (c.effect == Effect::Unchanged) {
             EXPECT_TRUE(ImagesNear(after, before, 0, std::string("picked-") + c.name));
-        else
+        } else {
             EXPECT_GT(imaging_test::MaxDifference(after, before), 10);
-        if (c.effect == Effect::Cooler)
+        }
+        if (c.effect == Effect::Cooler) {
             EXPECT_GT(Coolness(after), Coolness(before) + 5);
-        if (c.effect == Effect::Warmer)
+        }
+        if (c.effect == Effect::Warmer) {
             EXPECT_LT(Coolness(after), Coolness(before) - 5);
+        }
         // Alpha is kept everywhere.
         for (int y = 0; y < before.GetHeight(); ++y)
             for (int x = 0; x < before.GetWidth(); ++x)

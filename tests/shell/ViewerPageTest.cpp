@@ -217,7 +217,7 @@ TEST_F(ViewerPageTest, ThePreviewOfALargePhotoIsDecodedReduced) {
             for (int i = 0; i < bytes; ++i)
                 bmp.push_back(static_cast<char>(v >> (8 * i)));
         };
-        for (const auto [value, bytes] : {std::pair{0u, 4},
+        for (const auto& [value, bytes] : {std::pair{0u, 4},
                                           {0u, 4},
                                           {62u, 4},
                                           {40u, 4},

@@ -425,7 +425,7 @@ bool DecodeBmp(const DecodeRequest& request, CImageBuffer& out, DecodedInfo& inf
             masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000;
         }
     }
-    StoredRows stored{request, offset, stride, rows};
+    StoredRows stored{request, offset, stride, rows, {}};
     // Plain 32-bit files usually leave the fourth byte 0; all-zero alpha there means an opaque picture.
     bool opaque = false;
     if (h.bits == 32 && h.compression == kRgb) {

@@ -147,7 +147,7 @@ bool Run(Objects& o, Input& input, TurnStep turn, std::string* out, int* width, 
     png_read_end(o.read, o.end);
 
     const bool swaps = SwapsSides(turn);
-    const png_uint_32 tw = swaps ? h : w, th = swaps ? w : h;
+    volatile const png_uint_32 tw = swaps ? h : w, th = swaps ? w : h;
     TurnPixelRows(o.pixels.data(), int(w), int(h), pixelBytes, turn, &o.turned);
     o.pixels.clear();
     if (setjmp(png_jmpbuf(o.write)))
