@@ -68,13 +68,15 @@ bool IsGeneratedKey(const std::string& key) {
 // ---- CFilePhotoDecoder
 
 bool CFilePhotoDecoder::DecodeFrames(const std::string& path, int maxWidth, int maxHeight,
-                                     std::vector<PoolFrame>& frames) {
+                                     std::vector<PoolFrame>& frames, std::unique_ptr<CImageCodec>& codec) {
     frames.clear();
-    CImageCodec codec;
-    if (!codec.Open(path))
+    codec = CreateImageCodec();
+    if (!codec || !codec->Open(path)) {
+        codec.reset();
         return false;
-    const int count = std::max(codec.GetFrameCount(), 1);
-    if (count > 1 && codec.GetFormat() == ImageFileFormat::Gif) {
+    }
+    const int count = std::max(codec->GetFrameCount(), 1);
+    if (count > 1 && codec->GetFormat() == ImageFileFormat::Gif) {
         // Each frame of an animation is composed over the ones before: decode them in one pass.
         std::vector<std::unique_ptr<CImageBuffer>> decoded;
         if (!LoadImageFrames(path, decoded))
@@ -105,13 +107,6 @@ bool CFilePhotoDecoder::DecodeFrames(const std::string& path, int maxWidth, int 
 bool CFilePhotoDecoder::DecodeFrame(const std::string& path, int index, int maxWidth, int maxHeight,
                                     PoolFrame& frame) {
     return LoadReducedFrame(path, index, maxWidth, maxHeight, frame);
-}
-
-std::unique_ptr<CImageCodec> CFilePhotoDecoder::OpenCodec(const std::string& path) {
-    auto codec = CreateImageCodec();
-    if (!codec || !codec->Open(path))
-        return nullptr;
-    return codec;
 }
 
 // ---- CPoolPhoto
@@ -241,20 +236,21 @@ void CPhotoPool::GetOrAddFile(const std::string& path, std::vector<CPoolPhoto*>&
         }
     }
     std::vector<PoolFrame> frames;
-    if (!decoder || !decoder->DecodeFrames(path, heldWidth, heldHeight, frames) || frames.empty())
+    std::unique_ptr<CImageCodec> codec;
+    if (!decoder || !decoder->DecodeFrames(path, heldWidth, heldHeight, frames, codec) || frames.empty())
         return;
+    // The codec goes with frame 0, and only with a picture.
+    if (!frames[0].image || !frames[0].image->IsValid())
+        codec.reset();
     const int count = int(frames.size());
     for (int i = 0; i < count; ++i) {
         const std::string key = count == 1 ? path : MakeFrameKey(path, i);
         CPoolPhoto* entry = FindByKey(key);
         if (!entry) {
             PoolFrame& frame = frames[i];
-            std::unique_ptr<CImageCodec> codec;
-            if (i == 0 && frame.image && frame.image->IsValid())
-                codec = decoder->OpenCodec(path);
             auto made = std::make_unique<CPoolPhoto>();
-            made->SetFromFile(key, std::move(frame.image), std::move(codec), count, frame.sourceWidth,
-                              frame.sourceHeight);
+            made->SetFromFile(key, std::move(frame.image), i == 0 ? std::move(codec) : nullptr, count,
+                              frame.sourceWidth, frame.sourceHeight);
             entry = made.get();
             entries.push_back(std::move(made));
         }
@@ -312,8 +308,7 @@ bool CPhotoPool::GetPictureForSize(const CPoolPhoto& entry, int width, int heigh
         out.Clear();
         return false;
     }
-    const bool heldCovers = !entry.IsReduced() ||
-                            (held->GetWidth() >= width && held->GetHeight() >= height);
+    const bool heldCovers = !entry.IsReduced() || (held->GetWidth() >= width && held->GetHeight() >= height);
     if (!heldCovers && !entry.IsGenerated() && decoder) {
         // The key is the path, or the path and the frame number.
         std::string path = entry.GetKey();

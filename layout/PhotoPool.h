@@ -28,8 +28,8 @@ std::string MakeFrameKey(const std::string& path, int n);
 // True for a key made by AddFromClipboard, AddImage or AddBlank.
 bool IsGeneratedKey(const std::string& key);
 
-// One frame as the decoder gives it: the picture (already reduced to the requested box) and the size it has in
-// the file, turned upright.
+// One frame as the decoder gives it: the picture (already reduced to the requested box) and the size it has
+// in the file, turned upright.
 struct PoolFrame {
     std::unique_ptr<CImageBuffer> image;
     int sourceWidth = 0;
@@ -41,25 +41,24 @@ class IPhotoDecoder {
 public:
     virtual ~IPhotoDecoder() = default;
     // Every frame or page of the file in frame order, each reduced to fit maxWidth x maxHeight (never
-    // enlarged; 0 x 0: full size). False, with frames empty, when the file cannot be read. A frame whose
-    // picture could not be made has an empty image.
+    // enlarged; 0 x 0: full size), and a codec object open on the file (it carries the file's metadata into a
+    // save; may stay null). False, with frames empty, when the file cannot be read. A frame whose picture
+    // could not be made has an empty image.
     virtual bool DecodeFrames(const std::string& path, int maxWidth, int maxHeight,
-                              std::vector<PoolFrame>& frames) = 0;
+                              std::vector<PoolFrame>& frames, std::unique_ptr<CImageCodec>& codec) = 0;
     // Frame `index` alone, reduced the same way; false when it cannot be read.
     virtual bool DecodeFrame(const std::string& path, int index, int maxWidth, int maxHeight,
                              PoolFrame& frame) = 0;
-    // A codec object open on the file (carries its metadata into a save); null when it does not open.
-    virtual std::unique_ptr<CImageCodec> OpenCodec(const std::string& path) = 0;
 };
 
-// The image service's decoder: reduced-scale decodes where the codec offers them, then a reduction to the box.
+// The image service's decoder: reduced-scale decodes where the codec offers them, then a reduction to the
+// box.
 class CFilePhotoDecoder : public IPhotoDecoder {
 public:
-    bool DecodeFrames(const std::string& path, int maxWidth, int maxHeight,
-                      std::vector<PoolFrame>& frames) override;
+    bool DecodeFrames(const std::string& path, int maxWidth, int maxHeight, std::vector<PoolFrame>& frames,
+                      std::unique_ptr<CImageCodec>& codec) override;
     bool DecodeFrame(const std::string& path, int index, int maxWidth, int maxHeight,
                      PoolFrame& frame) override;
-    std::unique_ptr<CImageCodec> OpenCodec(const std::string& path) override;
 };
 
 class CPoolPhoto {
