@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "batch/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
-#include "common/ExitAction.h"
 #include "common/Files.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
@@ -71,9 +71,6 @@ std::string RawPatterns() {
     }
     return patterns;
 }
-
-CBatchConvertDlg* convertWindow = nullptr;
-bool firstShow = true;
 
 CAppSettings& Settings() {
     return *CAppSettings::GetInstance(true);
@@ -596,33 +593,15 @@ void CBatchConvertDlg::OnDestroy() {
 }
 
 CBatchConvertDlg* GetBatchConvertWindow() {
-    return convertWindow;
+    return CToolWindow<CBatchConvertDlg>::Get();
 }
 
 void DestroyBatchConvertWindow() {
-    if (convertWindow && IsWindow(convertWindow))
-        convertWindow->DestroyWindow();
-    delete convertWindow;
-    convertWindow = nullptr;
+    CToolWindow<CBatchConvertDlg>::Destroy();
 }
 
 CBatchConvertDlg* ShowBatchConvertWindow() {
-    RegisterExitActionOnce(firstShow, DestroyBatchConvertWindow);
-    if (!convertWindow)
-        convertWindow = new CBatchConvertDlg();
-    if (IsWindow(convertWindow)) {
-        convertWindow->ShowWindow(SW_SHOW);
-        convertWindow->BringWindowToTop();
-        convertWindow->SetForegroundWindow();
-        return convertWindow;
-    }
-    if (!convertWindow->Create(CBatchConvertDlg::IDD, CWnd::GetDesktopWindow())) {
-        delete convertWindow;
-        convertWindow = nullptr;
-        return nullptr;
-    }
-    convertWindow->ShowWindow(SW_SHOW);
-    return convertWindow;
+    return CToolWindow<CBatchConvertDlg>::Show();
 }
 
 void SendFilesToBatchConvertWindow(CWnd* sender, const std::vector<std::string>& paths) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "batch/BatchSaveOptionsDlg.h"
+#include "batch/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
-#include "common/ExitAction.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -530,13 +530,5 @@ void DestroyBatchRenameWindow() {
 
 void ShowBatchRenameWindow() {
     RegisterExitActionOnce(firstShow, DestroyBatchRenameWindow);
-    CBatchRenameDlg* window = GetBatchRenameWindow();
-    if (IsWindow(window)) {
-        window->ShowWindow(SW_SHOW);
-        window->BringWindowToTop();
-        window->SetForegroundWindow();
-        return;
-    }
-    if (window->Create(CBatchRenameDlg::IDD, CWnd::GetDesktopWindow()))
-        window->ShowWindow(SW_SHOW);
+    ShowOrCreateToolWindow(GetBatchRenameWindow(), CBatchRenameDlg::IDD);
 }
