@@ -224,15 +224,7 @@ bool CBatchConvertDlg::AddFile(const std::string& path) {
 }
 
 void CBatchConvertDlg::RemoveSelectedRows() {
-    std::vector<int> rows;
-    for (int row = ListGetNextSelected(&fileList, -1); row >= 0; row = ListGetNextSelected(&fileList, row))
-        rows.push_back(row);
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows) {
-        ListDeleteItem(&fileList, row);
-        if (row < static_cast<int>(files.size()))
-            files.erase(files.begin() + row);
-    }
+    DeleteSelectedFileRows(fileList, files);
     UpdateControls();
 }
 

@@ -1,11 +1,14 @@
-// The main-window stand-in and the button pictures of the batch tool windows.
+// The main-window stand-in, the file-list row removal and the button pictures of the batch tool windows.
 #include "batch/BatchProcessWindows.h"
+
+#include <algorithm>
 
 #include <QImage>
 
 #include "batch/BatchProgressDlg.h"
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/FileListCtrl.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
@@ -27,6 +30,18 @@ CMainWindowStandIn::~CMainWindowStandIn() {
     app->m_pMainWnd = mainWindow;
     if (mainWindow && IsWindow(mainWindow))
         mainWindow->EnableWindow(TRUE);
+}
+
+void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files) {
+    std::vector<int> rows;
+    for (int row = ListGetNextSelected(&list, -1); row >= 0; row = ListGetNextSelected(&list, row))
+        rows.push_back(row);
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows) {
+        ListDeleteItem(&list, row);
+        if (row < static_cast<int>(files.size()))
+            files.erase(files.begin() + row);
+    }
 }
 
 OverwriteAnswer AskOverwrite(const std::string& name, CWnd* parent) {

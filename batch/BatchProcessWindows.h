@@ -1,9 +1,10 @@
 // What the batch conversion and batch-processing windows share besides their worker: standing in for the
-// application's main window while they run a batch or a modal dialog, the overwrite question of their runs,
-// and the pictures of their help and open-folder buttons.
+// application's main window while they run a batch or a modal dialog, removing rows of their file lists, the
+// overwrite question of their runs, and the pictures of their help and open-folder buttons.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/window/Wnd.h"
 
@@ -21,6 +22,11 @@ private:
     CWnd* window = nullptr;
     CWnd* mainWindow = nullptr;
 };
+
+class CListCtrl;
+
+// Deletes the selected rows of a file list and the paths they show (row i shows `files[i]`).
+void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files);
 
 // The bitmap resources of the two skin buttons, registered on first use unless the program has them.
 inline constexpr UINT kToolHelpBitmap = 184;
