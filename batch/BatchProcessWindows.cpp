@@ -13,13 +13,17 @@
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
 
-CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) : window(standIn) {
+CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) {
+    // A nested stand-in keeps `window` null, so its destructor leaves the outer one's work alone.
     CWinApp* app = AfxGetApp();
-    if (!app || !window || app->m_pMainWnd == window)
+    if (!app || !standIn || app->m_pMainWnd == standIn)
         return;
+    window = standIn;
     mainWindow = app->m_pMainWnd;
-    if (mainWindow && IsWindow(mainWindow))
+    if (mainWindow && IsWindow(mainWindow) && mainWindow->IsWindowEnabled()) {
         mainWindow->EnableWindow(FALSE);
+        disabled = true;
+    }
     app->m_pMainWnd = window;
 }
 
@@ -28,7 +32,7 @@ CMainWindowStandIn::~CMainWindowStandIn() {
     if (!app || !window || app->m_pMainWnd != window)
         return;
     app->m_pMainWnd = mainWindow;
-    if (mainWindow && IsWindow(mainWindow))
+    if (disabled && IsWindow(mainWindow))
         mainWindow->EnableWindow(TRUE);
 }
 

@@ -1,6 +1,6 @@
-// What the batch conversion and batch-processing windows share besides their worker: standing in for the
-// application's main window while they run a batch or a modal dialog, removing rows of their file lists, the
-// overwrite question of their runs, and the pictures of their help and open-folder buttons.
+// What the batch tool windows share besides the worker of two of them: standing in for the application's
+// main window while they run a batch or a modal dialog, removing rows of their file lists, the overwrite
+// question of their runs, and the pictures of their help and open-folder buttons.
 #pragma once
 
 #include <string>
@@ -10,7 +10,8 @@
 
 // While it lives, the application's main window is disabled and `window` is the application's main window
 // (so message boxes and dialogs without an owner belong to it); the destructor restores and enables the
-// main window it found. Nesting is allowed: the inner one finds `window` and changes nothing.
+// main window it found, enabling it again only when it was the one that disabled it. Nesting is allowed: the
+// inner one finds `window` and changes nothing.
 class CMainWindowStandIn {
 public:
     explicit CMainWindowStandIn(CWnd* window);
@@ -21,6 +22,7 @@ public:
 private:
     CWnd* window = nullptr;
     CWnd* mainWindow = nullptr;
+    bool disabled = false;
 };
 
 class CListCtrl;

@@ -13,6 +13,7 @@
 
 #include "batch/BatchProcessDlg.h"
 #include "batch/BatchProcessOptionsDlg.h"
+#include "batch/BatchProcessWindows.h"
 #include "batch/BatchProcessWorker.h"
 #include "batch/BatchSaveOptionsDlg.h"
 #include "common/AppSettings.h"
@@ -271,6 +272,34 @@ TEST_F(BatchWorkerTest, ACallToAWindowThatIsGoneGetsTheFallbackAtOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(answered);
     EXPECT_EQ(answer, -1);
+}
+
+// ---- The main-window stand-in -----------------------------------------------------------------------
+
+TEST(MainWindowStandIn, StandsInWhileItLivesAndEnablesOnlyWhatItDisabled) {
+    wintest::EnsureApplication();
+    for (const bool enabledBefore : {true, false}) {
+        SCOPED_TRACE(enabledBefore ? "main window enabled" : "main window already disabled");
+        CWinApp app;
+        CWnd main, tool;
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}, nullptr, 0));
+        ASSERT_TRUE(tool.CreateEx(0, nullptr, "tool", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}, nullptr, 0));
+        app.m_pMainWnd = &main;
+        main.EnableWindow(enabledBefore ? TRUE : FALSE);
+        {
+            CMainWindowStandIn outer(&tool);
+            EXPECT_EQ(app.m_pMainWnd, &tool);
+            EXPECT_FALSE(main.IsWindowEnabled());
+            { CMainWindowStandIn inner(&tool); }
+            EXPECT_EQ(app.m_pMainWnd, &tool) << "the inner one changes nothing";
+            EXPECT_FALSE(main.IsWindowEnabled());
+        }
+        EXPECT_EQ(app.m_pMainWnd, &main);
+        EXPECT_EQ(main.IsWindowEnabled() != FALSE, enabledBefore);
+        app.m_pMainWnd = nullptr;
+        tool.DestroyWindow();
+        main.DestroyWindow();
+    }
 }
 
 // ---- The window -------------------------------------------------------------------------------------
