@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "batch/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
-#include "common/ExitAction.h"
 #include "common/Files.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
@@ -71,9 +71,6 @@ std::string RawPatterns() {
     }
     return patterns;
 }
-
-CBatchConvertDlg* convertWindow = nullptr;
-bool firstShow = true;
 
 CAppSettings& Settings() {
     return *CAppSettings::GetInstance(true);
@@ -227,15 +224,7 @@ bool CBatchConvertDlg::AddFile(const std::string& path) {
 }
 
 void CBatchConvertDlg::RemoveSelectedRows() {
-    std::vector<int> rows;
-    for (int row = ListGetNextSelected(&fileList, -1); row >= 0; row = ListGetNextSelected(&fileList, row))
-        rows.push_back(row);
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows) {
-        ListDeleteItem(&fileList, row);
-        if (row < static_cast<int>(files.size()))
-            files.erase(files.begin() + row);
-    }
+    DeleteSelectedFileRows(fileList, files);
     UpdateControls();
 }
 
@@ -596,33 +585,15 @@ void CBatchConvertDlg::OnDestroy() {
 }
 
 CBatchConvertDlg* GetBatchConvertWindow() {
-    return convertWindow;
+    return CToolWindow<CBatchConvertDlg>::Get();
 }
 
 void DestroyBatchConvertWindow() {
-    if (convertWindow && IsWindow(convertWindow))
-        convertWindow->DestroyWindow();
-    delete convertWindow;
-    convertWindow = nullptr;
+    CToolWindow<CBatchConvertDlg>::Destroy();
 }
 
 CBatchConvertDlg* ShowBatchConvertWindow() {
-    RegisterExitActionOnce(firstShow, DestroyBatchConvertWindow);
-    if (!convertWindow)
-        convertWindow = new CBatchConvertDlg();
-    if (IsWindow(convertWindow)) {
-        convertWindow->ShowWindow(SW_SHOW);
-        convertWindow->BringWindowToTop();
-        convertWindow->SetForegroundWindow();
-        return convertWindow;
-    }
-    if (!convertWindow->Create(CBatchConvertDlg::IDD, CWnd::GetDesktopWindow())) {
-        delete convertWindow;
-        convertWindow = nullptr;
-        return nullptr;
-    }
-    convertWindow->ShowWindow(SW_SHOW);
-    return convertWindow;
+    return CToolWindow<CBatchConvertDlg>::Show();
 }
 
 void SendFilesToBatchConvertWindow(CWnd* sender, const std::vector<std::string>& paths) {

@@ -139,56 +139,51 @@ void CBatchEditorPage::OnPageCommand(UINT id) {
 // Each changes the source and the item alike, so the preview and a later run agree; a mirror or a flip of
 // a picture turned an odd number of times is the other flip of the unturned file.
 
-void CBatchEditorPage::RotateCurrent(int quarterTurns) {
+template <class Change>
+CBatchFileItem* CBatchEditorPage::ChangeCurrentSource(Change change) {
     CBatchFileItem* item = GetCurrentItem();
     if (!item || IsPreviewComputing())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_previewLock);
-        if (!m_previewSource.IsValid() || item->path != m_previewPath)
-            return;
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_previewLock);
+    if (!m_previewSource.IsValid() || item->path != m_previewPath)
+        return nullptr;
+    change(m_previewSource);
+    return item;
+}
+
+void CBatchEditorPage::RotateCurrent(int quarterTurns) {
+    CBatchFileItem* item = ChangeCurrentSource([quarterTurns](CImageBuffer& source) {
         if (quarterTurns == 1)
-            m_previewSource.Rotate90();
+            source.Rotate90();
         else
-            m_previewSource.Rotate270();
-    }
+            source.Rotate270();
+    });
+    if (!item)
+        return;
     item->quarterTurns += quarterTurns;
     SchedulePreview();
     UpdateControls();
 }
 
 void CBatchEditorPage::MirrorCurrent() {
-    CBatchFileItem* item = GetCurrentItem();
-    if (!item || IsPreviewComputing())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_previewLock);
-        if (!m_previewSource.IsValid() || item->path != m_previewPath)
-            return;
-        m_previewSource.FlipA();
-    }
-    if (item->quarterTurns % 2 == 0)
-        item->mirror = !item->mirror;
-    else
-        item->flip = !item->flip;
-    SchedulePreview();
-    UpdateControls();
+    ReflectCurrent(true);
 }
 
 void CBatchEditorPage::FlipCurrent() {
-    CBatchFileItem* item = GetCurrentItem();
-    if (!item || IsPreviewComputing())
+    ReflectCurrent(false);
+}
+
+void CBatchEditorPage::ReflectCurrent(bool mirror) {
+    CBatchFileItem* item = ChangeCurrentSource([mirror](CImageBuffer& source) {
+        if (mirror)
+            source.FlipA();
+        else
+            source.FlipB();
+    });
+    if (!item)
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_previewLock);
-        if (!m_previewSource.IsValid() || item->path != m_previewPath)
-            return;
-        m_previewSource.FlipB();
-    }
-    if (item->quarterTurns % 2 == 0)
-        item->flip = !item->flip;
-    else
-        item->mirror = !item->mirror;
+    bool& reflected = (item->quarterTurns % 2 == 0) == mirror ? item->mirror : item->flip;
+    reflected = !reflected;
     SchedulePreview();
     UpdateControls();
 }

@@ -303,6 +303,12 @@ public:
     void RotateCurrent(int quarterTurns);
     void MirrorCurrent();
     void FlipCurrent();
+    // Mirror (left to right) or flip (top to bottom) of the current picture.
+    void ReflectCurrent(bool mirror);
+    // The current item when its source is loaded and no preview is computing, after `change` ran on the
+    // source under the preview lock; null, with nothing changed, otherwise.
+    template <class Change>
+    CBatchFileItem* ChangeCurrentSource(Change change);
     void SetFitMode(bool fit);
 
     // Every button click and the keys that run commands.

@@ -5,9 +5,9 @@
 
 #include "batch/BatchProcessOptionsDlg.h"
 #include "batch/BatchSaveOptionsDlg.h"
+#include "batch/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
-#include "common/ExitAction.h"
 #include "common/Files.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
@@ -85,9 +85,6 @@ constexpr int kButtonHeight = 23;
 constexpr int kBottomStrip = kButtonHeight + 2 * kGap;
 constexpr int kLabelHeight = 16;
 constexpr int kSpinWidth = 16;
-
-CBatchProcessDlg* processWindow = nullptr;
-bool firstShow = true;
 
 CAppSettings& Settings() {
     return *CAppSettings::GetInstance(true);
@@ -317,15 +314,7 @@ bool CBatchProcessDlg::AddFile(const std::string& path) {
 }
 
 void CBatchProcessDlg::RemoveSelectedRows() {
-    std::vector<int> rows;
-    for (int row = ListGetNextSelected(&fileList, -1); row >= 0; row = ListGetNextSelected(&fileList, row))
-        rows.push_back(row);
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows) {
-        ListDeleteItem(&fileList, row);
-        if (row < static_cast<int>(files.size()))
-            files.erase(files.begin() + row);
-    }
+    DeleteSelectedFileRows(fileList, files);
     UpdatePreviewPath();
     UpdateControls();
 }
@@ -651,31 +640,13 @@ void CBatchProcessDlg::OnDestroy() {
 }
 
 CBatchProcessDlg* GetBatchProcessWindow() {
-    return processWindow;
+    return CToolWindow<CBatchProcessDlg>::Get();
 }
 
 void DestroyBatchProcessWindow() {
-    if (processWindow && IsWindow(processWindow))
-        processWindow->DestroyWindow();
-    delete processWindow;
-    processWindow = nullptr;
+    CToolWindow<CBatchProcessDlg>::Destroy();
 }
 
 CBatchProcessDlg* ShowBatchProcessWindow() {
-    RegisterExitActionOnce(firstShow, DestroyBatchProcessWindow);
-    if (!processWindow)
-        processWindow = new CBatchProcessDlg();
-    if (IsWindow(processWindow)) {
-        processWindow->ShowWindow(SW_SHOW);
-        processWindow->BringWindowToTop();
-        processWindow->SetForegroundWindow();
-        return processWindow;
-    }
-    if (!processWindow->Create(CBatchProcessDlg::IDD, CWnd::GetDesktopWindow())) {
-        delete processWindow;
-        processWindow = nullptr;
-        return nullptr;
-    }
-    processWindow->ShowWindow(SW_SHOW);
-    return processWindow;
+    return CToolWindow<CBatchProcessDlg>::Show();
 }

@@ -1,22 +1,29 @@
-// The main-window stand-in and the button pictures of the batch tool windows.
+// The main-window stand-in, the file-list row removal and the button pictures of the batch tool windows.
 #include "batch/BatchProcessWindows.h"
+
+#include <algorithm>
 
 #include <QImage>
 
 #include "batch/BatchProgressDlg.h"
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/FileListCtrl.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
 
-CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) : window(standIn) {
+CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) {
+    // A nested stand-in keeps `window` null, so its destructor leaves the outer one's work alone.
     CWinApp* app = AfxGetApp();
-    if (!app || !window || app->m_pMainWnd == window)
+    if (!app || !standIn || app->m_pMainWnd == standIn)
         return;
+    window = standIn;
     mainWindow = app->m_pMainWnd;
-    if (mainWindow && IsWindow(mainWindow))
+    if (mainWindow && IsWindow(mainWindow) && mainWindow->IsWindowEnabled()) {
         mainWindow->EnableWindow(FALSE);
+        disabled = true;
+    }
     app->m_pMainWnd = window;
 }
 
@@ -25,8 +32,20 @@ CMainWindowStandIn::~CMainWindowStandIn() {
     if (!app || !window || app->m_pMainWnd != window)
         return;
     app->m_pMainWnd = mainWindow;
-    if (mainWindow && IsWindow(mainWindow))
+    if (disabled && IsWindow(mainWindow))
         mainWindow->EnableWindow(TRUE);
+}
+
+void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files) {
+    std::vector<int> rows;
+    for (int row = ListGetNextSelected(&list, -1); row >= 0; row = ListGetNextSelected(&list, row))
+        rows.push_back(row);
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows) {
+        ListDeleteItem(&list, row);
+        if (row < static_cast<int>(files.size()))
+            files.erase(files.begin() + row);
+    }
 }
 
 OverwriteAnswer AskOverwrite(const std::string& name, CWnd* parent) {

@@ -1,15 +1,17 @@
-// What the batch conversion and batch-processing windows share besides their worker: standing in for the
-// application's main window while they run a batch or a modal dialog, the overwrite question of their runs,
-// and the pictures of their help and open-folder buttons.
+// What the batch tool windows share besides the worker of two of them: standing in for the application's
+// main window while they run a batch or a modal dialog, removing rows of their file lists, the overwrite
+// question of their runs, and the pictures of their help and open-folder buttons.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/window/Wnd.h"
 
 // While it lives, the application's main window is disabled and `window` is the application's main window
 // (so message boxes and dialogs without an owner belong to it); the destructor restores and enables the
-// main window it found. Nesting is allowed: the inner one finds `window` and changes nothing.
+// main window it found, enabling it again only when it was the one that disabled it. Nesting is allowed: the
+// inner one finds `window` and changes nothing.
 class CMainWindowStandIn {
 public:
     explicit CMainWindowStandIn(CWnd* window);
@@ -20,7 +22,13 @@ public:
 private:
     CWnd* window = nullptr;
     CWnd* mainWindow = nullptr;
+    bool disabled = false;
 };
+
+class CListCtrl;
+
+// Deletes the selected rows of a file list and the paths they show (row i shows `files[i]`).
+void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files);
 
 // The bitmap resources of the two skin buttons, registered on first use unless the program has them.
 inline constexpr UINT kToolHelpBitmap = 184;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
+#include "batch/BatchProcessWindows.h"
 #include "batch/BatchSaveOptionsDlg.h"
+#include "batch/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
-#include "common/ExitAction.h"
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -96,35 +97,6 @@ CAppSettings& Settings() {
 std::string Text(const char* key) {
     return CTranslationTable::GetInstance(true)->GetText(key);
 }
-
-// While a batch tool window asks something or works, the main window is disabled and the tool window is the
-// application's main window, so that the dialogs and messages it shows belong to it.
-class MainWindowStandIn {
-public:
-    explicit MainWindowStandIn(CWnd* tool) {
-        CWinApp* app = AfxGetApp();
-        if (!app)
-            return;
-        remembered = app->m_pMainWnd;
-        if (remembered && remembered != tool && IsWindow(remembered) && remembered->IsWindowEnabled()) {
-            remembered->EnableWindow(FALSE);
-            disabled = true;
-        }
-        app->m_pMainWnd = tool;
-    }
-    ~MainWindowStandIn() {
-        if (CWinApp* app = AfxGetApp())
-            app->m_pMainWnd = remembered;
-        if (disabled && IsWindow(remembered))
-            remembered->EnableWindow(TRUE);
-    }
-    MainWindowStandIn(const MainWindowStandIn&) = delete;
-    MainWindowStandIn& operator=(const MainWindowStandIn&) = delete;
-
-private:
-    CWnd* remembered = nullptr;
-    bool disabled = false;
-};
 
 void FillList(CComboBox& list, int count, std::string (*text)(int), int selection) {
     list.ResetContent();
@@ -338,7 +310,7 @@ void CBatchRenameDlg::AddFiles(const std::vector<std::string>& files) {
 }
 
 void CBatchRenameDlg::OnAdd() {
-    MainWindowStandIn standIn(this);
+    CMainWindowStandIn standIn(this);
     CAppSettings& settings = Settings();
     CPhotoOpenDlg dialog(settings.GetRenameFolder(), settings.UseSystemFileDialog, this);
     const INT_PTR answer = dialog.DoModal();
@@ -375,7 +347,7 @@ int CBatchRenameDlg::Ask(const std::string& text, UINT type) {
 void CBatchRenameDlg::OnRename() {
     if (!renameList.CanRename())
         return;
-    MainWindowStandIn standIn(this);
+    CMainWindowStandIn standIn(this);
     const CBatchRenameList::TargetCheck check = renameList.CheckTargets();
     if (check.problem != CBatchRenameList::TargetCheck::Ok) {
         const char* key = check.problem == CBatchRenameList::TargetCheck::Exists   ? "BatchRename.Exists"
@@ -405,7 +377,7 @@ void CBatchRenameDlg::OnRename() {
 void CBatchRenameDlg::OnUndo() {
     if (!renameList.CanUndo())
         return;
-    MainWindowStandIn standIn(this);
+    CMainWindowStandIn standIn(this);
     const int pairs = static_cast<int>(renameList.GetUndoSources().size());
     if (Ask(FormatString(Text("BatchRename.UndoConfirm"), pairs), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -530,13 +502,5 @@ void DestroyBatchRenameWindow() {
 
 void ShowBatchRenameWindow() {
     RegisterExitActionOnce(firstShow, DestroyBatchRenameWindow);
-    CBatchRenameDlg* window = GetBatchRenameWindow();
-    if (IsWindow(window)) {
-        window->ShowWindow(SW_SHOW);
-        window->BringWindowToTop();
-        window->SetForegroundWindow();
-        return;
-    }
-    if (window->Create(CBatchRenameDlg::IDD, CWnd::GetDesktopWindow()))
-        window->ShowWindow(SW_SHOW);
+    ShowOrCreateToolWindow(GetBatchRenameWindow(), CBatchRenameDlg::IDD);
 }

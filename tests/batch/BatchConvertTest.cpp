@@ -16,7 +16,6 @@
 #include "batch/BatchConvertDlg.h"
 #include "common/AppSettings.h"
 #include "common/Paths.h"
-#include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
 #include "controls/SaveAsPrompt.h"
 #include "imaging/ImageMetadata.h"
@@ -25,6 +24,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
+#include "tests/batch/BatchTestSupport.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -242,22 +242,9 @@ TEST(OverwriteRule, AnAnswerForAllIsKeptAndCancelStops) {
 
 // ---- The window -------------------------------------------------------------------------------------
 
-// How a test answers the overwrite question.
-struct OverwriteReply {
-    int button = IDNO;  // IDYES, IDNO or IDCANCEL
-    bool applyToAll = false;
-    std::function<void()> before = nullptr;  // runs while the question is open
-};
-
 class BatchConvertWindowTest : public RawConverterTest {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        // The program folder, for the language file.
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-        // The background textures, as the program registers them at start.
-        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
-    }
+    static void SetUpTestSuite() { batchtest::PrepareToolWindows(); }
     void SetUp() override {
         CSingletonRegistry::DestroyAll();
         CAppSettings* settings = CAppSettings::GetInstance(true);
@@ -274,7 +261,7 @@ protected:
 
     // Runs Convert all to its end, answering Yes to start and the overwrite questions by `reply`; the
     // messages shown meanwhile (the summary) are collected.
-    void ConvertAll(const OverwriteReply& reply = {}) {
+    void ConvertAll(const batchtest::OverwriteReply& reply = {}) {
         ScopedModalHook hook([&](const ModalRequest& r) {
             if (r.kind == ModalKind::MessageBox) {
                 if (r.type & MB_YESNO)
@@ -282,15 +269,8 @@ protected:
                 messages.push_back(r.text);
                 return ModalAnswer::Answer(IDOK);
             }
-            if (auto* question = dynamic_cast<CMessageDlg*>(r.window)) {
-                questions.push_back(question->text);
-                return ModalAnswer::Driven([&, question] {
-                    if (reply.before)
-                        reply.before();
-                    question->applyToAllCheck.SetCheck(reply.applyToAll ? BST_CHECKED : BST_UNCHECKED);
-                    wintest::Click(question->GetDlgItem(reply.button));
-                });
-            }
+            if (auto* question = dynamic_cast<CMessageDlg*>(r.window))
+                return batchtest::AnswerOverwrite(question, reply, questions);
             return ModalAnswer::Normal();
         });
         const std::size_t shown = messages.size();

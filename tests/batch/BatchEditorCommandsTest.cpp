@@ -41,6 +41,7 @@
 #include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
+#include "tests/batch/BatchTestSupport.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -181,38 +182,22 @@ std::string T(const char* key) {
     return CTranslationTable::GetInstance(true)->GetText(key);
 }
 
-class BatchEditorCommandsTest : public ::testing::Test {
+class BatchEditorCommandsTest : public batchtest::BatchPageTest {
 protected:
     using P = CBatchEditorPage;
 
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-    }
     void SetUp() override {
-        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
-        CAppSettings::GetInstance(true);
-        folder = home.Path("photos");
-        std::filesystem::create_directories(folder);
         platform::SetProcessLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv.empty() ? std::string() : argv.back());
             return true;
         });
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+        BatchPageTest::SetUp();
     }
     void TearDown() override {
         ClearModalHook();
         SetPhotoOpenRunner(nullptr);
         platform::SetProcessLauncher({});
-        if (page && page->GetSafeHwnd())
-            page->DestroyWindow();
-        page.reset();
-        host.DestroyWindow();
-        wintest::ClearQuitMessage();
-        wintest::RunUntilIdle();
-        ClearScreensForTesting();
-        CSingletonRegistry::DestroyAll();
+        BatchPageTest::TearDown();
     }
 
     void Open() {
@@ -261,11 +246,7 @@ protected:
         ASSERT_TRUE(record.Save(JoinPath(PresetsFolder(), name)));
     }
 
-    TempHome home;
-    std::string folder;
     std::vector<std::string> launched;
-    CWnd host;
-    std::unique_ptr<CBatchEditorPage> page;
 };
 
 // ---- Presets

@@ -18,6 +18,7 @@
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "shell/MainDlg.h"
+#include "tests/batch/BatchTestSupport.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -75,32 +76,8 @@ struct SlowSteps {
     }
 };
 
-class BatchEditorPageTest : public ::testing::Test {
+class BatchEditorPageTest : public batchtest::BatchPageTest {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-    }
-    void SetUp() override {
-        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
-        CAppSettings::GetInstance(true);
-        folder = home.Path("photos");
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  RECT{20, 20, 1220, 820}, nullptr, 0));
-    }
-    void TearDown() override {
-        ClearModalHook();
-        if (page && page->GetSafeHwnd())
-            page->DestroyWindow();
-        page.reset();
-        host.DestroyWindow();
-        wintest::ClearQuitMessage();
-        wintest::RunUntilIdle();
-        ClearScreensForTesting();
-        CSingletonRegistry::DestroyAll();
-    }
-
     // The page on the host at `width` x `height`, activated once unless asked not to.
     void Open(bool activate = true, int width = 1100, int height = 760) {
         page = std::make_unique<CBatchEditorPage>(nullptr, [this] {
@@ -154,12 +131,8 @@ protected:
     int Rows() const { return ListGetItemCount(&page->m_fileList); }
     int SelectedRow() const { return ListGetNextSelected(&page->m_fileList, -1); }
 
-    TempHome home;
-    // Outlives the page, whose worker may still run them when a test ends.
+    // The page, whose worker may still run them when a test ends, is destroyed in TearDown.
     SlowSteps slow;
-    std::string folder;
-    CWnd host;
-    std::unique_ptr<CBatchEditorPage> page;
     PreviewRecordingView* view = nullptr;
 };
 

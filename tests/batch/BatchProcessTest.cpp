@@ -13,10 +13,10 @@
 
 #include "batch/BatchProcessDlg.h"
 #include "batch/BatchProcessOptionsDlg.h"
+#include "batch/BatchProcessWindows.h"
 #include "batch/BatchProcessWorker.h"
 #include "batch/BatchSaveOptionsDlg.h"
 #include "common/AppSettings.h"
-#include "controls/ControlBitmaps.h"
 #include "imaging/ImageError.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
@@ -24,6 +24,7 @@
 #include "platform/window/MessageMap.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
+#include "tests/batch/BatchTestSupport.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -273,6 +274,34 @@ TEST_F(BatchWorkerTest, ACallToAWindowThatIsGoneGetsTheFallbackAtOnce) {
     EXPECT_EQ(answer, -1);
 }
 
+// ---- The main-window stand-in -----------------------------------------------------------------------
+
+TEST(MainWindowStandIn, StandsInWhileItLivesAndEnablesOnlyWhatItDisabled) {
+    wintest::EnsureApplication();
+    for (const bool enabledBefore : {true, false}) {
+        SCOPED_TRACE(enabledBefore ? "main window enabled" : "main window already disabled");
+        CWinApp app;
+        CWnd main, tool;
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}, nullptr, 0));
+        ASSERT_TRUE(tool.CreateEx(0, nullptr, "tool", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}, nullptr, 0));
+        app.m_pMainWnd = &main;
+        main.EnableWindow(enabledBefore ? TRUE : FALSE);
+        {
+            CMainWindowStandIn outer(&tool);
+            EXPECT_EQ(app.m_pMainWnd, &tool);
+            EXPECT_FALSE(main.IsWindowEnabled());
+            { CMainWindowStandIn inner(&tool); }
+            EXPECT_EQ(app.m_pMainWnd, &tool) << "the inner one changes nothing";
+            EXPECT_FALSE(main.IsWindowEnabled());
+        }
+        EXPECT_EQ(app.m_pMainWnd, &main);
+        EXPECT_EQ(main.IsWindowEnabled() != FALSE, enabledBefore);
+        app.m_pMainWnd = nullptr;
+        tool.DestroyWindow();
+        main.DestroyWindow();
+    }
+}
+
 // ---- The window -------------------------------------------------------------------------------------
 
 TEST(BatchProcessOptions, FolderAndExtensionFollowTheChoices) {
@@ -300,21 +329,9 @@ TEST(BatchProcessOptions, FolderAndExtensionFollowTheChoices) {
     CSingletonRegistry::DestroyAll();
 }
 
-// How a test answers the overwrite question.
-struct TileReply {
-    int button = IDNO;
-    bool applyToAll = false;
-    std::function<void()> before = nullptr;
-};
-
 class BatchProcessWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-        // The background textures, as the program registers them at start.
-        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
-    }
+    static void SetUpTestSuite() { batchtest::PrepareToolWindows(); }
     void SetUp() override {
         CSingletonRegistry::DestroyAll();
         CBatchProcessOptionsDlg::folderMode = CBatchProcessOptionsDlg::formatIndex = 0;
@@ -354,7 +371,7 @@ protected:
     // Runs Start to its end: the options dialog by `options` (OK unless it says otherwise), the overwrite
     // questions by `reply`; the closing message is collected.
     void Start(const std::function<void(CBatchProcessOptionsDlg&)>& options = {},
-               const TileReply& reply = {}) {
+               const batchtest::OverwriteReply& reply = {}) {
         ScopedModalHook hook([&](const ModalRequest& r) {
             if (r.kind == ModalKind::MessageBox) {
                 messages.push_back(r.text);
@@ -367,15 +384,8 @@ protected:
                     wintest::Click(dialog->GetDlgItem(IDOK));
                 });
             }
-            if (auto* question = dynamic_cast<CMessageDlg*>(r.window)) {
-                questions.push_back(question->text);
-                return ModalAnswer::Driven([&, question] {
-                    if (reply.before)
-                        reply.before();
-                    question->applyToAllCheck.SetCheck(reply.applyToAll ? BST_CHECKED : BST_UNCHECKED);
-                    wintest::Click(question->GetDlgItem(reply.button));
-                });
-            }
+            if (auto* question = dynamic_cast<CMessageDlg*>(r.window))
+                return batchtest::AnswerOverwrite(question, reply, questions);
             return ModalAnswer::Normal();
         });
         const std::size_t shown = messages.size();

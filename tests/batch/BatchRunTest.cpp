@@ -34,6 +34,7 @@
 #include "platform/window/Monitors.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
+#include "tests/batch/BatchTestSupport.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -676,10 +677,10 @@ class BatchEditorRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+        batchtest::UseProgramFolder();
     }
     void SetUp() override {
-        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        batchtest::UseTestScreen();
         CAppSettings& settings = *CAppSettings::GetInstance(true);
         settings.BatchSaveChoice2A = 2;
         settings.OutputFolder = home.Path("out");
