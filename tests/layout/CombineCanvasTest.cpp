@@ -18,18 +18,21 @@
 
 #include "common/AppSettings.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/FrameCatalog.h"
 #include "controls/TabPage.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageCodec.h"
 #include "imaging/ImageMetadata.h"
 #include "layout/CombineCanvas.h"
 #include "layout/PhotoPool.h"
+#include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/Input.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Testing.h"
 #include "services/EventListener.h"
+#include "services/SingletonRegistry.h"
 #include "tests/support/DropFiles.h"
 #include "tests/support/TempHome.h"
 
@@ -111,7 +114,10 @@ class CombineCanvasTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         wintest::EnsureApplication();
-        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());  // the background textures
+        // The program's folder in the build: its language file and bitmaps (the background textures).
+        CSingletonRegistry::DestroyAll();
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
     }
 
     void SetUp() override {
@@ -376,6 +382,7 @@ TEST_F(CombineCanvasTest, ClicksPanningTheWheelAndTheMenuEvent) {
 
 TEST_F(CombineCanvasTest, ASmallPictureIsCentredAndTheHintReturnsWhenEmpty) {
     const QImage empty = wintest::Grab(&canvas);
+    empty.save(QString::fromStdString(std::string(ORVENLY_BIN_DIR) + "/../tests/combine-canvas-empty.png"));
     canvas.SetSizeRule(combine::kOwnSize);
     ASSERT_EQ(canvas.AddFiles({"/p/blue.jpg"}), 1);
     EXPECT_EQ(canvas.GetScrollX(), -(400 - 40) / 2);
@@ -462,4 +469,55 @@ TEST_F(CombineCanvasTest, ScreenshotOfAGrid) {
     // The band of the fitted red photo lies on the photo's edge, not on the empty part of its cell.
     EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 21).rgb() | 0xFF000000u, 0xFF282830u);
     EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 23).rgb() | 0xFF000000u, kRed);
+}
+
+TEST_F(CombineCanvasTest, FramesAreSetSavedRestoredAndDrawn) {
+    canvas.SetMode(combine::kStrip);
+    canvas.SetSizeRule(combine::kFixedSize);
+    canvas.SetFixedSize(100, 100);
+    ASSERT_EQ(canvas.AddFiles({"/p/blue.jpg", "/p/blue.jpg", "/p/blue.jpg"}), 3);
+    CFrameCatalogItem none;
+    none.kind = CFrameCatalogItem::NoFrame;
+    // A plain red border: its picture is opaque red, its edges 10 pixels of the 100-pixel reference.
+    CFrameCatalogItem red;
+    red.kind = CFrameCatalogItem::Frame;
+    red.style = CFrameCatalogItem::Border;
+    red.framePicture.Create(100, 100);
+    red.framePicture.Fill(kRed);
+    red.insets = RECT{10, 10, 10, 10};
+    red.reference = 100;
+
+    canvas.SetFrames({0, 2}, &red);
+    EXPECT_EQ(canvas.GetFirstFrame({1, 2}), &red);
+    EXPECT_TRUE(canvas.HasNoFrames({1}));
+    EXPECT_FALSE(canvas.HasNoFrames({1, 2}));
+    canvas.SaveFrames();
+    canvas.SetFrames({0, 1, 2}, &none);  // the none entry clears
+    EXPECT_TRUE(canvas.HasNoFrames({0, 1, 2}));
+    EXPECT_EQ(canvas.GetFirstFrame({0, 1, 2}), nullptr);
+    canvas.RestoreFrames();
+    EXPECT_EQ(canvas.GetFirstFrame({0}), &red);
+    EXPECT_EQ(canvas.GetFirstFrame({1}), nullptr);
+
+    CImageBuffer out;
+    ASSERT_TRUE(canvas.RenderToImage(out));
+    EXPECT_EQ(Pixel(out, 2, 50), kRed) << "framed photo's edge";
+    EXPECT_EQ(Pixel(out, 50, 50), kBlue) << "framed photo's middle";
+    EXPECT_EQ(Pixel(out, 102, 50), kBlue) << "unframed photo's edge";
+    EXPECT_EQ(Pixel(out, 202, 50), kRed);
+}
+
+TEST_F(CombineCanvasTest, MovesReorderTheLayout) {
+    canvas.SetSizeRule(combine::kOwnSize);
+    ASSERT_EQ(canvas.AddFiles({"/p/red.jpg", "/p/green.jpg", "/p/blue.jpg"}), 3);
+    canvas.MoveItemsTo({2}, 0);
+    EXPECT_EQ(canvas.GetItemKey(0), "/p/blue.jpg");
+    EXPECT_EQ(canvas.GetItemRect(0).top, 0);
+    EXPECT_EQ(canvas.GetItemRect(1).top, 40) << "red now below the 40-high blue photo";
+    canvas.MoveItemsUp({0});  // first: nothing
+    EXPECT_EQ(canvas.GetItemKey(0), "/p/blue.jpg");
+    canvas.MoveItemsDown({0, 1});
+    EXPECT_EQ(canvas.GetItemKey(0), "/p/green.jpg");
+    EXPECT_EQ(canvas.GetItemKey(2), "/p/red.jpg");
+    EXPECT_EQ(canvas.GetItemRect(2).top, 40 + 40);
 }
