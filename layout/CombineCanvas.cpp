@@ -111,6 +111,41 @@ std::string ItemNameForKey(const std::string& key) {
     return IsGeneratedKey(key) ? key : GetFileTitlePart(key);
 }
 
+// The part `source` of the picture resampled to width x height, kept in the item until the picture, the part or
+// the size changes.
+CImageBuffer* ScreenCopyOf(CCombineItem& item, const CImageBuffer& picture, const RECT& source, int width,
+                           int height) {
+    CCombineItem::ScreenCopy& copy = item.screen;
+    if (copy.image && copy.source == &picture && EqualRect(&copy.sourceRect, &source) &&
+        copy.image->GetWidth() == width && copy.image->GetHeight() == height)
+        return copy.image.get();
+    CImageBuffer part;
+    const CImageBuffer* from = &picture;
+    if (source.left != 0 || source.top != 0 || source.right != picture.GetWidth() ||
+        source.bottom != picture.GetHeight()) {
+        part = picture;
+        imaging::ops::CropParams crop;
+        crop.left = source.left;
+        crop.top = source.top;
+        crop.right = source.right;
+        crop.bottom = source.bottom;
+        if (!imaging::ops::CropImage(part, crop))
+            return nullptr;
+        from = &part;
+    }
+    auto image = std::make_unique<CImageBuffer>();
+    imaging::ops::ResampleParams resample;
+    resample.width = width;
+    resample.height = height;
+    resample.filter = imaging::ops::ResampleFilter::Bicubic;
+    if (!imaging::ops::ResampleImage(*from, *image, resample))
+        return nullptr;
+    copy.source = &picture;
+    copy.sourceRect = source;
+    copy.image = std::move(image);
+    return copy.image.get();
+}
+
 }  // namespace
 
 CCombineItem::CCombineItem(CPoolPhoto* entry) : CPoolItem(entry, entry ? ItemNameForKey(entry->GetKey()) : "") {}
@@ -453,6 +488,7 @@ void CCombineCanvas::ApplyToItem(int index, const std::string& command) {
     if (index < 0 || index >= GetItemCount())
         return;
     CCombineItem& item = *items[size_t(index)];
+    item.screen = {};  // the commands change the pixels in place
     if (command == kCommandRevert) {
         item.DropWorkingImage();
     } else {
@@ -541,12 +577,13 @@ RECT CCombineCanvas::GetItemRect(int index) const {
 // ---- Drawing -----------------------------------------------------------------------------------
 
 void CCombineCanvas::Draw(Gdiplus::Graphics* graphics) {
-    DrawItems(graphics, nullptr);
+    DrawItems(graphics, nullptr, 0);
 }
 
 // rendered, when given, holds for each item its picture already resampled to the size it is drawn at (the
 // render's fast path); otherwise pictures are scaled by the surface.
-void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuffer*>* rendered) {
+void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuffer*>* rendered,
+                               int screenZoom) {
     {
         const Gdiplus::SmoothingMode saved = g->GetSmoothingMode();
         g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
@@ -589,6 +626,16 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
                     return d;
                 }
                 const RECT& s = place.source;
+                const int deviceWidth = MulDiv(d.right - d.left, screenZoom, 100);
+                const int deviceHeight = MulDiv(d.bottom - d.top, screenZoom, 100);
+                if (screenZoom > 0 && deviceWidth >= 1 && deviceHeight >= 1 &&
+                    deviceWidth < s.right - s.left && deviceHeight < s.bottom - s.top) {
+                    if (CImageBuffer* copy = ScreenCopyOf(item, *picture, s, deviceWidth, deviceHeight)) {
+                        target->DrawImage(copy->GetBitmap(),
+                                          Gdiplus::Rect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+                        return d;
+                    }
+                }
                 target->DrawImage(picture->GetBitmap(),
                                   Gdiplus::Rect(d.left, d.top, d.right - d.left, d.bottom - d.top), s.left,
                                   s.top, s.right - s.left, s.bottom - s.top, Gdiplus::UnitPixel);
@@ -666,7 +713,7 @@ void CCombineCanvas::OnPaint() {
             }
         }
         g.ScaleTransform(zoom / 100.0f, zoom / 100.0f);
-        Draw(&g);
+        DrawItems(&g, nullptr, zoom);
     }
     buffer.BlitTo(dc.GetSafeHdc(), 0, 0);
 }
@@ -750,7 +797,7 @@ bool CCombineCanvas::RenderPicture(CImageBuffer& image) {
     SetDrawQuality(g);
     const int savedX = scrollX, savedY = scrollY;
     scrollX = scrollY = 0;
-    DrawItems(&g, &ready);
+    DrawItems(&g, &ready, 0);
     scrollX = savedX;
     scrollY = savedY;
     return true;

@@ -30,6 +30,14 @@ public:
     CFrameCatalogItem* frame = nullptr;       // not owned; null for none
     CFrameCatalogItem* savedFrame = nullptr;  // kept while the frame picker is open
     int left = 0, top = 0, right = 0, bottom = 0;
+
+    // The photo as last painted, resampled to its size on the screen, so that a paint scales nothing large.
+    struct ScreenCopy {
+        const CImageBuffer* source = nullptr;
+        RECT sourceRect{};
+        std::unique_ptr<CImageBuffer> image;
+    };
+    ScreenCopy screen;
 };
 
 class CCombineCanvas : public CWnd, public IPhotoPoolUser {
@@ -191,7 +199,9 @@ private:
     combine::ScrollAxis AxisX() const;
     combine::ScrollAxis AxisY() const;
     void UpdateScrollBars();
-    void DrawItems(Gdiplus::Graphics* graphics, const std::vector<CImageBuffer*>* rendered);
+    // rendered: each photo already at its drawn size (the render); screenZoom > 0: painting at that zoom
+    // through the items' screen copies.
+    void DrawItems(Gdiplus::Graphics* graphics, const std::vector<CImageBuffer*>* rendered, int screenZoom);
     bool RenderPicture(CImageBuffer& image);
     UINT FreeCursor() const;
     void SetCursorId(UINT id);

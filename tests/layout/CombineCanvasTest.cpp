@@ -235,6 +235,14 @@ TEST_F(CombineCanvasTest, RenderPlacesPhotosGapsBordersAndTheBackground) {
     EXPECT_EQ(Pixel(out, 25, 33), yellow);
     EXPECT_EQ(Pixel(out, 25, 20), kRed);
 
+    // The clipboard gets the whole picture, or one photo's own picture.
+    ASSERT_TRUE(canvas.CopyToClipboard(-1));
+    EXPECT_EQ(GetClipboardImage().size(), QSize(out.GetWidth(), out.GetHeight()));
+    ASSERT_TRUE(canvas.CopyToClipboard(1));
+    EXPECT_EQ(GetClipboardImage().size(), QSize(20, 40));
+    EXPECT_TRUE(canvas.HasWorkingImage(1));
+    EXPECT_FALSE(canvas.CopyToClipboard(3));
+
     // Fit inside: the square blue photo sits centred in its 40 x 30 cell, the background beside it.
     canvas.SetBorderWidth(0);
     canvas.SetFitMode(combine::kFitInside);
@@ -311,6 +319,26 @@ TEST_F(CombineCanvasTest, CommandsWorkOnTheItemsOwnCopy) {
     }
     canvas.ApplyToItem(5, CCombineCanvas::kCommandTurnRight);  // out of range: nothing
     EXPECT_EQ(canvas.GetPictureWidth(), 60);
+}
+
+TEST_F(CombineCanvasTest, APaintShowsACommandAppliedInPlace) {
+    // Painted small, the photo is drawn from a copy at its screen size; a tone command changes the working
+    // image's pixels without changing the picture, and the next paint must show it.
+    canvas.SetSizeRule(combine::kFixedSize);
+    canvas.SetFixedSize(2000, 1500);
+    canvas.SetZoom(10);
+    ASSERT_EQ(canvas.AddFiles({"/p/large.jpg"}), 1);
+    canvas.ApplyToItem(0, CCombineCanvas::kCommandTone1);
+    wintest::RunUntilIdle();
+    const QPoint centre(200, 150);
+    const QRgb before = wintest::Grab(&canvas).pixel(centre);
+    canvas.ApplyToItem(0, CCombineCanvas::kCommandTone2);
+    wintest::RunUntilIdle();
+    const QRgb after = wintest::Grab(&canvas).pixel(centre);
+    CImageBuffer out;
+    ASSERT_TRUE(canvas.RenderToImage(out));
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after | 0xFF000000u, Pixel(out, 1000, 750)) << "the screen shows what the render gives";
 }
 
 TEST_F(CombineCanvasTest, StoredSettingsAreWrittenBack) {
