@@ -593,6 +593,9 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
     }
     if (layoutFailed || items.empty())
         return;
+    // Pixel edges on whole coordinates, so photos and bands at whole positions come out crisp.
+    const Gdiplus::PixelOffsetMode savedOffset = g->GetPixelOffsetMode();
+    g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     const bool cellFit = mode == combine::kGrid && sizeRule != combine::kOwnSize;
     const int alignCode = hAlign + 3 * vAlign;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -685,6 +688,7 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
             }
         }
     }
+    g->SetPixelOffsetMode(savedOffset);
 }
 
 void CCombineCanvas::OnPaint() {

@@ -496,6 +496,8 @@ TEST_F(CombineCanvasTest, ScreenshotOfAGrid) {
     EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 60).rgb() | 0xFF000000u, kRed);
     // The band of the fitted red photo lies on the photo's edge, not on the empty part of its cell.
     EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 21).rgb() | 0xFF000000u, 0xFF282830u);
+    EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 19).rgb() | 0xFF000000u, 0xFF282830u) << "no halo";
+    EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 20).rgb() | 0xFF000000u, 0xFF282830u) << "crisp band";
     EXPECT_EQ(shot.pixelColor(60 + 12 + 80, top + 12 + 23).rgb() | 0xFF000000u, kRed);
 }
 
