@@ -5,6 +5,7 @@
 
 #include "common/Paths.h"
 #include "common/Text.h"
+#include "layout/PhotoPool.h"
 #include "platform/window/Input.h"
 
 namespace {
@@ -97,10 +98,11 @@ const std::vector<int>& CombineGovernedControls() {
     return ids;
 }
 
-std::string MakeCombineSaveName(const std::string& firstKey, const std::string& frameSeparator, int mode) {
+std::string MakeCombineSaveName(const std::string& firstKey, int mode) {
     static const char* const kSuffixes[] = {"_stack", "_strip", "_grid"};
     const char* suffix = kSuffixes[std::clamp(mode, 0, 2)];
-    const std::string title = RemoveChars(GetFileTitlePart(firstKey), frameSeparator);
+    const std::string title =
+        IsGeneratedKey(firstKey) ? std::string() : RemoveChars(GetFileTitlePart(firstKey), kFrameSeparator);
     if (title.empty())
         return suffix + 1;
     return title + suffix;

@@ -84,9 +84,10 @@ bool IsCombineControlShown(int id, int mode);
 const std::vector<int>& CombineGovernedControls();
 
 // The suggested file name (without folder and extension) for the picture combined in `mode`: the file
-// title of the first photo's key with the characters of `frameSeparator` removed, and the mode's suffix.
-// A key with no title left (a generated entry) gives the suffix's word alone.
-std::string MakeCombineSaveName(const std::string& firstKey, const std::string& frameSeparator, int mode);
+// title of the first photo's pool key with the characters of the frame separator removed, and the mode's
+// suffix. A generated key (a pasted picture, a blank) or one with no title left gives the suffix's word
+// alone.
+std::string MakeCombineSaveName(const std::string& firstKey, int mode);
 
 // The zoom presets of the view: the fixed values with `current` put in ascending order when it is not one
 // of them.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/CombinePageRules.h"
+#include "layout/PhotoPool.h"
 #include "platform/window/Input.h"
 
 namespace {
@@ -74,23 +75,24 @@ TEST(CombineRulesTest, TheColumnsRowShowsOnlyInTheGrid) {
 }
 
 TEST(CombineRulesTest, TheSaveNameIsTheFirstTitleWithoutSeparatorsAndTheModesSuffix) {
+    CPhotoPool pool;
+    const std::string blankKey = pool.AddBlank(8, 8, RGB(255, 255, 255))->GetKey();
     const struct Case {
-        const char* key;
-        const char* separator;
+        std::string key;
         int mode;
         const char* name;
     } cases[] = {
-        {"/photos/beach.jpg", "|", 0, "beach_stack"},
-        {"/photos/beach.jpg", "|", 1, "beach_strip"},
-        {"/photos/beach.jpg", "|", 2, "beach_grid"},
-        {"/scans/album.tif|2", "|", 2, "album_grid"},
-        {"/photos/a|b.png", "|", 0, "ab_stack"},
-        {"/photos/no extension", "::", 1, "no extension_strip"},
-        {"", "|", 0, "stack"},
-        {"|", "|", 2, "grid"},
+        {"/photos/beach.jpg", 0, "beach_stack"},
+        {"/photos/beach.jpg", 1, "beach_strip"},
+        {"/photos/beach.jpg", 2, "beach_grid"},
+        {MakeFrameKey("/scans/album.tif", 2), 2, "album_grid"},
+        {MakeFrameKey("/scans/no extension", 12), 1, "no extension12_strip"},
+        {std::string("/photos/odd") + kFrameSeparator + "name.png", 0, "oddname_stack"},
+        {blankKey, 0, "stack"},
+        {"", 2, "grid"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MakeCombineSaveName(c.key, c.separator, c.mode), c.name) << c.key;
+        EXPECT_EQ(MakeCombineSaveName(c.key, c.mode), c.name) << c.key;
 }
 
 TEST(CombineRulesTest, TheZoomPresetsTakeTheCurrentZoomInOrder) {
