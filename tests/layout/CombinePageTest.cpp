@@ -1,12 +1,34 @@
-// The combine page: its enabling table, the default save name, the zoom presets and the key map.
+// The combine page: its enabling table, the default save name, the zoom presets and the key map; then the
+// page on the offscreen platform: the strip in step with the canvas through adds, moves and removals, the
+// keys, the fixed-size rule and its Cancel, the scale and zoom, the tab entry, and screenshots of a grid.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/AppSettings.h"
+#include "common/PageNames.h"
+#include "common/Paths.h"
+#include "common/WindowText.h"
+#include "imaging/ImageBuffer.h"
+#include "layout/CombinePage.h"
 #include "layout/CombinePageRules.h"
+#include "layout/FixedSizeDlg.h"
 #include "layout/PhotoPool.h"
+#include "platform/system/FileSystem.h"
+#include "platform/window/Application.h"
 #include "platform/window/Input.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Monitors.h"
+#include "platform/window/Testing.h"
+#include "services/SingletonRegistry.h"
+#include "shell/MainDlg.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -137,6 +159,316 @@ TEST(CombineRulesTest, TheKeysMapToThePagesCommands) {
     for (const Case& c : cases)
         EXPECT_EQ(MapCombineKey(c.vk, c.control, c.inEdit), c.action)
             << c.vk << (c.control ? " with Ctrl" : "") << (c.inEdit ? " in an edit" : "");
+}
+
+// ---- The page ------------------------------------------------------------------------------------------
+
+class CombinePageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        wintest::EnsureApplication();
+        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
+    }
+    void SetUp() override {
+        SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        CAppSettings* settings = CAppSettings::GetInstance(true);
+        settings->CombineLayout = 2;
+        folder = home.Path("photos");
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+    }
+    void TearDown() override {
+        ClearModalHook();
+        if (page && page->GetSafeHwnd())
+            page->DestroyWindow();
+        page.reset();
+        host.DestroyWindow();
+        wintest::RunUntilIdle();
+        ClearScreensForTesting();
+        CSingletonRegistry::DestroyAll();
+    }
+    void Open(int width = 1100, int height = 760) {
+        page = std::make_unique<CCombinePage>(nullptr);
+        ASSERT_TRUE(page->Create(IDD_COMBINE, &host));
+        page->ShowWindow(SW_SHOW);
+        Resize(width, height);
+        page->OnActivate();
+    }
+    void Resize(int width, int height) {
+        host.SetWindowPos(nullptr, 0, 0, width + 40, height + 40, SWP_NOMOVE | SWP_NOZORDER);
+        page->MoveWindow(0, 0, width, height, TRUE);
+        wintest::RunUntilIdle();
+    }
+    // A photo of one colour, so that its place in the combined picture can be told.
+    std::string Photo(const std::string& name, int width, int height, QRgb colour = 0xFF3080C0) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        const std::string path = folder + "/" + name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+        return path;
+    }
+    std::vector<std::string> StripLabels() const {
+        std::vector<std::string> labels;
+        for (int i = 0; i < page->m_stripModel.GetCount(); ++i)
+            labels.push_back(GetFileTitlePart(page->m_stripModel.GetPath(i)));
+        return labels;
+    }
+    std::vector<std::string> CanvasNames() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < page->m_canvas.GetItemCount(); ++i)
+            names.push_back(page->m_canvas.GetItemName(i));
+        return names;
+    }
+    void Select(std::initializer_list<int> indices) {
+        page->m_strip.ClearSelection();
+        for (int i : indices)
+            page->m_strip.AddToSelection(i);
+        page->UpdateControls();
+    }
+    std::vector<int> Selected() const {
+        std::vector<int> out;
+        page->m_strip.GetSortedSelection(out);
+        return out;
+    }
+    bool Enabled(int id) const { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    bool Shown(int id) const { return (page->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+
+    TempHome home;
+    std::string folder;
+    CWnd host;
+    std::unique_ptr<CCombinePage> page;
+};
+
+TEST_F(CombinePageTest, AddedPhotosGoToTheStripAndTheCanvasInTheSameOrder) {
+    Open();
+    const std::vector<std::string> files = {Photo("a.png", 40, 30), Photo("b.png", 50, 30),
+                                            Photo("c.png", 30, 60)};
+    EXPECT_EQ(page->AddPhotos(files), 3);
+    EXPECT_EQ(StripLabels(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2}));
+    // A second add selects only the new photos; a file that is not there adds nothing.
+    EXPECT_EQ(page->AddPhotos({Photo("d.png", 20, 20), folder + "/missing.png"}), 1);
+    EXPECT_EQ(Selected(), (std::vector<int>{3}));
+    EXPECT_EQ(page->m_stripModel.GetCount(), page->m_canvas.GetItemCount());
+    EXPECT_TRUE(Enabled(kCombineSaveId));
+}
+
+TEST_F(CombinePageTest, ABlankIsAWhite128SquareWithoutCaption) {
+    Open();
+    page->m_canvas.SetCaptionHeight(16);
+    page->RunCommand(CCombinePage::kAddBlankCommand);
+    ASSERT_EQ(page->m_canvas.GetItemCount(), 1);
+    ASSERT_EQ(page->m_stripModel.GetCount(), 1);
+    EXPECT_TRUE(IsGeneratedKey(page->m_canvas.GetItemKey(0)));
+    EXPECT_EQ(Selected(), (std::vector<int>{0}));
+    CImageBuffer* blank = page->m_canvas.GetItemImage(0);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->GetWidth(), 128);
+    EXPECT_EQ(blank->GetHeight(), 128);
+    // White as a colour value: every channel full.
+    EXPECT_EQ(blank->GetPixel(64, 64) & 0xFFFFFFu, 0xFFFFFFu);
+    // The caption band under the blank stays the background colour: no name is drawn for it.
+    page->m_canvas.SetBackgroundColor(RGB(0, 0, 0));
+    CImageBuffer picture;
+    ASSERT_TRUE(page->m_canvas.RenderToImage(picture));
+    const RECT r = page->m_canvas.GetItemRect(0);
+    for (int y = r.bottom; y < picture.GetHeight(); ++y)
+        for (int x = r.left; x < r.right; ++x)
+            ASSERT_EQ(picture.GetPixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
+}
+
+TEST_F(CombinePageTest, MovesGoToTheStripAndTheCanvasAlikeAndStopAtTheEnds) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30), Photo("c.png", 40, 30)});
+    const struct Case {
+        std::vector<int> select;
+        UINT command;
+        std::vector<std::string> order;
+        std::vector<int> selectedAfter;
+    } cases[] = {
+        {{0}, CCombinePage::kMoveUpCommand, {"a", "b", "c"}, {0}},
+        {{0}, CCombinePage::kMoveDownCommand, {"b", "a", "c"}, {1}},
+        {{2}, CCombinePage::kMoveDownCommand, {"b", "a", "c"}, {2}},
+        {{1, 2}, CCombinePage::kMoveUpCommand, {"a", "c", "b"}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        page->m_strip.ClearSelection();
+        for (int i : c.select)
+            page->m_strip.AddToSelection(i);
+        page->RunCommand(c.command);
+        EXPECT_EQ(StripLabels(), c.order);
+        EXPECT_EQ(CanvasNames(), c.order);
+        EXPECT_EQ(Selected(), c.selectedAfter);
+    }
+}
+
+TEST_F(CombinePageTest, RemovingTakesTheSameIndicesFromBothAndRemoveAllAsksFirst) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30), Photo("c.png", 40, 30)});
+    Select({0, 2});
+    page->RunCommand(kCombineRemoveSelectedId);
+    EXPECT_EQ(StripLabels(), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(Enabled(kCombineRemoveSelectedId));
+
+    for (const auto [answer, left] : {std::pair{IDNO, 1}, {IDCANCEL, 1}, {IDYES, 0}}) {
+        int asked = 0;
+        ScopedModalHook hook([&, answer = answer](const ModalRequest& request) {
+            asked += request.kind == ModalKind::MessageBox;
+            return ModalAnswer::Answer(answer);
+        });
+        page->RunCommand(kCombineRemoveAllId);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(page->m_stripModel.GetCount(), left);
+        EXPECT_EQ(page->m_canvas.GetItemCount(), left);
+    }
+    EXPECT_FALSE(Enabled(kCombineRemoveAllId));
+    EXPECT_FALSE(Enabled(kCombineSaveId));
+}
+
+TEST_F(CombinePageTest, DeleteInTheMarginEditEditsTheTextAndElsewhereRemovesPhotos) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    Select({1});
+    CWnd* margin = page->GetDlgItem(kCombineMarginId);
+    margin->SetFocus();
+    margin->SetWindowText("12");
+    static_cast<CEdit*>(margin)->SetSel(0, 0);
+    wintest::PressKey(VK_DELETE, wintest::kNone, margin);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(GetWindowTextStr(margin), "2");
+    EXPECT_EQ(page->m_canvas.GetMargin(), 2);
+    EXPECT_EQ(page->m_canvas.GetItemCount(), 2);
+
+    wintest::PressKey(VK_DELETE, wintest::kNone, &page->m_strip);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(StripLabels(), (std::vector<std::string>{"a"}));
+}
+
+TEST_F(CombinePageTest, TheFixedSizeRuleAsksForTheSizeAndCancelKeepsThePreviousRule) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 80, 60)});
+    page->m_canvas.SetMode(1);
+    page->m_canvas.SetSizeRule(4);
+    page->UpdateControls();
+    const int heightBefore = page->m_canvas.GetPictureHeight();
+    auto choose = [&](int rule) {
+        page->m_sizeRuleCombo.SetCurSel(rule);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(kCombineSizeRuleId, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(&page->m_sizeRuleCombo));
+    };
+    {
+        ScopedModalHook hook([](const ModalRequest& request) {
+            return request.kind == ModalKind::Dialog ? ModalAnswer::Answer(IDCANCEL) : ModalAnswer::Normal();
+        });
+        choose(0);
+    }
+    EXPECT_EQ(page->m_canvas.GetSizeRule(), 4);
+    EXPECT_EQ(page->m_sizeRuleCombo.GetCurSel(), 4);
+    EXPECT_EQ(page->m_canvas.GetPictureHeight(), heightBefore);
+    {
+        ScopedModalHook hook([](const ModalRequest& request) {
+            if (request.kind != ModalKind::Dialog)
+                return ModalAnswer::Normal();
+            auto* dialog = static_cast<CFixedSizeDlg*>(request.window);
+            return ModalAnswer::Driven([dialog] {
+                dialog->GetDlgItem(CFixedSizeDlg::kWidthId)->SetWindowText("300");
+                dialog->GetDlgItem(CFixedSizeDlg::kHeightId)->SetWindowText("100");
+                wintest::Click(dialog->GetDlgItem(IDOK));
+            });
+        });
+        choose(0);
+    }
+    EXPECT_EQ(page->m_canvas.GetSizeRule(), 0);
+    EXPECT_EQ(page->m_canvas.GetFixedHeight(), 100);
+    // A strip under the fixed size is that high; the scale does not apply to it.
+    EXPECT_EQ(page->m_canvas.GetPictureHeight(), 100 + 2 * page->m_canvas.GetMargin());
+    EXPECT_FALSE(Enabled(kCombineScaleSliderId));
+}
+
+TEST_F(CombinePageTest, TheScaleChangesTheSavedPictureAndTheZoomDoesNot) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    page->m_canvas.SetSizeRule(1);
+    page->UpdateControls();
+    CImageBuffer before;
+    ASSERT_TRUE(page->m_canvas.RenderToImage(before));
+    page->m_zoomSlider.SetPos(30);
+    page->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&page->m_zoomSlider));
+    EXPECT_EQ(page->m_canvas.GetZoom(), 30);
+    CImageBuffer zoomed;
+    ASSERT_TRUE(page->m_canvas.RenderToImage(zoomed));
+    EXPECT_EQ(zoomed.GetWidth(), before.GetWidth());
+    EXPECT_EQ(zoomed.GetHeight(), before.GetHeight());
+
+    page->m_scaleSlider.SetPos(200);
+    page->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(&page->m_scaleSlider));
+    CImageBuffer scaled;
+    ASSERT_TRUE(page->m_canvas.RenderToImage(scaled));
+    EXPECT_EQ(scaled.GetHeight(), 2 * before.GetHeight() - 2 * page->m_canvas.GetMargin());
+    EXPECT_NE(GetWindowTextStr(&page->m_scaleEdit).find("200"), std::string::npos);
+}
+
+TEST_F(CombinePageTest, TheColumnsShowOnlyInTheGridAndTheSettingsFollowTheMode) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    for (int mode : {0, 1, 2}) {
+        page->m_modeTabs.SetCurSel(mode);
+        NMHDR header{page->m_modeTabs.GetSafeHwnd(), static_cast<UINT_PTR>(kCombineModeTabsId),
+                     TCN_SELCHANGE};
+        page->SendMessage(WM_NOTIFY, kCombineModeTabsId, reinterpret_cast<LPARAM>(&header));
+        EXPECT_EQ(page->m_canvas.GetMode(), mode);
+        EXPECT_EQ(Shown(kCombineColumnsId), mode == 2) << mode;
+        EXPECT_EQ(Enabled(kCombineFit1Id), mode == 2) << mode;
+    }
+    page->m_columnsCombo.SetCurSel(0);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(kCombineColumnsId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(&page->m_columnsCombo));
+    EXPECT_EQ(page->m_canvas.GetColumns(), 1);
+}
+
+TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
+    const std::vector<TabPageSlot> tabs = ProgramTabPages();
+    const auto at = std::find_if(tabs.begin(), tabs.end(),
+                                 [](const TabPageSlot& s) { return s.name == CombinePageName; });
+    ASSERT_NE(at, tabs.end());
+    EXPECT_EQ(at->templateId, IDD_COMBINE);
+    // Tabs of pages not built yet are absent; the combine page follows the batch editor.
+    EXPECT_EQ(std::prev(at)->name, BatchEditorPageName);
+}
+
+TEST_F(CombinePageTest, ScreenshotsOfAGridAtASmallAndALargeSize) {
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    Open(900, 640);
+    const QRgb colours[] = {0xFFC04030, 0xFF30A050, 0xFF3060C0, 0xFFD0B020, 0xFF8040A0, 0xFF20A0A0};
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(Photo("p" + std::to_string(i) + ".png", 320 + 40 * (i % 2), 240, colours[i]));
+    page->AddPhotos(files);
+    page->m_canvas.SetMode(2);
+    page->m_canvas.SetColumns(3);
+    page->m_canvas.SetMargin(8);
+    page->m_canvas.SetGap(6);
+    page->m_canvas.SetCaptionHeight(14);
+    page->m_canvas.SetBackgroundColor(RGB(255, 255, 255));
+    Select({1});
+    const struct Shot {
+        const char* name;
+        int width, height, zoom;
+    } sizes[] = {{"small", 900, 640, 40}, {"large", 1600, 1000, 70}};
+    for (const Shot& shot : sizes) {
+        SCOPED_TRACE(shot.name);
+        Resize(shot.width, shot.height);
+        page->m_canvas.SetZoom(shot.zoom);
+        page->UpdateControls();
+        wintest::RunUntilIdle();
+        EXPECT_EQ(wintest::Grab(page.get()).width(), shot.width);
+        EXPECT_TRUE(wintest::GrabToPng(page.get(), shots + "/combine-grid-" + shot.name + ".png"));
+    }
 }
 
 }  // namespace
