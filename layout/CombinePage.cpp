@@ -2,6 +2,8 @@
 // the strip and the canvas, the keys and the handler table.
 #include "layout/CombinePage.h"
 
+#include <QImage>
+
 #include <algorithm>
 
 #include "common/AppSettings.h"
@@ -9,7 +11,10 @@
 #include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
+#include "common/Paths.h"
+#include "controls/ControlBitmaps.h"
 #include "controls/EditorBitmaps.h"
+#include "platform/draw/Gdi.h"
 #include "controls/FrameCatalog.h"
 #include "controls/FramePickerDlg.h"
 #include "controls/SplitterBar.h"
@@ -104,6 +109,18 @@ std::string Text(const char* key) {
     return CTranslationTable::GetInstance(true)->GetText(key);
 }
 
+// The remove-selected picture lives with the batch editor's pictures, which it shares.
+void RegisterCombineBitmaps() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const std::string path = JoinPath(JoinPath(ControlBitmaps::DefaultFolder(), "batch"), "button-237.png");
+    const QImage image(QString::fromStdString(path));
+    if (!image.isNull())
+        RegisterBitmapResource(237, image);
+}
+
 }  // namespace
 
 void SetCombineShellFunctions(CombineShellFunctions functions) {
@@ -119,6 +136,7 @@ CCombinePage::CCombinePage(CWnd* parent) : CDialog(kCombineTemplate, parent) {
     CCombineCanvas::RegisterWindowClass();
     CPhotoBrowserPanel::RegisterBitmaps();
     RegisterEditorBitmaps();
+    RegisterCombineBitmaps();
 }
 
 CCombinePage::~CCombinePage() {

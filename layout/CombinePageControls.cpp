@@ -201,6 +201,25 @@ void CCombinePage::UpdateControls() {
     SetWindowTextStr(&m_pictureSizeText, FormatString(Text("Combine.PictureSize"), m_canvas.GetPictureWidth(),
                                                       m_canvas.GetPictureHeight()));
     SetWindowTextStr(&m_zoomText, IntToString(m_canvas.GetZoom()) + Text("Combine.PercentSuffix"));
+    // The choices show the canvas's values (setting them sends no notification).
+    if (m_modeTabs.GetCurSel() != s.mode)
+        m_modeTabs.SetCurSel(s.mode);
+    if (!m_sizeRuleCombo.GetDroppedState() && m_sizeRuleCombo.GetCurSel() != s.sizeRule)
+        m_sizeRuleCombo.SetCurSel(s.sizeRule);
+    m_hAlignCombo.SetCurSel(m_canvas.GetHAlign());
+    m_vAlignCombo.SetCurSel(m_canvas.GetVAlign());
+    m_columnsCombo.SetCurSel(std::clamp(m_canvas.GetColumns(), 1, kMaxColumns) - 1);
+    for (int i = 0; i < 4; ++i)
+        m_fitButtons[i].SetCheck(i == s.fitMode ? BST_CHECKED : BST_UNCHECKED);
+    // The number edits show the canvas's values unless the user is typing in them.
+    const int values[4] = {m_canvas.GetMargin(), m_canvas.GetGap(), m_canvas.GetBorderWidth(),
+                           m_canvas.GetCaptionHeight()};
+    for (int i = 0; i < 4; ++i) {
+        CWnd* edit = GetDlgItem(kNumberRows[i].id);
+        CWnd* spin = GetDlgItem(kNumberRows[i].spin);
+        if (!HasFocus(edit) && !HasFocus(spin) && GetWindowInt(edit) != values[i])
+            SetWindowInt(edit, values[i]);
+    }
     const int first = m_strip.GetFirstSelected();
     if (!HasFocus(&m_nameEdit))
         SetWindowTextStr(&m_nameEdit, s.selectedCount > 0 && first >= 0 ? m_canvas.GetItemName(first) : "");
@@ -390,14 +409,18 @@ void CCombinePage::LayoutSettings() {
     m_settingsBack.MoveWindow(area.left, area.top, area.Width(), area.Height());
     const int x = area.left + 3;
     const int top = area.top;
+    // The rows are laid out for an area of kRowsHeight; a shorter area draws them closer together.
+    constexpr int kRowsHeight = 545;
+    const double squeeze = std::min(1.0, std::max(0.5, (area.Height() - 2) / double(kRowsHeight)));
     auto place = [&](int id, int dx, int dy, int w, int h = 20) {
+        dy = static_cast<int>(dy * squeeze + 0.5);
         GetDlgItem(id)->MoveWindow(x + dx, top + dy, w, h);
     };
     place(kCombinePictureSizeLabelId, 0, 6, 60);
     place(kCombinePictureSizeId, 63, 6, 97);
     place(kCombineCellSizeLabelId, 0, 38, 60);
     place(kCombineCellSizeId, 63, 38, 97);
-    place(kCombineSizeRuleId, 0, 60, 160, 425);
+    place(kCombineSizeRuleId, 0, 60, 160);
     place(kCombineScaleSliderId, 60, 87, 100);
     place(kCombineScaleLabelId, 0, 109, 110);
     place(kCombineScaleEditId, 113, 109, 47);
@@ -423,12 +446,12 @@ void CCombinePage::LayoutSettings() {
     for (int i = 0; i < 4; ++i)
         place(fitIds[i], 0, 340 + 22 * i, 165);
     place(kCombineHAlignLabelId, 0, 433, 90);
-    place(kCombineHAlignId, 93, 433, 67, 420);
+    place(kCombineHAlignId, 93, 433, 67);
     place(kCombineVAlignLabelId, 0, 458, 90);
-    place(kCombineVAlignId, 93, 458, 67, 420);
+    place(kCombineVAlignId, 93, 458, 67);
     place(kCombineLine3Id, 0, 483, 160, 10);
     place(kCombineColumnsLabelId, 0, 498, 90);
-    place(kCombineColumnsId, 93, 498, 67, 420);
+    place(kCombineColumnsId, 93, 498, 67);
     place(kCombineLine4Id, 0, 523, 160, 10);
     // The spins sit at the right edge of their moved edits again.
     for (const NumberRow& row : kNumberRows)
