@@ -15,6 +15,7 @@
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/WindowText.h"
+#include "controls/DocumentSinks.h"
 #include "imaging/ImageBuffer.h"
 #include "layout/CombinePage.h"
 #include "layout/CombinePageRules.h"
@@ -428,6 +429,110 @@ TEST_F(CombinePageTest, TheColumnsShowOnlyInTheGridAndTheSettingsFollowTheMode) 
     page->SendMessage(WM_COMMAND, MAKEWPARAM(kCombineColumnsId, CBN_SELCHANGE),
                       reinterpret_cast<LPARAM>(&page->m_columnsCombo));
     EXPECT_EQ(page->m_canvas.GetColumns(), 1);
+}
+
+TEST_F(CombinePageTest, DraggingInTheStripReordersTheCanvasTheSameWay) {
+    Open();
+    page->AddPhotos(
+        {Photo("a.png", 40, 30), Photo("b.png", 40, 30), Photo("c.png", 40, 30), Photo("d.png", 40, 30)});
+    Select({0});
+    // Drag photo a past photo c: the strip drops it before d.
+    const RECT from = page->m_strip.GetCellRect(0);
+    const RECT to = page->m_strip.GetCellRect(3);
+    const POINT start{(from.left + from.right) / 2 - page->m_strip.GetScrollX(),
+                      (from.top + from.bottom) / 2};
+    const POINT end{to.left + 3 - page->m_strip.GetScrollX(), (to.top + to.bottom) / 2};
+    wintest::MouseDown(&page->m_strip, start);
+    for (int step = 1; step <= 8; ++step)
+        wintest::MouseMove(&page->m_strip, POINT{start.x + (end.x - start.x) * step / 8, start.y});
+    wintest::MouseUp(&page->m_strip, end);
+    wintest::RunUntilIdle();
+    ASSERT_NE(StripLabels(), (std::vector<std::string>{"a", "b", "c", "d"})) << "the strip did not reorder";
+    EXPECT_EQ(CanvasNames(), StripLabels());
+}
+
+TEST_F(CombinePageTest, CtrlArrowsMoveThePhotosAndTheStripKeepsTheFocus) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30), Photo("c.png", 40, 30)});
+    Select({1});
+    wintest::PressKey(VK_RIGHT, wintest::kCtrl, &page->m_strip);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(StripLabels(), CanvasNames());
+    EXPECT_TRUE(HasFocus(&page->m_strip));
+    wintest::PressKey(VK_UP, wintest::kCtrl, &page->m_strip);
+    wintest::PressKey(VK_LEFT, wintest::kCtrl, &page->m_strip);
+    wintest::PressKey(VK_LEFT, wintest::kCtrl, &page->m_strip);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(StripLabels(), CanvasNames());
+}
+
+TEST_F(CombinePageTest, SaveProposesTheFirstPhotosNameInItsFolderAndWritesThePicture) {
+    Open();
+    CAppSettings::GetInstance(true)->JpegQuality = 77;
+    page->AddPhotos({Photo("beach.png", 40, 30), Photo("hill.png", 40, 30)});
+    page->m_canvas.SetMode(1);
+    const std::string target = home.Path("out.jpg");
+    std::string proposed;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind == ModalKind::FileDialog) {
+            proposed = request.text;
+            return ModalAnswer::Answer(IDOK, target);
+        }
+        return ModalAnswer::Answer(IDOK);
+    });
+    page->RunCommand(kCombineSaveId);
+    EXPECT_EQ(proposed.rfind(folder + "/beach_strip", 0), 0u) << proposed;
+    EXPECT_EQ(page->m_canvas.GetQuality(), 77);
+    CImageBuffer saved;
+    ASSERT_TRUE(saved.LoadFromFile(target));
+    EXPECT_EQ(saved.GetWidth(), page->m_canvas.GetPictureWidth());
+    EXPECT_EQ(saved.GetHeight(), page->m_canvas.GetPictureHeight());
+}
+
+class RecordingSink : public IDocumentSink {
+public:
+    bool OpenImage(CImageBuffer* image, const std::string& name) override {
+        ++opened;
+        width = image ? image->GetWidth() : 0;
+        givenName = name;
+        return true;
+    }
+    bool OpenFile(const std::string&) override { return false; }
+    bool HasImage() override { return false; }
+    bool RenderImage(CImageBuffer&) override { return false; }
+    int opened = 0;
+    int width = 0;
+    std::string givenName = "unset";
+};
+
+TEST_F(CombinePageTest, SendToEditorHandsTheRenderedPictureWithoutAName) {
+    Open();
+    RecordingSink sink;
+    SetEditorDocumentSink(&sink);
+    page->RunCommand(kCombineEditorId);
+    EXPECT_EQ(sink.opened, 0);  // nothing to combine yet
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    page->RunCommand(kCombineEditorId);
+    SetEditorDocumentSink(nullptr);
+    EXPECT_EQ(sink.opened, 1);
+    EXPECT_EQ(sink.width, page->m_canvas.GetPictureWidth());
+    EXPECT_EQ(sink.givenName, "");
+}
+
+TEST_F(CombinePageTest, PasteAddsTheClipboardPictureLabelledWithItsKey) {
+    Open();
+    CImageBuffer picture;
+    ASSERT_TRUE(picture.Create(30, 20));
+    ASSERT_TRUE(picture.CopyToClipboard(nullptr));
+    page->AddPhotos({Photo("a.png", 40, 30)});
+    page->RunCommand(CCombinePage::kPasteCommand);
+    ASSERT_EQ(page->m_canvas.GetItemCount(), 2);
+    ASSERT_EQ(page->m_stripModel.GetCount(), 2);
+    EXPECT_EQ(page->m_stripModel.GetPath(1), page->m_canvas.GetItemKey(1));
+    EXPECT_TRUE(IsGeneratedKey(page->m_canvas.GetItemKey(1)));
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }
 
 TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
