@@ -535,6 +535,43 @@ TEST_F(CombinePageTest, PasteAddsTheClipboardPictureLabelledWithItsKey) {
     EXPECT_EQ(Selected(), (std::vector<int>{1}));
 }
 
+TEST_F(CombinePageTest, TypedNumbersAreClampedToTheirRangesAndOnlyTypingCounts) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    const struct Case {
+        int id;
+        const char* typed;
+        int (CCombineCanvas::*get)() const;
+        int value;
+    } cases[] = {
+        {kCombineMarginId, "12", &CCombineCanvas::GetMargin, 12},
+        {kCombineMarginId, "300", &CCombineCanvas::GetMargin, 256},
+        {kCombineGapId, "-50", &CCombineCanvas::GetGap, -40},
+        {kCombineGapId, "-7", &CCombineCanvas::GetGap, -7},
+        {kCombineBorderId, "1,0", &CCombineCanvas::GetBorderWidth, 10},
+        {kCombineCaptionHeightId, "18", &CCombineCanvas::GetCaptionHeight, 18},
+    };
+    for (const Case& c : cases) {
+        CWnd* edit = page->GetDlgItem(c.id);
+        edit->SetFocus();
+        edit->SetWindowText("");
+        wintest::TypeText(edit, c.typed);
+        wintest::RunUntilIdle();
+        EXPECT_EQ((page->m_canvas.*c.get)(), c.value) << c.typed;
+    }
+    // Text set by the program while the focus is elsewhere changes nothing.
+    page->m_canvas.SetFocus();
+    page->GetDlgItem(kCombineMarginId)->SetWindowText("40");
+    EXPECT_EQ(page->m_canvas.GetMargin(), 256);
+    // The name edit renames the first selected photo's caption; the strip keeps its label.
+    Select({1});
+    page->m_nameEdit.SetFocus();
+    page->m_nameEdit.SetWindowText("");
+    wintest::TypeText(&page->m_nameEdit, "Hill");
+    EXPECT_EQ(page->m_canvas.GetItemName(1), "Hill");
+    EXPECT_EQ(StripLabels(), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
     const std::vector<TabPageSlot> tabs = ProgramTabPages();
     const auto at = std::find_if(tabs.begin(), tabs.end(),
