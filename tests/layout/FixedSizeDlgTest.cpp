@@ -2,6 +2,7 @@
 // OK with good sides, a refused side with its message while the dialog stays open, Cancel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ TEST_F(FixedSizeDlgTest, ShowsTheSidesAndOkGivesTheTypedOnes) {
         return ModalAnswer::Driven([&] {
             width = GetWindowTextStr(dialog.GetDlgItem(D::kWidthId));
             height = GetWindowTextStr(dialog.GetDlgItem(D::kHeightId));
+            const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+            std::filesystem::create_directories(shots);
+            EXPECT_TRUE(wintest::GrabToPng(&dialog, shots + "/fixed-size-dialog.png"));
             Retype(dialog.GetDlgItem(D::kWidthId), "800");
             Retype(dialog.GetDlgItem(D::kHeightId), "600");
             wintest::Click(dialog.GetDlgItem(IDOK));
