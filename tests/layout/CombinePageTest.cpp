@@ -15,7 +15,9 @@
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/WindowText.h"
+#include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
+#include "controls/TextureBrushes.h"
 #include "imaging/ImageBuffer.h"
 #include "layout/CombinePage.h"
 #include "layout/CombinePageRules.h"
@@ -172,6 +174,8 @@ protected:
     }
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
+        // The program registers its control pictures (and with them the view textures) at start.
+        ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
         CAppSettings* settings = CAppSettings::GetInstance(true);
         settings->CombineLayout = 2;
         folder = home.Path("photos");
@@ -570,6 +574,48 @@ TEST_F(CombinePageTest, TypedNumbersAreClampedToTheirRangesAndOnlyTypingCounts) 
     wintest::TypeText(&page->m_nameEdit, "Hill");
     EXPECT_EQ(page->m_canvas.GetItemName(1), "Hill");
     EXPECT_EQ(StripLabels(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(CombinePageTest, TheZoomPresetsAndTheTextureMenuSetTheCanvasAndTheSettings) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30)});
+    page->m_canvas.SetZoom(35);
+    page->UpdateControls();
+    std::string menu;
+    {
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            if (request.kind != ModalKind::PopupMenu)
+                return ModalAnswer::Normal();
+            menu = request.text;
+            return ModalAnswer::Answer(25);
+        });
+        wintest::Click(&page->m_zoomText);
+        wintest::RunUntilIdle();
+    }
+    EXPECT_EQ(page->m_canvas.GetZoom(), 25);
+    EXPECT_EQ(page->m_zoomSlider.GetPos(), 25);
+    EXPECT_NE(menu.find("35"), std::string::npos) << menu;
+
+    ASSERT_GE(CTextureBrushes::GetInstance(true)->GetCount(), 3);
+    CAppSettings* settings = CAppSettings::GetInstance(true);
+    const struct Case {
+        INT_PTR answer;
+        int texture;
+        int setting;
+    } cases[] = {
+        {3640 + 2, 2, 2},
+        {0, 2, 2},          // dismissed: nothing changes
+        {3640 + 0, 0, -1},  // the default texture is stored as -1
+    };
+    for (const Case& c : cases) {
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(c.answer)
+                                                        : ModalAnswer::Normal();
+        });
+        page->RunCommand(kCombineTextureId);
+        EXPECT_EQ(page->m_canvas.GetBackgroundTexture(), c.texture) << c.answer;
+        EXPECT_EQ(settings->CombineBackground, c.setting) << c.answer;
+    }
 }
 
 TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
