@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "common/Numbers.h"
 #include "imaging/ImageLoadOptions.h"

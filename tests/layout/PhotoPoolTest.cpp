@@ -155,6 +155,17 @@ TEST_F(PhotoPoolTest, FilesAreKeyedByPathOrByPathAndFrame) {
         }
     }
     EXPECT_EQ(pool->FindByKey("/P/ONE.JPG"), nullptr);  // byte for byte
+
+    // Files whose names look like a frame of a pooled file are files of their own.
+    for (const char* name : {"/p/three.tif#1", "/p/three.tif:1", "/p/three.tif|1", "/p/three.tif 1"}) {
+        decoder->files[name] = {{5, 5}};
+        std::vector<CPoolPhoto*> out;
+        pool->GetOrAddFile(name, out);
+        ASSERT_EQ(out.size(), 1u) << name;
+        EXPECT_EQ(out[0]->GetKey(), name);
+        EXPECT_EQ(out[0]->GetImage()->GetWidth(), 5) << name;
+        EXPECT_FALSE(out[0]->IsGenerated());
+    }
 }
 
 TEST_F(PhotoPoolTest, APooledFileIsNeverDecodedAgain) {
