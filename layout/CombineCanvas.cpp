@@ -106,12 +106,9 @@ void RegisterCursors() {
     }
 }
 
+// Generated entries keep their key as name, which marks them for no caption until the user names them.
 std::string ItemNameForKey(const std::string& key) {
-    if (IsGeneratedKey(key)) {
-        const size_t at = key.find(kFrameSeparator);
-        return at == std::string::npos ? key : key.substr(at + std::strlen(kFrameSeparator));
-    }
-    return GetFileTitlePart(key);
+    return IsGeneratedKey(key) ? key : GetFileTitlePart(key);
 }
 
 }  // namespace
@@ -573,8 +570,9 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
             continue;
         if (g->IsVisible(x, y, w, h)) {
             CImageBuffer* ready = rendered ? (*rendered)[i] : nullptr;
-            auto drawPhoto = [&](Gdiplus::Graphics* target, int px, int py) {
+            auto drawPhoto = [&](Gdiplus::Graphics* target, int px, int py) -> RECT {
                 // The photo into (px, py, w, h): fitted into the cell in the grid, stretched otherwise.
+                // Returns where it went.
                 RECT cell{px, py, px + w, py + h};
                 combine::CellPlacement place;
                 if (cellFit) {
@@ -588,12 +586,13 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
                 if (ready && ready->IsValid() && ready->GetWidth() == d.right - d.left &&
                     ready->GetHeight() == d.bottom - d.top) {
                     target->DrawImage(ready->GetBitmap(), int(d.left), int(d.top));
-                    return;
+                    return d;
                 }
                 const RECT& s = place.source;
                 target->DrawImage(picture->GetBitmap(),
                                   Gdiplus::Rect(d.left, d.top, d.right - d.left, d.bottom - d.top), s.left,
                                   s.top, s.right - s.left, s.bottom - s.top, Gdiplus::UnitPixel);
+                return d;
             };
             if (frame) {
                 if (cellFit) {
@@ -612,9 +611,11 @@ void CCombineCanvas::DrawItems(Gdiplus::Graphics* g, const std::vector<CImageBuf
                     frame->Draw(w, h, 1, g, x, y, ready && ready->IsValid() ? ready : picture, 100, nullptr);
                 }
             } else {
-                drawPhoto(g, x, y);
+                // The band follows the photo as drawn, so a photo fitted into its cell gets it too.
+                const RECT d = drawPhoto(g, x, y);
                 if (borderWidth > 0)
-                    DrawBorderBand(g, backgroundColor, x, y, w, h, borderWidth, borderWidth);
+                    DrawBorderBand(g, backgroundColor, d.left, d.top, d.right - d.left, d.bottom - d.top,
+                                   borderWidth, borderWidth);
             }
         }
         if (captionHeight > 1) {

@@ -23,7 +23,7 @@ class Graphics;
 
 class CCombineItem : public CPoolItem {
 public:
-    // Named after the file title of the entry's key; a generated key gives its name after the separator.
+    // Named after the file title of the entry's key; a generated entry is named by its key (no caption).
     explicit CCombineItem(CPoolPhoto* entry);
     ~CCombineItem() override = default;
 
