@@ -618,6 +618,28 @@ TEST_F(CombinePageTest, TheZoomPresetsAndTheTextureMenuSetTheCanvasAndTheSetting
     }
 }
 
+TEST_F(CombinePageTest, ThePhotoMenuOfTheCanvasSelectsThePhotoAndTurnsIt) {
+    Open();
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    Select({0});
+    std::string menu;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind != ModalKind::PopupMenu)
+            return ModalAnswer::Normal();
+        menu = request.text;
+        return ModalAnswer::Answer(CCombinePage::kPhotoTurnRight);
+    });
+    // A right click on photo b: the strip selects only b, then the menu's turn applies to it.
+    page->OnEvent(&page->m_canvas, CCombineCanvas::kContextMenuEvent, "1");
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
+    ASSERT_NE(page->m_canvas.GetItemImage(1), nullptr);
+    EXPECT_EQ(page->m_canvas.GetItemImage(1)->GetWidth(), 30);
+    EXPECT_EQ(page->m_canvas.GetItemImage(1)->GetHeight(), 40);
+    EXPECT_EQ(page->m_canvas.GetItemImage(0)->GetWidth(), 40);
+    EXPECT_TRUE(page->m_canvas.HasWorkingImage(1));
+    EXPECT_FALSE(menu.empty());
+}
+
 TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
     const std::vector<TabPageSlot> tabs = ProgramTabPages();
     const auto at = std::find_if(tabs.begin(), tabs.end(),
