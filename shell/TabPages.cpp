@@ -4,6 +4,7 @@
 #include "batch/BatchEditorPage.h"
 #include "common/PageNames.h"
 #include "editor/EditorPage.h"
+#include "layout/CombinePage.h"
 #include "shell/FullScreenDlg.h"
 #include "shell/HomePage.h"
 #include "shell/ViewerPage.h"
@@ -28,6 +29,14 @@ std::unique_ptr<CDialog> MakeBatchEditorPage() {
     return std::unique_ptr<CDialog>(new CBatchEditorPage(nullptr));
 }
 
+// The combine page (tab 6).
+std::unique_ptr<CDialog> MakeCombinePage() {
+    CombineShellFunctions functions;
+    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    SetCombineShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CCombinePage(nullptr));
+}
+
 }  // namespace
 
 std::vector<TabPageSlot> ProgramTabPages() {
@@ -39,5 +48,7 @@ std::vector<TabPageSlot> ProgramTabPages() {
     tabSlots.push_back({EditorPageName, "Shell.Tab.editor", "tab-editor.png", IDD_EDITOR, 1, MakeEditorPage});
     tabSlots.push_back({BatchEditorPageName, "Shell.Tab.batch", "tab-batch.png", IDD_BATCH_EDITOR, 3,
                         MakeBatchEditorPage});
+    // The combine page (tab 6).
+    tabSlots.push_back({CombinePageName, "Shell.Tab.combine", "tab-combine.png", IDD_COMBINE, 5, MakeCombinePage});
     return tabSlots;
 }
