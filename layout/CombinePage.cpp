@@ -105,10 +105,6 @@ const DialogTemplate kCombineTemplate{
 
 CombineShellFunctions shellFunctions;
 
-std::string Text(const char* key) {
-    return CTranslationTable::GetInstance(true)->GetText(key);
-}
-
 // The remove-selected picture lives with the batch editor's pictures, which it shares.
 void RegisterCombineBitmaps() {
     static bool done = false;

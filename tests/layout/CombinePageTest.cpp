@@ -318,7 +318,7 @@ TEST_F(CombinePageTest, RemovingTakesTheSameIndicesFromBothAndRemoveAllAsksFirst
     EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"b"}));
     EXPECT_FALSE(Enabled(kCombineRemoveSelectedId));
 
-    for (const auto [answer, left] : {std::pair{IDNO, 1}, {IDCANCEL, 1}, {IDYES, 0}}) {
+    for (const auto& [answer, left] : {std::pair{IDNO, 1}, {IDCANCEL, 1}, {IDYES, 0}}) {
         int asked = 0;
         ScopedModalHook hook([&, answer = answer](const ModalRequest& request) {
             asked += request.kind == ModalKind::MessageBox;
