@@ -17,6 +17,8 @@
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
+#include "controls/FrameCatalog.h"
+#include "controls/FramePickerDlg.h"
 #include "controls/TextureBrushes.h"
 #include "imaging/ImageBuffer.h"
 #include "layout/CombinePage.h"
@@ -523,6 +525,51 @@ TEST_F(CombinePageTest, SendToEditorHandsTheRenderedPictureWithoutAName) {
     EXPECT_EQ(sink.opened, 1);
     EXPECT_EQ(sink.width, page->m_canvas.GetPictureWidth());
     EXPECT_EQ(sink.givenName, "");
+}
+
+TEST_F(CombinePageTest, FullScreenAndCopyGiveTheCombinedPicture) {
+    Open();
+    int shownWidth = -1;
+    SetCombineShellFunctions({[&](const CImageBuffer& picture) { shownWidth = picture.GetWidth(); }});
+    page->RunCommand(CCombinePage::kShowFullScreenCommand);
+    EXPECT_EQ(shownWidth, -1) << "nothing to show yet";
+    page->AddPhotos({Photo("a.png", 40, 30), Photo("b.png", 40, 30)});
+    page->RunCommand(CCombinePage::kShowFullScreenCommand);
+    SetCombineShellFunctions({});
+    EXPECT_EQ(shownWidth, page->m_canvas.GetPictureWidth());
+    page->RunCommand(CCombinePage::kCopyPictureCommand);
+    CImageBuffer pasted;
+    ASSERT_TRUE(pasted.PasteFromClipboard(nullptr));
+    EXPECT_EQ(pasted.GetWidth(), page->m_canvas.GetPictureWidth());
+    EXPECT_EQ(pasted.GetHeight(), page->m_canvas.GetPictureHeight());
+}
+
+TEST_F(CombinePageTest, TheFramePickerFramesEveryPhotoOnOkAndCancelKeepsTheirFrames) {
+    Open();
+    page->AddPhotos({Photo("a.png", 80, 60), Photo("b.png", 80, 60)});
+    const std::vector<int> all{0, 1};
+    for (const int end : {IDCANCEL, IDOK}) {
+        ScopedModalHook hook([end](const ModalRequest& r) {
+            auto* picker = dynamic_cast<CFramePickerDlg*>(r.window);
+            if (r.kind != ModalKind::Dialog || !picker)
+                return ModalAnswer::Normal();
+            return ModalAnswer::Driven([picker, end] {
+                // The first entry is no frame; the next ones are frames.
+                wintest::PressKey(VK_DOWN, wintest::kNone, &picker->frameCombo);
+                wintest::RunUntilIdle();
+                wintest::Click(picker->GetDlgItem(end));
+            });
+        });
+        page->RunCommand(kCombineChooseFrameId);
+        CFrameCatalogItem* frame = page->m_canvas.GetFirstFrame(all);
+        if (end == IDCANCEL) {
+            EXPECT_EQ(frame, nullptr) << "Cancel puts the photos' frames back";
+        } else {
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->kind, CFrameCatalogItem::Frame);
+            EXPECT_EQ(page->m_canvas.GetFirstFrame({1}), frame) << "every photo takes the frame";
+        }
+    }
 }
 
 TEST_F(CombinePageTest, PasteAddsTheClipboardPictureLabelledWithItsKey) {
