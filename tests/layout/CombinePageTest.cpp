@@ -17,6 +17,7 @@
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/DocumentSinks.h"
+#include "controls/FavoriteFrames.h"
 #include "controls/FrameCatalog.h"
 #include "controls/FramePickerDlg.h"
 #include "controls/TextureBrushes.h"
@@ -569,6 +570,37 @@ TEST_F(CombinePageTest, TheFramePickerFramesEveryPhotoOnOkAndCancelKeepsTheirFra
             EXPECT_EQ(frame->kind, CFrameCatalogItem::Frame);
             EXPECT_EQ(page->m_canvas.GetFirstFrame({1}), frame) << "every photo takes the frame";
         }
+    }
+}
+
+TEST_F(CombinePageTest, AFavouriteFrameFramesEveryPhotoAndNoFrameTakesItOff) {
+    Open();
+    page->AddPhotos({Photo("a.png", 80, 60), Photo("b.png", 80, 60)});
+    const CFrameCatalog* catalog = CFrameCatalog::GetInstance(true);
+    ASSERT_TRUE(catalog);
+    CFrameCatalogItem* frame = nullptr;
+    for (int i = 1; i < catalog->GetCount() && !frame; ++i)
+        if (catalog->GetItem(i)->kind == CFrameCatalogItem::Frame)
+            frame = catalog->GetItem(i);
+    ASSERT_TRUE(frame);
+    CFavoriteFrames::GetInstance(true)->names = {frame->path};
+    const struct Case {
+        const char* name;
+        int answer;
+        CFrameCatalogItem* expected;
+    } cases[] = {
+        {"the favourite", kFirstFavoriteFrameCommand, frame},
+        {"dismissed", 0, frame},
+        {"no frame", kNoFrameCommand, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(c.answer) : ModalAnswer::Normal();
+        });
+        page->RunCommand(kCombineFavouriteFrameId);
+        EXPECT_EQ(page->m_canvas.GetFirstFrame({0}), c.expected);
+        EXPECT_EQ(page->m_canvas.GetFirstFrame({1}), c.expected);
     }
 }
 
