@@ -473,17 +473,11 @@ void CBatchEditorPage::ChooseBackground() {
 
 void CBatchEditorPage::AddFilesWithDialog() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
-    const bool systemDialog = settings->UseSystemFileDialog;
-    std::string start;
-    if (systemDialog)
-        m_panel.GetCurrentFolder(start);
-    else
-        start = settings->GetBatchEditorFolder();
-    CPhotoOpenDlg dialog(start, systemDialog, this);
-    if (dialog.DoModal() == IDOK)
-        AddFiles(dialog.result);
     std::string folder;
-    dialog.GetFolderPath(folder);
+    const std::vector<std::string> paths =
+        RunPagePhotoOpenDlg(this, m_panel, settings->GetBatchEditorFolder(), folder);
+    if (!paths.empty())
+        AddFiles(paths);
     if (!folder.empty())
         settings->BatchEditorFolder = folder;
     m_fileList.SetFocus();

@@ -225,3 +225,18 @@ INT_PTR RunPhotoOpenDlgForPhoto(std::string& folder, bool useSystemDialog, std::
         paths = dialog.result;
     return answer;
 }
+
+std::vector<std::string> RunPagePhotoOpenDlg(CWnd* owner, CPhotoBrowserPanel& panel, const std::string& lastFolder,
+                                             std::string& endFolder) {
+    const bool systemDialog = CAppSettings::GetInstance(true)->UseSystemFileDialog;
+    std::string start = lastFolder;
+    if (systemDialog)
+        panel.GetCurrentFolder(start);
+    CPhotoOpenDlg dialog(start, systemDialog, owner);
+    std::vector<std::string> paths;
+    if (dialog.DoModal() == IDOK)
+        paths = dialog.result;
+    endFolder.clear();
+    dialog.GetFolderPath(endFolder);
+    return paths;
+}

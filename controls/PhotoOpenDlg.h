@@ -76,3 +76,11 @@ private:
 
 // The image-source popup's way of asking for one photo through this dialog (see SetPhotoOpenRunner).
 INT_PTR RunPhotoOpenDlgForPhoto(std::string& folder, bool useSystemDialog, std::vector<std::string>& paths);
+
+class CPhotoBrowserPanel;
+
+// A page's "add photos" dialog: the system dialog starts in the side panel's folder, ours in the page's last
+// folder. Gives the chosen paths (none after Cancel); `endFolder` takes the folder the dialog ended in, also after
+// Cancel, and stays empty when the dialog tells none.
+std::vector<std::string> RunPagePhotoOpenDlg(CWnd* owner, CPhotoBrowserPanel& panel, const std::string& lastFolder,
+                                             std::string& endFolder);

@@ -106,17 +106,10 @@ void CCombinePage::RunCommand(UINT id) {
 
 void CCombinePage::AddPhotosWithDialog() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
-    const bool systemDialog = settings->UseSystemFileDialog;
-    std::string start;
-    if (systemDialog)
-        m_panel.GetCurrentFolder(start);
-    else
-        start = settings->GetCombineFolder();
-    CPhotoOpenDlg dialog(start, systemDialog, this);
-    if (dialog.DoModal() == IDOK)
-        AddPhotos(dialog.result);
     std::string folder;
-    dialog.GetFolderPath(folder);
+    const std::vector<std::string> paths = RunPagePhotoOpenDlg(this, m_panel, settings->GetCombineFolder(), folder);
+    if (!paths.empty())
+        AddPhotos(paths);
     if (!folder.empty())
         settings->CombineFolder = folder;
 }
