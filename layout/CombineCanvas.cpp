@@ -484,6 +484,33 @@ void CCombineCanvas::SetItemName(int index, const std::string& name) {
         Invalidate(FALSE);
 }
 
+namespace {
+
+using ItemOp = void (*)(CImageBuffer&);
+
+// The operation of one of the item commands; null for a text that is none of them.
+ItemOp FindItemCommand(const std::string& command) {
+    static const struct {
+        const char* command;
+        ItemOp op;
+    } kOps[] = {
+        {CCombineCanvas::kCommandTurnLeft, [](CImageBuffer& b) { b.Rotate270(); }},
+        {CCombineCanvas::kCommandTurnRight, [](CImageBuffer& b) { b.Rotate90(); }},
+        {CCombineCanvas::kCommandTone1, [](CImageBuffer& b) { b.ToneEffect101(); }},
+        {CCombineCanvas::kCommandTone2, [](CImageBuffer& b) { b.ToneEffect102(); }},
+        {CCombineCanvas::kCommandTone3, [](CImageBuffer& b) { b.ToneEffect103(); }},
+        {CCombineCanvas::kCommandAdjust3, [](CImageBuffer& b) { b.Adjust(3, 33, 0); }},
+        {CCombineCanvas::kCommandAdjust4, [](CImageBuffer& b) { b.Adjust(4, 33, 0); }},
+        {CCombineCanvas::kCommandAdjust2, [](CImageBuffer& b) { b.Adjust(2, 33, 0); }},
+    };
+    for (const auto& entry : kOps)
+        if (command == entry.command)
+            return entry.op;
+    return nullptr;
+}
+
+}  // namespace
+
 void CCombineCanvas::ApplyToItem(int index, const std::string& command) {
     if (index < 0 || index >= GetItemCount())
         return;
@@ -491,27 +518,14 @@ void CCombineCanvas::ApplyToItem(int index, const std::string& command) {
     item.screen = {};  // the commands change the pixels in place
     if (command == kCommandRevert) {
         item.DropWorkingImage();
-    } else {
-        using Op = void (*)(CImageBuffer&);
-        static const struct {
-            const char* command;
-            Op op;
-        } kOps[] = {
-            {kCommandTurnLeft, [](CImageBuffer& b) { b.Rotate270(); }},
-            {kCommandTurnRight, [](CImageBuffer& b) { b.Rotate90(); }},
-            {kCommandTone1, [](CImageBuffer& b) { b.ToneEffect101(); }},
-            {kCommandTone2, [](CImageBuffer& b) { b.ToneEffect102(); }},
-            {kCommandTone3, [](CImageBuffer& b) { b.ToneEffect103(); }},
-            {kCommandAdjust3, [](CImageBuffer& b) { b.Adjust(3, 33, 0); }},
-            {kCommandAdjust4, [](CImageBuffer& b) { b.Adjust(4, 33, 0); }},
-            {kCommandAdjust2, [](CImageBuffer& b) { b.Adjust(2, 33, 0); }},
-        };
-        for (const auto& entry : kOps)
-            if (command == entry.command)
-                entry.op(*item.GetWorkingImage());
+        item.commands.clear();
+    } else if (const ItemOp op = FindItemCommand(command)) {
+        op(*item.GetWorkingImage());
+        item.commands.push_back(command);
     }
     Relayout();
 }
+
 
 void CCombineCanvas::SetFrames(const std::vector<int>& indices, CFrameCatalogItem* frame) {
     if (frame && frame->kind == CFrameCatalogItem::NoFrame)
@@ -749,10 +763,20 @@ bool CCombineCanvas::RenderPicture(CImageBuffer& image) {
         // The picture at a resolution fit for w x h: the held one, or decoded again when it is smaller.
         CImageBuffer* source = item.GetPicture();
         CImageBuffer sharper;
-        if (!item.HasWorkingImage() && item.GetEntry() && pool && item.GetEntry()->IsReduced() &&
-            (source->GetWidth() < w || source->GetHeight() < h) &&
-            pool->GetPictureForSize(*item.GetEntry(), w, h, sharper) && sharper.IsValid())
-            source = &sharper;
+        if (item.GetEntry() && pool && item.GetEntry()->IsReduced() &&
+            (source->GetWidth() < w || source->GetHeight() < h)) {
+            // A turned photo is decoded for the box before its turns; its commands then run on the full picture.
+            int turns = 0;
+            for (const std::string& command : item.commands)
+                turns += (command == kCommandTurnLeft || command == kCommandTurnRight) ? 1 : 0;
+            const bool across = turns % 2 == 1;
+            if (pool->GetPictureForSize(*item.GetEntry(), across ? h : w, across ? w : h, sharper) &&
+                sharper.IsValid()) {
+                for (const std::string& command : item.commands)
+                    FindItemCommand(command)(sharper);
+                source = &sharper;
+            }
+        }
         RECT cell{0, 0, w, h};
         combine::CellPlacement place;
         if (cellFit) {

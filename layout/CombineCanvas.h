@@ -30,6 +30,9 @@ public:
     CFrameCatalogItem* frame = nullptr;       // not owned; null for none
     CFrameCatalogItem* savedFrame = nullptr;  // kept while the frame picker is open
     int left = 0, top = 0, right = 0, bottom = 0;
+    // The commands that made the working image, in order, so that a render larger than the pool's held copy
+    // replays them on the full picture.
+    std::vector<std::string> commands;
 
     // The photo as last painted, resampled to its size on the screen, so that a paint scales nothing large.
     struct ScreenCopy {

@@ -201,6 +201,27 @@ TEST_F(CombineCanvasTest, LayoutUsesTheSizeInTheFileAndTheRenderIsSharp) {
     EXPECT_EQ(Pixel(out, 3999, 2999), kBlue);
 }
 
+TEST_F(CombineCanvasTest, ATurnedPhotoIsRenderedFromItsFullPictureWithItsCommandsReplayed) {
+    canvas.SetSizeRule(combine::kOwnSize);
+    ASSERT_EQ(canvas.AddFiles({"/p/large.jpg"}), 1);
+    canvas.ApplyToItem(0, CCombineCanvas::kCommandTurnRight);
+    ASSERT_TRUE(canvas.HasWorkingImage(0));
+    EXPECT_EQ(canvas.GetPictureWidth(), 3000);
+    EXPECT_EQ(canvas.GetPictureHeight(), 4000);
+    decoder->frameRequests.clear();
+    CImageBuffer out;
+    ASSERT_TRUE(canvas.RenderToImage(out));
+    EXPECT_EQ(out.GetWidth(), 3000);
+    EXPECT_EQ(out.GetHeight(), 4000);
+    ASSERT_EQ(decoder->frameRequests.size(), 1u) << "decoded again for the box before the turn";
+    EXPECT_EQ(decoder->frameRequests[0], std::make_pair(4000, 3000));
+    EXPECT_EQ(Pixel(out, 2999, 3999), kBlue);
+    // Revert forgets the commands: the photo is drawn as it stands in its file.
+    canvas.ApplyToItem(0, CCombineCanvas::kCommandRevert);
+    ASSERT_TRUE(canvas.RenderToImage(out));
+    EXPECT_EQ(out.GetWidth(), 4000);
+}
+
 TEST_F(CombineCanvasTest, RenderPlacesPhotosGapsBordersAndTheBackground) {
     canvas.SetMode(combine::kGrid);
     canvas.SetSizeRule(combine::kFixedSize);
