@@ -96,36 +96,11 @@ const std::vector<CommitCase>& CommitCases() {
 }
 
 TEST_F(ViewCommitFiltersTest, AResultOfThePictureSizeIsOneStepWithItsValuesKept) {
-    for (const CommitCase& c : CommitCases()) {
-        SCOPED_TRACE(c.name);
-        Open(Flat(20, 10, kBlue));
-        view.lastFilter = {};
-        ASSERT_TRUE(c.commit(view, Flat(20, 10, kRed)));
-        EXPECT_EQ(view.GetImage().GetPixel(5, 5), kRed);
-        EXPECT_EQ(view.lastFilter.command, c.command);
-        EXPECT_EQ(view.lastFilter.values, c.values);
-        ASSERT_TRUE(view.CanUndo());
-        view.Undo(0);
-        EXPECT_EQ(view.GetImage().GetPixel(5, 5), kBlue);
-        EXPECT_FALSE(view.CanUndo()) << "one step";
-    }
+    ExpectEachIsOneStepWithItsValuesKept(CommitCases());
 }
 
 TEST_F(ViewCommitFiltersTest, AnEmptyResultOrOneOfAnotherSizeChangesNothing) {
-    for (const CommitCase& c : CommitCases()) {
-        SCOPED_TRACE(c.name);
-        Open(Flat(20, 10, kBlue));
-        view.lastFilter = {};
-        EXPECT_FALSE(c.commit(view, CImageBuffer()));
-        EXPECT_FALSE(c.commit(view, Flat(21, 10, kRed)));
-        EXPECT_FALSE(c.commit(view, Flat(20, 9, kRed)));
-        EXPECT_FALSE(view.CanUndo());
-        EXPECT_EQ(view.GetImage().GetPixel(5, 5), kBlue);
-        EXPECT_EQ(view.lastFilter.command, 0);
-
-        CImageView empty;
-        EXPECT_FALSE(c.commit(empty, Flat(20, 10, kRed))) << "no picture";
-    }
+    ExpectEachRefusesABadResult(CommitCases());
 }
 
 TEST_F(ViewCommitFiltersTest, EachPictureOptionPresetIsOneStepOfItsOwnOptions) {

@@ -36,19 +36,55 @@ inline bool SameBytes(const CImageBuffer& a, const CImageBuffer& b) {
            std::memcmp(a.GetBits(), b.GetBits(), a.GetByteCount()) == 0;
 }
 
-class ViewCommitFixture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { wintest::EnsureApplication(); }
-    void Open(CImageBuffer picture) { ASSERT_TRUE(view.OpenDocument("", 0, 0, &picture, 0, 0, 0)); }
-    CImageView view;
-};
-
 using Commit = std::function<bool(CImageView&, CImageBuffer&&)>;
 struct CommitCase {
     const char* name;
     Commit commit;
     int command;
     std::vector<float> values;
+};
+
+class ViewCommitFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { wintest::EnsureApplication(); }
+    void Open(CImageBuffer picture) { ASSERT_TRUE(view.OpenDocument("", 0, 0, &picture, 0, 0, 0)); }
+
+    // Each commit of a result of the picture's size is one undo step that keeps its command and values.
+    void ExpectEachIsOneStepWithItsValuesKept(const std::vector<CommitCase>& cases) {
+        for (const CommitCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Open(Flat(20, 10, kBlue));
+            view.lastFilter = {};
+            ASSERT_TRUE(c.commit(view, Flat(20, 10, kRed)));
+            EXPECT_EQ(view.GetImage().GetPixel(5, 5), kRed);
+            EXPECT_EQ(view.lastFilter.command, c.command);
+            EXPECT_EQ(view.lastFilter.values, c.values);
+            ASSERT_TRUE(view.CanUndo());
+            view.Undo(0);
+            EXPECT_EQ(view.GetImage().GetPixel(5, 5), kBlue);
+            EXPECT_FALSE(view.CanUndo()) << "one step";
+        }
+    }
+
+    // An empty result, one of another size, or a view without a picture: each commit changes nothing.
+    void ExpectEachRefusesABadResult(const std::vector<CommitCase>& cases) {
+        for (const CommitCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Open(Flat(20, 10, kBlue));
+            view.lastFilter = {};
+            EXPECT_FALSE(c.commit(view, CImageBuffer()));
+            EXPECT_FALSE(c.commit(view, Flat(21, 10, kRed)));
+            EXPECT_FALSE(c.commit(view, Flat(20, 9, kRed)));
+            EXPECT_FALSE(view.CanUndo());
+            EXPECT_EQ(view.GetImage().GetPixel(5, 5), kBlue);
+            EXPECT_EQ(view.lastFilter.command, 0);
+
+            CImageView empty;
+            EXPECT_FALSE(c.commit(empty, Flat(20, 10, kRed))) << "no picture";
+        }
+    }
+
+    CImageView view;
 };
 
 }  // namespace viewcommit
