@@ -171,14 +171,9 @@ void CFilter41Dlg::UpdatePreview() {
 }
 
 void CFilter41Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2})) {
+    if (!dialogparts::HandleSliderScroll(
+            code, bar, {&slider1, &slider2}, [this] { UpdatePreview(); }, [this] { ReadValues(); }))
         CImageToolDlg::OnHScroll(code, pos, bar);
-        return;
-    }
-    if (code == TB_ENDTRACK)
-        UpdatePreview();
-    else if (HasFocus(reinterpret_cast<CWnd*>(bar)))
-        ReadValues();
 }
 
 const MessageMap* CFilter41Dlg::GetMessageMap() const {
@@ -235,14 +230,9 @@ void CFilter45Dlg::UpdatePreview() {
 }
 
 void CFilter45Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
+    if (!dialogparts::HandleSliderScroll(
+            code, bar, {&slider}, [this] { UpdatePreview(); }, [this] { ReadValues(); }))
         CImageToolDlg::OnHScroll(code, pos, bar);
-        return;
-    }
-    if (code == TB_ENDTRACK)
-        UpdatePreview();
-    else if (HasFocus(&slider))
-        ReadValues();
 }
 
 const MessageMap* CFilter45Dlg::GetMessageMap() const {
@@ -308,14 +298,9 @@ void CFilter46Dlg::OnNeonClicked() {
 }
 
 void CFilter46Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!dialogparts::IsScrollFrom(bar, {&slider1, &slider2})) {
+    if (!dialogparts::HandleSliderScroll(
+            code, bar, {&slider1, &slider2}, [this] { UpdatePreview(); }, [this] { ReadValues(); }))
         CImageToolDlg::OnHScroll(code, pos, bar);
-        return;
-    }
-    if (code == TB_ENDTRACK)
-        UpdatePreview();
-    else if (HasFocus(reinterpret_cast<CWnd*>(bar)))
-        ReadValues();
 }
 
 const MessageMap* CFilter46Dlg::GetMessageMap() const {
@@ -374,14 +359,9 @@ void CFilter59Dlg::UpdatePreview() {
 }
 
 void CFilter59Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
+    if (!dialogparts::HandleSliderScroll(
+            code, bar, {&slider}, [this] { UpdatePreview(); }, [this] { ReadValues(); }))
         CImageToolDlg::OnHScroll(code, pos, bar);
-        return;
-    }
-    if (code == TB_ENDTRACK)
-        UpdatePreview();
-    else if (HasFocus(&slider))
-        ReadValues();
 }
 
 void CFilter59Dlg::OnDestroy() {

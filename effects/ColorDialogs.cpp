@@ -381,14 +381,9 @@ void CEffect266Dlg::UpdatePreview() {
 }
 
 void CEffect266Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (!dialogparts::IsScrollFrom(bar, {&slider})) {
+    if (!dialogparts::HandleSliderScroll(
+            code, bar, {&slider}, [this] { UpdatePreview(); }, [this] { ReadControls(); }))
         CImageToolDlg::OnHScroll(code, pos, bar);
-        return;
-    }
-    if (code == TB_ENDTRACK)
-        UpdatePreview();
-    else if (HasFocus(&slider))
-        ReadControls();
 }
 
 void CEffect266Dlg::OnReset() {

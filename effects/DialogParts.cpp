@@ -56,4 +56,15 @@ bool IsScrollFrom(CScrollBar* bar, std::initializer_list<CWnd*> controls) {
     return false;
 }
 
+bool HandleSliderScroll(UINT code, CScrollBar* bar, std::initializer_list<CWnd*> sliders,
+                        const std::function<void()>& update, const std::function<void()>& read) {
+    if (!IsScrollFrom(bar, sliders))
+        return false;
+    if (code == TB_ENDTRACK)
+        update();
+    else if (HasFocus(reinterpret_cast<CWnd*>(bar)))
+        read();
+    return true;
+}
+
 }  // namespace dialogparts

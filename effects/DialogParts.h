@@ -2,6 +2,7 @@
 // wide), their standard texts and slider set-up.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -34,5 +35,9 @@ std::string RangeLabel(const std::string& key, int low, int high);
 void SetSlider(CSliderCtrl& slider, int low, int high, int position);
 // Whether a scroll message came from one of these controls.
 bool IsScrollFrom(CScrollBar* bar, std::initializer_list<CWnd*> controls);
+// A slider scroll of a tool dialog: false when it came from none of `sliders` (the base class handles it); at
+// the end of a drag `update` runs, during the drag of the focused slider `read` runs.
+bool HandleSliderScroll(UINT code, CScrollBar* bar, std::initializer_list<CWnd*> sliders,
+                        const std::function<void()>& update, const std::function<void()>& read);
 
 }  // namespace dialogparts
