@@ -9,7 +9,6 @@
 #include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/FileListCtrl.h"
-#include "platform/draw/DC.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
 
@@ -64,34 +63,10 @@ bool IsRegistered(UINT id) {
     return probe.LoadBitmap(id);
 }
 
-// A blue disc with a white question mark on the magenta key colour.
-QImage DrawHelpPicture() {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    CDC dc(&image);
-    CBrush disc(RGB(0x2A, 0x6C, 0xC8));
-    CPen edge(PS_SOLID, 1, RGB(0x1C, 0x4E, 0x96));
-    CBrush* oldBrush = dc.SelectObject(&disc);
-    CPen* oldPen = dc.SelectObject(&edge);
-    dc.Ellipse(0, 0, 16, 16);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    CFont font;
-    font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
-    CFont* oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(255, 255, 255));
-    RECT box{0, 0, 16, 16};
-    dc.DrawText("?", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(oldFont);
-    return image;
-}
-
 }  // namespace
 
 void RegisterBatchToolBitmaps() {
-    if (!IsRegistered(kToolHelpBitmap))
-        RegisterBitmapResource(kToolHelpBitmap, DrawHelpPicture());
+    ControlBitmaps::EnsureHelpBitmap();
     if (!IsRegistered(kToolFolderBitmap)) {
         const std::string path =
             JoinPath(JoinPath(ControlBitmaps::DefaultFolder(), "viewer"), "button-183.png");

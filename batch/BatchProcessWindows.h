@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ControlBitmaps.h"
 #include "platform/window/Wnd.h"
 
 // While it lives, the application's main window is disabled and `window` is the application's main window
@@ -31,7 +32,7 @@ class CListCtrl;
 void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files);
 
 // The bitmap resources of the two skin buttons, registered on first use unless the program has them.
-inline constexpr UINT kToolHelpBitmap = 184;
+inline constexpr UINT kToolHelpBitmap = ControlBitmaps::kHelpButton;
 inline constexpr UINT kToolFolderBitmap = 183;
 void RegisterBatchToolBitmaps();
 

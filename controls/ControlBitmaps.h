@@ -16,9 +16,14 @@ constexpr unsigned kButtonDisk = 2221;
 constexpr unsigned kButtonPrinter = 2222;
 constexpr unsigned kButtonStar = 2223;
 
+// The help buttons' picture (16 x 16, magenta transparent).
+constexpr unsigned kHelpButton = 184;
+
 // Registers every control bitmap found in `folder` (the program folder's "bitmaps"); returns how many
 // loaded. A missing file leaves its id unregistered, so the controls draw without it.
 int Register(const std::string& folder);
 // The program folder's bitmaps folder.
 std::string DefaultFolder();
+// Registers the help buttons' picture, drawn here, unless a picture of that id is registered already.
+void EnsureHelpBitmap();
 }  // namespace ControlBitmaps

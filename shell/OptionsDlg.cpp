@@ -6,15 +6,12 @@
 #include "common/PageNames.h"
 #include "common/Paths.h"
 #include "common/TranslationTable.h"
-#include "platform/draw/DC.h"
-#include "platform/draw/Gdi.h"
+#include "controls/ControlBitmaps.h"
 #include "platform/window/Application.h"
 #include "platform/window/MessageMap.h"
 #include "shell/FileTypesDlg.h"
 #include "shell/MainDlg.h"
 #include "shell/WebPages.h"
-
-#include <QImage>
 
 namespace {
 
@@ -82,33 +79,6 @@ IEventListener* FindHomePageListener() {
     return dynamic_cast<IEventListener*>(mainDialog->GetPageWindow(HomePageName));
 }
 
-// The help button's picture, drawn here unless the program's resources hold one: a blue disc with a white
-// question mark on the magenta key colour.
-void EnsureHelpBitmap() {
-    CBitmap probe;
-    if (probe.LoadBitmap(COptionsDlg::kHelpBitmap))
-        return;
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(QColor(255, 0, 255));
-    CDC dc(&image);
-    CBrush disc(RGB(0x2A, 0x6C, 0xC8));
-    CPen edge(PS_SOLID, 1, RGB(0x1C, 0x4E, 0x96));
-    CBrush* oldBrush = dc.SelectObject(&disc);
-    CPen* oldPen = dc.SelectObject(&edge);
-    dc.Ellipse(0, 0, 16, 16);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    CFont font;
-    font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
-    CFont* oldFont = dc.SelectObject(&font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(255, 255, 255));
-    RECT box{0, 0, 16, 16};
-    dc.DrawText("?", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.SelectObject(oldFont);
-    RegisterBitmapResource(COptionsDlg::kHelpBitmap, image);
-}
-
 std::string Text(const char* key) {
     return CTranslationTable::GetInstance(true)->GetText(key);
 }
@@ -152,7 +122,7 @@ INT_PTR COptionsDlg::DoModal() {
 
 BOOL COptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    EnsureHelpBitmap();
+    ControlBitmaps::EnsureHelpBitmap();
     helpButton.SetButtonType(CSkinButton::HotTrack);
     helpButton.SetTextStyle(CSkinButton::NoText);
     helpButton.SetToolTipText(Text("Shell.Options.HelpTip").c_str());

@@ -2,6 +2,7 @@
 // file-type dialog. ShowOptionsDialog is how the home page's options command opens it.
 #pragma once
 
+#include "controls/ControlBitmaps.h"
 #include "controls/EventListener.h"
 #include "controls/SkinButton.h"
 #include "platform/window/Dialog.h"
@@ -21,7 +22,7 @@ public:
     static constexpr int IDC_HELP_BUTTON = 1464;
     static constexpr int IDC_DEFAULTS = 1685;
     static constexpr int IDC_FILE_TYPES = 1688;
-    static constexpr UINT kHelpBitmap = 184;
+    static constexpr UINT kHelpBitmap = ControlBitmaps::kHelpButton;
 
     explicit COptionsDlg(CWnd* parent = nullptr);
 
