@@ -53,19 +53,7 @@ const std::vector<CommitCase>& CommitCases() {
 }
 
 TEST_F(ViewAdjustTest, AResultOfThePictureSizeIsOneStepWithItsValuesKept) {
-    for (const CommitCase& c : CommitCases()) {
-        SCOPED_TRACE(c.name);
-        Open(Flat(20, 10, kBlue));
-        view.lastFilter = {};
-        ASSERT_TRUE(c.commit(view, Flat(20, 10, kRed)));
-        EXPECT_EQ(view.GetImage().GetPixel(5, 5), kRed);
-        EXPECT_EQ(view.lastFilter.command, c.command);
-        EXPECT_EQ(view.lastFilter.values, c.values);
-        ASSERT_TRUE(view.CanUndo());
-        view.Undo(0);
-        EXPECT_EQ(view.GetImage().GetPixel(5, 5), kBlue);
-        EXPECT_FALSE(view.CanUndo()) << "one step";
-    }
+    ExpectEachIsOneStepWithItsValuesKept(CommitCases());
 }
 
 TEST_F(ViewAdjustTest, AResultOfAnotherSizeOrAnEmptyOneChangesNothing) {
