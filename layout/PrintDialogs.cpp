@@ -51,7 +51,7 @@ const DialogTemplate kCellSizeTemplate{
     .id = CCellSizeDlg::IDD,
     .caption = "Cell Size",
     .cx = 176,
-    .cy = 74,
+    .cy = 66,
     .controls =
         {
             {"STATIC", CCellSizeDlg::kWidthLabelId, "", 7, 7, 80, 12, kLabel},
@@ -60,8 +60,8 @@ const DialogTemplate kCellSizeTemplate{
             {"STATIC", CCellSizeDlg::kHeightLabelId, "", 7, 25, 80, 12, kLabel},
             {"EDIT", CCellSizeDlg::kHeightId, "", 90, 25, 50, 12, kNumber},
             {"msctls_updown32", CCellSizeDlg::kHeightSpinId, "", 140, 25, 10, 12, kSpin},
-            {"BUTTON", IDOK, "OK", 65, 53, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
-            {"BUTTON", IDCANCEL, "Cancel", 119, 53, 50, 14, WS_TABSTOP},
+            {"BUTTON", IDOK, "OK", 65, 45, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+            {"BUTTON", IDCANCEL, "Cancel", 119, 45, 50, 14, WS_TABSTOP},
         },
 };
 
@@ -77,7 +77,7 @@ const DialogTemplate kRangeTemplate{
             {"BUTTON", R::kRangeLabelId, "", 7, 4, 182, 74, BS_GROUPBOX},
             {"BUTTON", R::kAllId, "", 15, 17, 166, 12, kRadio | WS_GROUP},
             {"BUTTON", R::kCurrentId, "", 15, 33, 166, 12, kRadio},
-            {"BUTTON", R::kFromToId, "", 15, 49, 60, 12, kRadio},
+            {"BUTTON", R::kFromToId, "", 15, 49, 62, 12, kRadio},
             {"EDIT", R::kFromId, "", 78, 49, 36, 12, kNumber | WS_GROUP},
             {"msctls_updown32", R::kFromSpinId, "", 114, 49, 10, 12, kSpin},
             {"STATIC", R::kDashId, "-", 126, 49, 10, 12, SS_CENTER | SS_CENTERIMAGE},

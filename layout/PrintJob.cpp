@@ -105,13 +105,14 @@ bool CPrintJob::Begin(const CPrinterSettings& settings, const std::string& outpu
     failure_ = Failure::None;
     if (!settings.HasPrinter())
         return Fail(Failure::NoPrinter);
-    if (settings.IsPdfOnly() && outputFile.empty() && GetPrintOutputFile().empty())
-        return Fail(Failure::NoOutputFile);
     std::unique_ptr<IPrintDevice> device;
-    if (deviceFactory)
+    if (deviceFactory) {
         device = deviceFactory(settings);
-    else
+    } else {
+        if (settings.IsPdfOnly() && outputFile.empty() && GetPrintOutputFile().empty())
+            return Fail(Failure::NoOutputFile);
         device = CPrinterDevice::Create(settings);
+    }
     if (!device)
         return Fail(Failure::NoPrinter);
     return Begin(std::move(device), outputFile, documentName);

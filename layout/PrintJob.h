@@ -54,7 +54,8 @@ private:
 
 using PrintDeviceFactory = std::function<std::unique_ptr<IPrintDevice>(const CPrinterSettings&)>;
 
-// While alive, jobs begun from printer settings open their device through `factory` (tests).
+// While alive, jobs begun from printer settings open their device through `factory` (tests); such a device
+// stands for a printer, so PDF-only settings need no output file then.
 class ScopedPrintDeviceFactory {
 public:
     explicit ScopedPrintDeviceFactory(PrintDeviceFactory factory);

@@ -151,7 +151,8 @@ private:
     int seen_ = 0;
 };
 
-// While alive, every job begun from printer settings prints on a new FakePrintDevice writing to `log`.
+// While alive, every job begun from printer settings (any settings with a record, PDF-only ones without an
+// output file too) prints on a new FakePrintDevice writing to `log`.
 class FakePrinter {
 public:
     explicit FakePrinter(const FakePrintMetrics& metrics = {})

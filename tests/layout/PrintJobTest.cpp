@@ -182,14 +182,24 @@ TEST_F(PrintJobTest, NoDeviceIsOpenedWithoutAPrinterOrAFileToPrintTo) {
 
     const CPrinterSettings pdfOnly(CPrinterSettings::PdfRecord(DMPAPER_A4));
     ASSERT_TRUE(pdfOnly.IsPdfOnly());
-    EXPECT_FALSE(job.Begin(pdfOnly));
-    EXPECT_EQ(job.GetFailure(), F::NoOutputFile);
-    EXPECT_EQ(printer.log->devicesMade, 0);
-
     printer.RefuseDevice();
     EXPECT_FALSE(job.Begin(pdfOnly, PathOf("a.pdf")));
     EXPECT_EQ(job.GetFailure(), F::NoPrinter);
+    EXPECT_EQ(printer.log->devicesMade, 0);
     EXPECT_TRUE(Entries().isEmpty()) << Entries().join(",").toStdString();
+}
+
+TEST_F(PrintJobTest, PdfOnlySettingsNeedAFileToPrintTo) {
+    const CPrinterSettings pdfOnly(CPrinterSettings::PdfRecord(DMPAPER_A4));
+    CPrintJob job;
+    EXPECT_FALSE(job.Begin(pdfOnly));
+    EXPECT_EQ(job.GetFailure(), CPrintJob::Failure::NoOutputFile);
+    EXPECT_FALSE(job.GetErrorText().empty());
+    // The fake stands for a printer: no file is needed.
+    FakePrinter printer;
+    ASSERT_TRUE(job.Begin(pdfOnly));
+    EXPECT_TRUE(PrintSquares(job, 1));
+    EXPECT_EQ(printer.log->output, "");
 }
 
 TEST_F(PrintJobTest, ARealJobWritesThePdfWithItsPagesAndSize) {

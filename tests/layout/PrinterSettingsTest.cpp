@@ -218,6 +218,7 @@ TEST_F(PrinterSettingsTest, ACopyOwnsItsRecord) {
 }
 
 TEST_F(PrinterSettingsTest, PrintSizeTablesKeepTheirCountWhicheverTheLanguage) {
+    DestroySingleton(CPrintSizeTable::GetInstance(false));
     EXPECT_EQ(CPrintSizeTable::GetInstance(false), nullptr);
     CPrintSizeTable* table = CPrintSizeTable::GetInstance(true);
     ASSERT_NE(table, nullptr);
