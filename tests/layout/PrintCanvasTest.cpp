@@ -842,6 +842,7 @@ TEST_F(PrintCanvasPrintTest, ARealPrintToPdfHasThePagesAndThePhotosWhereTheyBelo
     // Two columns and rows 5 mm apart: red top left, green top right, blue bottom left; a second page of one.
     canvas.SetGrid(2, 2);
     canvas.SetGap(5);
+    canvas.SetCaptionSize(14);
     canvas.AddFiles({"/p/blue.jpg"});
     ASSERT_EQ(canvas.GetPageCount(), 2);
     ASSERT_TRUE(canvas.Print(a4, 0, 1, 1, pdf)) << canvas.GetPrintError();
@@ -852,9 +853,10 @@ TEST_F(PrintCanvasPrintTest, ARealPrintToPdfHasThePagesAndThePhotosWhereTheyBelo
     EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
 
-    Shell("pdftoppm -r 20 -png -f 1 -l 1 '" + pdf + "' '" + home.Path("page") + "'");
+    Shell("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf + "' '" + home.Path("page") + "'");
     QImage page(QString::fromStdString(home.Path("page-1.png")));
     ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString(std::string(ORVENLY_BIN_DIR) + "/../tests/print-canvas-pdf.png"));
     const int w = page.width(), h = page.height();
     auto near = [&](int x, int y, QRgb expected) {
         const QRgb p = page.pixel(x, y);
