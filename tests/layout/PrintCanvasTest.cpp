@@ -707,6 +707,23 @@ TEST_F(PrintCanvasTest, TheWindowShowsThePageOverTheTexture) {
     EXPECT_EQ(At(shown, 140, 40), kRed | 0xFF000000u) << "the first cell";
     EXPECT_EQ(At(shown, 250, 250), 0xFFFFFFFFu) << "paper";
     EXPECT_NE(At(shown, 50, 150), 0xFFFFFFFFu) << "the texture beside the page";
+
+    // A large window shows the same page larger, still centred with the texture round it.
+    owner.MoveWindow(40, 40, 1400, 1000);
+    canvas.MoveWindow(0, 0, 1400, 1000);
+    wintest::RunUntilIdle();
+    const QImage large = wintest::Grab(&canvas);
+    large.save(QString::fromStdString(std::string(ORVENLY_BIN_DIR) + "/../tests/print-canvas-large.png"));
+    RECT page{};
+    ASSERT_TRUE(canvas.GetPageRect(page));
+    EXPECT_EQ(page.top, 5);
+    EXPECT_EQ(page.bottom, 995);
+    const RECT first = canvas.GetItemCell(0);
+    const double scale = double(page.bottom - page.top) / 3272;
+    EXPECT_EQ(At(large, int(page.left + (first.left + first.right) / 2 * scale),
+                 int(page.top + (first.top + first.bottom) / 2 * scale)),
+              kRed | 0xFF000000u);
+    EXPECT_NE(At(large, 20, 500), 0xFFFFFFFFu);
 }
 
 // ---- Printing ------------------------------------------------------------------------------------
