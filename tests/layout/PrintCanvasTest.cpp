@@ -821,17 +821,20 @@ TEST_F(PrintCanvasPrintTest, EveryFailureAbortsTheJobAndSaysWhy) {
 
 TEST_F(PrintCanvasPrintTest, APhotoIsDecodedOnceForAJob) {
     // 4000 x 3000 held at 2048 wide; on a 300-dpi A4 page of one cell it needs more: decoded once for two
-    // items on two pages, each printed twice.
+    // items on two pages, each printed twice. The second item's edit is replayed on the sharper picture.
     canvas.Clear();
     canvas.SetPageMetrics(190, 277, 2244, 3272);
     const int before = decoder->decodes;
     canvas.AddFiles({"/p/large.jpg", "/p/large.jpg"});
     ASSERT_EQ(decoder->decodes, before + 1);
+    canvas.ApplyToItem(1, CPrintCanvas::kCommandTone101);
+    const std::uint32_t edited = canvas.GetItemImage(1)->GetRow(0)[0];
+    ASSERT_NE(edited, kBlue);
     FakePrinter printer({.widthPx = 2244, .heightPx = 3272, .widthMM = 190, .heightMM = 277});
     EXPECT_TRUE(canvas.Print(settings, 0, 1, 2));
     EXPECT_EQ(decoder->decodes, before + 2);
     EXPECT_EQ(canvas.GetPrintDecodeCount(), 1);
-    EXPECT_EQ(printer.log->pages.size(), 4u);
+    EXPECT_EQ(PageColours(*printer.log), (std::vector<std::uint32_t>{kBlue, kBlue, edited, edited}));
     // Small cells: the held picture is enough.
     canvas.SetGrid(4, 4);
     EXPECT_TRUE(canvas.Print(settings, 0, 0, 1));
