@@ -1,5 +1,5 @@
-// The single modeless window of a batch tool: shown on demand, brought to the front when it exists,
-// destroyed by an exit action at program end.
+// The single modeless window of a tool (the batch tools, printable paper): shown on demand, brought to the
+// front when it exists, destroyed by an exit action at program end.
 #pragma once
 
 #include "common/ExitAction.h"

@@ -1,5 +1,5 @@
-// Showing the single window of a batch tool.
-#include "batch/ToolWindow.h"
+// Showing the single window of a tool.
+#include "controls/ToolWindow.h"
 
 bool ShowOrCreateToolWindow(CDialog* window, UINT templateId) {
     if (IsWindow(window)) {
