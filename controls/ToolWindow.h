@@ -5,6 +5,23 @@
 #include "common/ExitAction.h"
 #include "platform/window/Dialog.h"
 
+// While it lives, the application's main window is disabled and `window` is the application's main window
+// (so message boxes and dialogs without an owner belong to it); the destructor restores and enables the
+// main window it found, enabling it again only when it was the one that disabled it. Nesting is allowed: the
+// inner one finds `window` and changes nothing.
+class CMainWindowStandIn {
+public:
+    explicit CMainWindowStandIn(CWnd* window);
+    ~CMainWindowStandIn();
+    CMainWindowStandIn(const CMainWindowStandIn&) = delete;
+    CMainWindowStandIn& operator=(const CMainWindowStandIn&) = delete;
+
+private:
+    CWnd* window = nullptr;
+    CWnd* mainWindow = nullptr;
+    bool disabled = false;
+};
+
 // Shows `window`: an existing one is shown and brought to the front, otherwise it is created from
 // `templateId` on the desktop and shown. False when the window could not be created.
 bool ShowOrCreateToolWindow(CDialog* window, UINT templateId);
