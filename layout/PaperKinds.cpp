@@ -380,7 +380,7 @@ public:
     static constexpr float kPad = 0.3f, kHourPitch = 4.3f, kSidePitch = 6.5f;                   // tp, hp, sp
     static constexpr float kSideHeader = 6, kSideStep = 8;                                      // c, st
     static constexpr float kLineTop = 10;                                                       // yt
-    static constexpr float kNameWidth = 10, kNameHeight = 3, kLabelHeight = 3, kSideWidth = 4;  // lw lh kh sw
+    static constexpr float kNameWidth = 10, kNameHeight = 3, kLabelHeight = 3, kSideWidth = 5;  // lw lh kh sw
     static constexpr float kHeadingLeft = 17, kHeadingWidth = 16;                               // z, v
     using IPaperRenderer::IPaperRenderer;
 

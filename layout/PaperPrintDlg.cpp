@@ -45,7 +45,7 @@ const DialogTemplate kPaperPrintTemplate{
             {"STATIC", D::kSizeLabelId, "Printable area:", 387, 51, 130, 9, kLabel},
             {"STATIC", D::kPaperSizeId, "", 387, 60, 130, 9, kValue},
             {"BUTTON", D::kSetupId, "Printer setup...", 387, 74, 130, 16, WS_TABSTOP | BS_OWNERDRAW},
-            {"BUTTON", D::kOptionsLabelId, "Options", 387, 97, 130, 124, BS_GROUPBOX},
+            {"BUTTON", D::kOptionsLabelId, "Options", 387, 97, 130, 102, BS_GROUPBOX},
             {"STATIC", D::kYearLabelId, "Year:", 394, 110, 44, 13, kLabel},
             {"COMBOBOX", D::kYearListId, "", 440, 110, 70, 14, kList},
             {"STATIC", D::kMonthLabelId, "Month:", 394, 127, 44, 13, kLabel},
@@ -54,13 +54,13 @@ const DialogTemplate kPaperPrintTemplate{
             {"COMBOBOX", D::kLineStyleListId, "", 440, 144, 70, 14, kPictureList},
             {"STATIC", D::kSchemeLabelId, "Colours:", 394, 161, 44, 13, kLabel},
             {"COMBOBOX", D::kSchemeListId, "", 440, 161, 70, 14, kPictureList},
-            {"STATIC", D::kDensityLabelId, "Line spacing:", 394, 184, 44, 13, kLabel},
-            {"COMBOBOX", D::kDensityListId, "", 440, 178, 70, 30, kPictureList},
-            {"STATIC", D::kZoomLabelId, "Zoom:", 387, 228, 60, 9, kLabel},
-            {"STATIC", D::kZoomTextId, "", 457, 228, 60, 9, SS_RIGHT | SS_CENTERIMAGE},
-            {"msctls_trackbar32", D::kZoomSliderId, "", 383, 238, 138, 15,
+            {"STATIC", D::kDensityLabelId, "Line spacing:", 394, 178, 44, 13, kLabel},
+            {"COMBOBOX", D::kDensityListId, "", 440, 178, 70, 14, kPictureList},
+            {"STATIC", D::kZoomLabelId, "Zoom:", 387, 208, 60, 9, kLabel},
+            {"STATIC", D::kZoomTextId, "", 457, 208, 60, 9, SS_RIGHT | SS_CENTERIMAGE},
+            {"msctls_trackbar32", D::kZoomSliderId, "", 383, 218, 138, 15,
              WS_TABSTOP | TBS_HORZ | TBS_NOTICKS},
-            {"BUTTON", D::kPrintId, "Print...", 387, 259, 130, 18, WS_TABSTOP | BS_OWNERDRAW},
+            {"BUTTON", D::kPrintId, "Print...", 387, 245, 130, 18, WS_TABSTOP | BS_OWNERDRAW},
             {"BUTTON", IDCANCEL, "Close", 447, 280, 70, 13, WS_TABSTOP | BS_PUSHBUTTON},
         },
 };
@@ -225,23 +225,25 @@ void CPaperPrintDlg::InitControls() {
     lineStyleList.SetItemSize(styles->GetSampleWidth(), styles->GetSampleHeight());
     for (int i = 0; i < CPaperModel::LineStyleCount(); ++i)
         if (const CImageBuffer* sample = styles->GetItemOrNull(i))
-            lineStyleList.AddItem("", *sample);
+            lineStyleList.AddItem(Text(("Paper.LineStyle" + std::to_string(i)).c_str()), *sample);
     lineStyleList.SetCurSel(model.GetLineStyle());
 
     schemeList.Init(true);
     schemeList.SetItemSize(kSwatchWidth, kSwatchHeight);
-    for (Gdiplus::ARGB colour : model.GetSchemeSwatches()) {
+    const std::vector<Gdiplus::ARGB>& swatches = model.GetSchemeSwatches();
+    for (size_t i = 0; i < swatches.size(); ++i) {
         CImageBuffer swatch;
         swatch.Create(kSwatchWidth, kSwatchHeight);
-        swatch.Fill(colour);
-        schemeList.AddItem("", swatch);
+        swatch.Fill(swatches[i]);
+        schemeList.AddItem(Text(("Paper.Scheme" + std::to_string(i)).c_str()), swatch);
     }
     schemeList.SetCurSel(model.GetColourScheme());
 
     densityList.Init(true);
     densityList.SetItemSize(kDensityWidth, kDensityHeight);
     for (int density = 0; density < 3; ++density)
-        densityList.AddItem("", MakeDensitySample(density));
+        densityList.AddItem(Text(("Paper.Density" + std::to_string(density)).c_str()),
+                            MakeDensitySample(density));
     densityList.SetCurSel(model.GetDensity());
 
     SetWindowTextStr(this, Text("Paper.Title"));
