@@ -192,8 +192,9 @@ TEST(PaperPreviewDrawing, APortraitKindIsTurnedOntoLandscapePaper) {
 
 class PaperPreviewWindowTest : public ::testing::Test {
 protected:
+    // The preview (a member) makes its cursors when it is made, so the application comes first.
+    static void SetUpTestSuite() { wintest::EnsureApplication(); }
     void SetUp() override {
-        wintest::EnsureApplication();
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "paper", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                    RECT{40, 40, 440, 340}, nullptr, 0));
         ASSERT_TRUE(preview.CreateEx(0, CPaperPreview::kClassName, "", WS_CHILD | WS_VISIBLE,
