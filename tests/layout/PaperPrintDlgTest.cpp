@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,6 +25,7 @@
 #include "layout/PrintDialogs.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Application.h"
+#include "platform/window/CommonDialogs.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
@@ -308,6 +312,36 @@ TEST_F(PaperPrintDlgTest, AFailedPageAbortsTheJobLeavesNoFileAndSaysWhy) {
         EXPECT_GT(messages[0].size(), bare.size()) << messages[0];
         EXPECT_FALSE(fs::exists(pdf));
     }
+}
+
+TEST_F(PaperPrintDlgTest, PrinterSetupWithLandscapePaperRefitsTheZoom) {
+    auto setup = [&](QPageLayout::Orientation turn, INT_PTR answer) {
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            if (r.kind != ModalKind::PrintDialog)
+                return ModalAnswer::Answer(IDCANCEL);
+            QPrinter& printer = static_cast<const CPrintDialog*>(r.object)->GetPrinter();
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(turn);
+            return ModalAnswer::Answer(answer);
+        });
+        wintest::Click(&window->setupButton);
+        wintest::RunUntilIdle();
+    };
+    CPaperPreview& preview = window->GetPreview();
+    setup(QPageLayout::Portrait, IDOK);
+    const int portraitZoom = preview.GetZoom();
+    ASSERT_LT(preview.GetPaperWidth(), preview.GetPaperHeight());
+
+    setup(QPageLayout::Landscape, IDOK);
+    EXPECT_GT(preview.GetPaperWidth(), preview.GetPaperHeight());
+    EXPECT_LT(preview.GetZoom(), portraitZoom);  // the wider page needs a smaller zoom to fit
+    EXPECT_EQ(window->zoomSlider.GetPos(), preview.GetZoom());
+    EXPECT_EQ(GetWindowTextStr(&window->paperSize), window->GetPrinterSettings().FormatPaperSize());
+
+    // Cancel keeps the paper.
+    const int width = preview.GetPaperWidth();
+    setup(QPageLayout::Portrait, IDCANCEL);
+    EXPECT_EQ(preview.GetPaperWidth(), width);
 }
 
 TEST_F(PaperPrintDlgTest, CancellingTheCopiesPrintsNothing) {
