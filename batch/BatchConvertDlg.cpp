@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "batch/ToolWindow.h"
+#include "controls/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/Files.h"

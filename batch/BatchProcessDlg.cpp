@@ -5,7 +5,7 @@
 
 #include "batch/BatchProcessOptionsDlg.h"
 #include "batch/BatchSaveOptionsDlg.h"
-#include "batch/ToolWindow.h"
+#include "controls/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/Files.h"

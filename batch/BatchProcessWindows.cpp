@@ -1,4 +1,4 @@
-// The main-window stand-in, the file-list row removal and the button pictures of the batch tool windows.
+// The file-list row removal and the button pictures of the batch tool windows.
 #include "batch/BatchProcessWindows.h"
 
 #include <algorithm>
@@ -11,29 +11,6 @@
 #include "controls/FileListCtrl.h"
 #include "platform/draw/Gdi.h"
 #include "platform/window/Application.h"
-
-CMainWindowStandIn::CMainWindowStandIn(CWnd* standIn) {
-    // A nested stand-in keeps `window` null, so its destructor leaves the outer one's work alone.
-    CWinApp* app = AfxGetApp();
-    if (!app || !standIn || app->m_pMainWnd == standIn)
-        return;
-    window = standIn;
-    mainWindow = app->m_pMainWnd;
-    if (mainWindow && IsWindow(mainWindow) && mainWindow->IsWindowEnabled()) {
-        mainWindow->EnableWindow(FALSE);
-        disabled = true;
-    }
-    app->m_pMainWnd = window;
-}
-
-CMainWindowStandIn::~CMainWindowStandIn() {
-    CWinApp* app = AfxGetApp();
-    if (!app || !window || app->m_pMainWnd != window)
-        return;
-    app->m_pMainWnd = mainWindow;
-    if (disabled && IsWindow(mainWindow))
-        mainWindow->EnableWindow(TRUE);
-}
 
 void DeleteSelectedFileRows(CListCtrl& list, std::vector<std::string>& files) {
     std::vector<int> rows;

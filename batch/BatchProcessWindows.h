@@ -1,30 +1,14 @@
-// What the batch tool windows share besides the worker of two of them: standing in for the application's
-// main window while they run a batch or a modal dialog, removing rows of their file lists, the overwrite
-// question of their runs, and the pictures of their help and open-folder buttons.
+// What the batch tool windows share besides the worker of two of them and the main-window stand-in
+// (controls/ToolWindow.h): removing rows of their file lists, the overwrite question of their runs, and the
+// pictures of their help and open-folder buttons.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "controls/ControlBitmaps.h"
+#include "controls/ToolWindow.h"
 #include "platform/window/Wnd.h"
-
-// While it lives, the application's main window is disabled and `window` is the application's main window
-// (so message boxes and dialogs without an owner belong to it); the destructor restores and enables the
-// main window it found, enabling it again only when it was the one that disabled it. Nesting is allowed: the
-// inner one finds `window` and changes nothing.
-class CMainWindowStandIn {
-public:
-    explicit CMainWindowStandIn(CWnd* window);
-    ~CMainWindowStandIn();
-    CMainWindowStandIn(const CMainWindowStandIn&) = delete;
-    CMainWindowStandIn& operator=(const CMainWindowStandIn&) = delete;
-
-private:
-    CWnd* window = nullptr;
-    CWnd* mainWindow = nullptr;
-    bool disabled = false;
-};
 
 class CListCtrl;
 

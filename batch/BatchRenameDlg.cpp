@@ -6,7 +6,7 @@
 
 #include "batch/BatchProcessWindows.h"
 #include "batch/BatchSaveOptionsDlg.h"
-#include "batch/ToolWindow.h"
+#include "controls/ToolWindow.h"
 #include "common/AppSettings.h"
 #include "common/Browser.h"
 #include "common/PageNames.h"

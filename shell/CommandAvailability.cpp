@@ -16,7 +16,7 @@ struct ToolWindow {
 };
 constexpr ToolWindow kToolWindows[] = {
     {BatchProcessName, true}, {ScreenCaptureName, true}, {ColorPickerName, true},
-    {BatchConvertName, true}, {BatchRenameName, true},  {PaperPrintName, false},
+    {BatchConvertName, true}, {BatchRenameName, true},  {PaperPrintName, true},
 };
 
 }  // namespace

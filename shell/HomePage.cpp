@@ -20,6 +20,8 @@
 #include "controls/DocumentSinks.h"
 #include "controls/PopupMenuBuilder.h"
 #include "imaging/ImageFormat.h"
+// The printable-paper tool window.
+#include "layout/PaperPrintDlg.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/system/LanguageId.h"
@@ -348,7 +350,7 @@ void CHomePage::OnEvent(CWnd*, const std::string& command, const std::string&) {
     } else if (command == BatchRenameName) {
         ShowBatchRenameWindow();
     } else if (command == PaperPrintName) {
-        // The printable-paper window is not part of this build.
+        ShowPaperPrintWindow();
     } else if (command == CommandPageCommand) {
         OpenWebPage(CAppSettings::GetInstance(true)->GetCommandPageUrl());
     } else if (command == ServicePageCommand) {

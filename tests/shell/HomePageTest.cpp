@@ -293,7 +293,7 @@ TEST_F(HomePageTest, TheLauncherAndTheToolMenuGreyWhatThisBuildLacks) {
             EXPECT_TRUE(enabled[ScreenCaptureName]);
             EXPECT_FALSE(enabled[EditorPageName]);
             EXPECT_TRUE(enabled[BatchRenameName]);
-            EXPECT_FALSE(enabled[PaperPrintName]);
+            EXPECT_TRUE(enabled[PaperPrintName]);
             EXPECT_EQ(page->launcher.GetItem(12).command, ViewerPageName);
 
             // The tab bar's tool menu greys the same tool windows as the launcher.
