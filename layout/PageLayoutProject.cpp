@@ -8,14 +8,13 @@
 #include "common/Paths.h"
 #include "common/Text.h"
 #include "controls/SaveAsPrompt.h"
+#include "layout/PageTemplate.h"
 #include "services/KeyValueFile.h"
 
 namespace pagelayout {
 
 namespace {
 
-constexpr char kFormatKey[] = "format";
-constexpr char kFormatValue[] = "PL1";
 constexpr char kTemplateKey[] = "template";
 constexpr char kZoomKey[] = "zoom";
 constexpr char kVerticalFactorKey[] = "vertical";
@@ -58,15 +57,12 @@ double ClampVerticalFactor(double factor, int templateHeight, double zoom, int s
     return std::clamp(factor, low, high);
 }
 
-bool ClampPhotoPlacement(int photoWidth, int photoHeight, int cellWidth, int cellHeight, int pageSide,
-                         double& photoZoom, int& panX, int& panY) {
+bool ClampPhotoPlacement(int photoWidth, int photoHeight, int cellWidth, int cellHeight, double& photoZoom,
+                         int& panX, int& panY) {
     if (photoWidth < 1 || photoHeight < 1 || cellWidth < 1 || cellHeight < 1)
         return false;
     const double fit = std::max(double(cellWidth) / photoWidth, double(cellHeight) / photoHeight);
-    const double span = kMaxPhotoSpan * std::max({pageSide, cellWidth, cellHeight}) /
-                        double(std::max(photoWidth, photoHeight));
-    const double high = std::max(fit, std::min(fit * kMaxPhotoZoomFactor, span));
-    photoZoom = std::isfinite(photoZoom) ? std::clamp(photoZoom, fit, high) : fit;
+    photoZoom = std::isfinite(photoZoom) ? std::clamp(photoZoom, fit, fit * kMaxPhotoZoomFactor) : fit;
     const int maxX = std::max<int>(0, int(std::ceil(photoWidth * photoZoom)) - cellWidth);
     const int maxY = std::max<int>(0, int(std::ceil(photoHeight * photoZoom)) - cellHeight);
     panX = std::clamp(panX, 0, maxX);
@@ -96,7 +92,7 @@ bool ReadProject(const std::string& path, PageLayoutProject& out, ProjectError& 
     }
     PageLayoutProject project;
     std::string format;
-    if (!KvGetString(keys, values, kFormatKey, &format) || format != kFormatValue ||
+    if (!KvGetString(keys, values, TemplateWords::kFormatKey, &format) || format != TemplateWords::kFormatValue ||
         !KvGetString(keys, values, kTemplateKey, &project.templateName) || project.templateName.empty()) {
         error = ProjectError::WrongFormat;
         return false;
@@ -164,7 +160,7 @@ bool ReadProject(const std::string& path, PageLayoutProject& out, ProjectError& 
 bool WriteProject(const std::string& path, const PageLayoutProject& project) {
     KvKeys keys;
     KvValues values;
-    KvPutString(&keys, &values, kFormatKey, kFormatValue);
+    KvPutString(&keys, &values, TemplateWords::kFormatKey, TemplateWords::kFormatValue);
     KvPutString(&keys, &values, kTemplateKey, project.templateName);
     if (project.zoom)
         KvPutDouble(&keys, &values, kZoomKey, *project.zoom);

@@ -19,10 +19,9 @@ inline constexpr int kMaxRounding = 256;
 // A page (without its spacing) is at most spacing + kMaxPageSide pixels on each side: the page-size
 // dialog's 2 * spacing + kMaxPageSide including the spacing.
 inline constexpr int kMaxPageSide = 4800;
-// A photo is never zoomed beyond this many times the zoom that just covers its cell, nor made larger than
-// this many times the page's larger side.
-inline constexpr double kMaxPhotoZoomFactor = 8.0;
-inline constexpr double kMaxPhotoSpan = 2.0;
+// A photo is never zoomed beyond this many times the zoom that just covers its cell (as far as a corner drag
+// of the cell goes).
+inline constexpr double kMaxPhotoZoomFactor = 32.0;
 // Vertical factors (custom ratios included) stay within 1 / kMaxRatio .. kMaxRatio.
 inline constexpr double kMaxRatio = 20.0;
 
@@ -32,10 +31,10 @@ double ClampZoom(double zoom, int templateWidth, int spacing);
 double ClampVerticalFactor(double factor, int templateHeight, double zoom, int spacing);
 
 // A photo's zoom (page units per photo pixel) and pan (page units) inside a cell of cellWidth x cellHeight page
-// units on a page whose larger side is pageSide: the zoom covers the cell and stays within the bounds above,
-// the pan within 0 .. the photo's overhang. False when the sizes are not positive.
-bool ClampPhotoPlacement(int photoWidth, int photoHeight, int cellWidth, int cellHeight, int pageSide,
-                         double& photoZoom, int& panX, int& panY);
+// units: the zoom covers the cell and stays within kMaxPhotoZoomFactor of that, the pan within 0 .. the
+// photo's overhang. A zoom that is not finite becomes the covering one. False when a size is not positive.
+bool ClampPhotoPlacement(int photoWidth, int photoHeight, int cellWidth, int cellHeight, double& photoZoom,
+                         int& panX, int& panY);
 
 // The canvas's FitPageSize: the zoom and vertical factor that make a template of tw x th units measure
 // width x height pixels including the spacing (sizes below spacing + 1 count as spacing + 1).
