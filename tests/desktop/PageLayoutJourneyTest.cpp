@@ -1,5 +1,5 @@
 // The page-layout page with real input: a template chosen in the list, a photo put into a cell through the
-// photo dialog, and the page saved as a picture with Ctrl+S.
+// photo dialog by a click on the empty cell, and the page saved as a picture with Ctrl+S.
 #include <QImage>
 
 #include <filesystem>
@@ -44,7 +44,8 @@ TEST_F(PageLayoutJourney, ATemplateFilledWithAPhotoIsSavedAsAPicture) {
     Key("End");
     ASSERT_TRUE(WaitFor([&] { return Screenshot(MainWindow()) != before; })) << SaveScreenshot("layout-no-choice");
 
-    DoubleClick(MainWindow(), centre.x(), centre.y());
+    // A click on an empty cell asks for its photo.
+    Click(MainWindow(), centre.x(), centre.y());
     const WindowId dialog = WaitForNewWindow();
     ASSERT_NE(dialog, 0u) << SaveScreenshot("layout-no-photo-dialog");
     // The photo dialog (the system one by default) takes the typed name.
