@@ -149,12 +149,17 @@ template("wide-strip.tpl", "Wide strip of five", "free", (500, 100), grid(500, 1
 # ---- Ornament pictures
 
 def ornament_corner(flipped):
+    """An L-shaped bracket along two edges, a quarter ring and a dot in the corner."""
     def shape(u, v):
         if flipped:
             u, v = 1 - u, 1 - v
-        r = math.hypot(u, v)
-        if r < 0.9 and (u < 0.18 or v < 0.18 or abs(r - 0.6) < 0.08):
-            return (150, 110, 50, 255)
+        gold = (150, 110, 50, 255)
+        if (u < 0.1 and v < 0.85) or (v < 0.1 and u < 0.85):
+            return gold
+        if abs(math.hypot(u, v) - 0.55) < 0.045:
+            return gold
+        if math.hypot(u - 0.27, v - 0.27) < 0.08:
+            return gold
         return None
     return shape
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/FavoriteFrames.h"
+#include "controls/FrameCatalog.h"
+#include "controls/FramePickerDlg.h"
 #include "controls/PopupMenuBuilder.h"
 #include "imaging/ImageBuffer.h"
 #include "layout/LayoutPage.h"
@@ -17,6 +20,7 @@
 #include "layout/TemplateElements.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/system/FileSystem.h"
+#include "platform/window/Application.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Testing.h"
 #include "services/KeyValueFile.h"
@@ -679,6 +683,99 @@ TEST_F(TemplateElementsTest, APageOfFixedPicturesOnlyHasNoTargets) {
     page.Paint(canvas.Graphics(), 0, 0, 1.0, kPaintOutput);
     EXPECT_EQ(0xFFFFFF00u, canvas.At(5, 5));
     SetTemplateFolderForTesting({});
+}
+
+CFrameCatalogItem* FirstFrame() {
+    CFrameCatalog* catalog = CFrameCatalog::GetInstance(true);
+    for (int i = 1; catalog && i < catalog->GetCount(); ++i)
+        if (catalog->GetItem(i)->kind == CFrameCatalogItem::Frame)
+            return catalog->GetItem(i);
+    return nullptr;
+}
+
+TEST_F(TemplateElementsTest, TheCellMenuRunsItsChoicesAndFavouriteFrames) {
+    CFrameCatalogItem* frame = FirstFrame();
+    ASSERT_NE(nullptr, frame);
+    CFavoriteFrames::GetInstance(true)->SetItems({frame->path});
+    CPhotoElement e(0, 0, 100, 100);
+    CPhotoCell cell(&e, Solid(200, 100, 0xFF808080));
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "cells", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 200}, nullptr, 0));
+    const struct {
+        const char* name;
+        int answer;
+        bool handled;
+        std::string action;
+        CFrameCatalogItem* frame;
+        bool undo;
+    } cases[] = {
+        {"cancelled", 0, false, "", nullptr, false},
+        {"a favourite frame", kFirstFavoriteFrameCommand, true, "", frame, false},
+        {"a tone command", kCmdTone2, true, "", frame, true},
+        {"no frame", kNoFrameCommand, true, "", nullptr, true},
+        {"open a photo", kCmdOpenPhoto, true, kOpenPhotoAction, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedModalHook hook([&](const ModalRequest& request) {
+            return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(c.answer)
+                                                        : ModalAnswer::Normal();
+        });
+        std::string action = "stale";
+        EXPECT_EQ(c.handled, cell.ShowContextMenu(&owner, &action));
+        EXPECT_EQ(c.action, action);
+        EXPECT_EQ(c.frame, cell.GetFrame());
+        EXPECT_EQ(c.undo, cell.HasUndoCopy());
+    }
+    owner.DestroyWindow();
+}
+
+TEST_F(TemplateElementsTest, TheFramePickerPreviewsOnEveryTargetAndCancelPutsFramesBack) {
+    CFrameCatalogItem* frame = FirstFrame();
+    ASSERT_NE(nullptr, frame);
+    auto t = MakeTemplate(kTwoCells);
+    CLayoutPage page(t.get());
+    page.GetPhotoCell(0)->SetPhoto(Solid(50, 50, 0xFF808080), "/p/a.jpg");
+    page.GetPhotoCell(1)->SetPhoto(Solid(50, 50, 0xFF808080), "/p/b.jpg");
+    CWnd canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, nullptr, "canvas", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 200}, nullptr, 0));
+    for (const int end : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(end == IDOK ? "OK" : "Cancel");
+        CFrameCatalogItem* previewed[2] = {};
+        CWnd* previewCanvas = nullptr;
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            auto* picker = dynamic_cast<CFramePickerDlg*>(r.window);
+            if (r.kind != ModalKind::Dialog || !picker)
+                return ModalAnswer::Normal();
+            return ModalAnswer::Driven([&, picker] {
+                wintest::PressKey(VK_DOWN, wintest::kNone, &picker->frameCombo);
+                wintest::RunUntilIdle();
+                previewed[0] = page.GetPhotoCell(0)->GetFrame();
+                previewed[1] = page.GetPhotoCell(1)->GetFrame();
+                previewCanvas = GetFramePreviewCanvas();
+                wintest::Click(picker->GetDlgItem(end));
+            });
+        });
+        EXPECT_TRUE(page.ChooseFrameForTargets(&canvas, POINT{10, 10}));
+        EXPECT_NE(nullptr, previewed[0]) << "the choice shows at once";
+        EXPECT_EQ(previewed[0], previewed[1]);
+        EXPECT_EQ(&canvas, previewCanvas);
+        EXPECT_EQ(nullptr, GetFramePreviewCanvas()) << "cleared once the picker is closed";
+        CFrameCatalogItem* expected = end == IDOK ? previewed[0] : nullptr;
+        EXPECT_EQ(expected, page.GetPhotoCell(0)->GetFrame());
+        EXPECT_EQ(expected, page.GetPhotoCell(1)->GetFrame());
+    }
+    // A framed photo is drawn through its frame: the frame changes the cell's pixels.
+    page.GetPhotoCell(0)->SetFrame(frame);
+    page.GetPhotoCell(1)->SetFrame(nullptr);
+    Canvas framed(100, 50);
+    page.Paint(framed.Graphics(), 0, 0, 1.0, kPaintOutput);
+    int differing = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            differing += framed.At(x, y) != framed.At(x + 50, y);
+    EXPECT_GT(differing, 100);
+    canvas.DestroyWindow();
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // byte-order sort, look-up by file name, readers that wait for the worker, and every shipped template.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "layout/PageTemplate.h"
 #include "layout/TemplateElements.h"
 #include "layout/TemplateLibrary.h"
+#include "platform/draw/Gdiplus.h"
 #include "platform/system/FileSystem.h"
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
@@ -197,6 +201,71 @@ TEST_F(TemplateLibraryTest, EveryShippedTemplateLoadsAndTogetherTheyUseEveryElem
     EXPECT_EQ(std::string(ORVENLY_BIN_DIR) + "/layout", GetTemplateFolder());
     CTemplateLibrary* library = CTemplateLibrary::GetInstance(true);
     EXPECT_EQ(count, library->GetCount());
+}
+
+// A gradient photo, so that pans and fits show.
+std::unique_ptr<CImageBuffer> Gradient(int w, int h, int hue) {
+    auto image = std::make_unique<CImageBuffer>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image->SetPixel(x, y, 0xFF000000u | ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | (hue & 0xFF));
+    return image;
+}
+
+TEST_F(TemplateLibraryTest, ScreenshotOfTheThumbnailsAndOfFilledPages) {
+    SetTemplateFolderForTesting({});
+    CTemplateLibrary* library = CTemplateLibrary::GetInstance(true);
+    ASSERT_GE(library->GetCount(), 30);
+    const int columns = 8;
+    const int rows = (library->GetCount() + columns - 1) / columns;
+    QImage sheet(columns * 50 + 8, rows * 50 + 8, QImage::Format_ARGB32);
+    sheet.fill(0xFF606060);
+    {
+        QPainter painter(&sheet);
+        for (int i = 0; i < library->GetCount(); ++i) {
+            CImageBuffer thumb = library->GetTemplate(i)->GetThumbnail();
+            ASSERT_EQ(42, thumb.GetWidth());
+            int marked = 0;
+            for (int y = 0; y < 42; ++y)
+                for (int x = 0; x < 42; ++x)
+                    marked += (thumb.GetPixel(x, y) | 0xFF000000u) != 0xFFFFFFFFu;
+            EXPECT_GT(marked, 20) << library->GetTemplate(i)->GetFileName() << " shows its cells";
+            painter.drawImage(8 + (i % columns) * 50, 8 + (i / columns) * 50, thumb.WrapAsQImage());
+        }
+    }
+    const std::string folder = std::string(ORVENLY_BIN_DIR) + "/../tests";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(sheet.save(QString::fromStdString(folder + "/layout-template-thumbnails.png")));
+
+    // Pages filled with photos, one cell left empty, on the screen with spacing, border and rounding.
+    for (const char* file : {"two-portraits.tpl", "mosaic-centre.tpl", "slanted-three.tpl", "polaroids.tpl",
+                             "ornament-corners.tpl"}) {
+        SCOPED_TRACE(file);
+        CPageTemplate* t = library->GetTemplate(library->FindTemplate(file));
+        ASSERT_NE(nullptr, t);
+        CLayoutPage page(t);
+        if (t->GetStyle() == 0) {
+            page.SetSpacing(10);
+            page.SetBorder(10);
+            page.SetRounding(12);
+        }
+        page.SetBackground(t->GetBackground());
+        for (int i = 0; i + 1 < std::max(2, page.GetPhotoCellCount()) && i < page.GetPhotoCellCount(); ++i)
+            page.GetPhotoCell(i)->SetPhoto(Gradient(400 + 100 * i, 300, 60 * i), "/p/photo.jpg");
+        page.SetCurrentCell(page.GetPhotoCell(0));
+        const SIZE size = page.GetPixelSize(2.0);
+        CImageBuffer shot(size.cx + 40, size.cy + 40);
+        shot.Fill(0xFF303030);
+        {
+            QImage surface = shot.WrapAsQImage();
+            Gdiplus::Graphics graphics(&surface);
+            graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            page.Paint(&graphics, 20, 20, 2.0, kPaintScreen);
+        }
+        EXPECT_EQ(0xFF303030u, shot.GetPixel(10, 10) | 0xFF000000u) << "nothing outside the page";
+        EXPECT_TRUE(shot.SaveToFile(folder + "/layout-page-" +
+                                    std::string(file).substr(0, std::string(file).size() - 4) + ".png"));
+    }
 }
 
 }  // namespace
