@@ -125,6 +125,11 @@ TEST_F(PageLayoutCanvasTest, FitPageSizeMakesThePageThatSizeWithinTheBounds) {
     }
     EXPECT_EQ(canvas.GetZoom(), zoom);
     EXPECT_EQ(canvas.GetVerticalFactor(), factor);
+    // A ratio typed as 1 : 100000 still leaves a page the page-size dialog allows.
+    canvas.SetSpacing(0);
+    canvas.SetVerticalFactor(100000.0);
+    EXPECT_LE(canvas.GetPagePixelSize().cy, 4800);
+    EXPECT_LE(canvas.GetVerticalFactor(), pagelayout::kMaxRatio);
     canvas.SetSpacing(55);
     canvas.SetRounding(1000);
     EXPECT_EQ(canvas.GetSpacing(), 40);
@@ -253,14 +258,15 @@ TEST_F(PageLayoutCanvasTest, AProjectComesBackAsItWasSaved) {
     canvas.SetBackground(RGB(10, 20, 30));
     ASSERT_TRUE(canvas.LoadPhotoIntoCell(Cell(1), photoPath));
     Cell(1)->SetPan(20, 0, 1.0);
+    Cell(1)->RunCommand(kCmdEdge2);
     const std::string path = home.Path("page.olp");
     ASSERT_TRUE(canvas.SaveToFile(path));
     KvKeys keys;
     KvValues values;
     ASSERT_TRUE(ReadKeyValueFile(path, &keys, &values, 512));
-    for (const char* absent : {"photo1", "photozoom1", "pan1"})
+    for (const char* absent : {"photo1", "photozoom1", "pan1", "edge1"})
         EXPECT_EQ(std::count(keys.begin(), keys.end(), absent), 0) << absent;
-    for (const char* present : {"photo2", "photozoom2", "pan2"})
+    for (const char* present : {"photo2", "photozoom2", "pan2", "edge2"})
         EXPECT_EQ(std::count(keys.begin(), keys.end(), present), 1) << present;
 
     CPageLayoutCanvas other;
@@ -279,6 +285,7 @@ TEST_F(PageLayoutCanvasTest, AProjectComesBackAsItWasSaved) {
     EXPECT_EQ(cell->panX, Cell(1)->panX);
     // The zoom is derived again from the whole-unit photo size: the same placement within a pixel.
     EXPECT_NEAR(cell->photoZoom * 400, Cell(1)->photoZoom * 400, 1.0);
+    EXPECT_EQ(cell->edgeMode, 2);
     EXPECT_FALSE(other.GetPage()->GetPhotoCell(0)->HasPhoto());
 }
 
