@@ -16,6 +16,7 @@
 #include "common/PageNames.h"
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/DocumentSinks.h"
 #include "imaging/ImageBuffer.h"
 #include "layout/PageLayoutDialogs.h"
 #include "layout/PageLayoutPage.h"
@@ -362,6 +363,46 @@ TEST_F(PageLayoutPageTest, SaveAsPictureWritesTheRenderedPage) {
     ASSERT_TRUE(saved.LoadFromFile(target));
     EXPECT_EQ(saved.GetWidth(), page->m_canvas.GetPagePixelSize().cx);
     EXPECT_EQ(saved.GetPixel(20, 20) | 0xFF000000u, 0xFF3080C0u);
+}
+
+class RecordingSink : public IDocumentSink {
+public:
+    bool OpenImage(CImageBuffer* image, const std::string& name) override {
+        ++opened;
+        width = image ? image->GetWidth() : 0;
+        givenName = name;
+        return true;
+    }
+    bool OpenFile(const std::string&) override { return false; }
+    bool HasImage() override { return false; }
+    bool RenderImage(CImageBuffer&) override { return false; }
+    int opened = 0;
+    int width = 0;
+    std::string givenName = "unset";
+};
+
+TEST_F(PageLayoutPageTest, TheEditorFullScreenAndClipboardGetTheRenderedPage) {
+    CAppSettings::GetInstance(true)->PageLayoutText = "free.tpl";
+    Open();
+    ASSERT_TRUE(page->m_canvas.LoadPhotoIntoCell(page->m_canvas.GetPage()->GetPhotoCell(0), photo));
+    const int width = page->m_canvas.GetPagePixelSize().cx;
+    RecordingSink sink;
+    SetEditorDocumentSink(&sink);
+    wintest::Click(&page->m_editorButton);
+    SetEditorDocumentSink(nullptr);
+    EXPECT_EQ(sink.opened, 1);
+    EXPECT_EQ(sink.width, width);
+    EXPECT_EQ(sink.givenName, "");
+    int shown = -1;
+    SetPageLayoutShellFunctions({[&](const CImageBuffer& picture) { shown = picture.GetWidth(); }});
+    wintest::Click(&page->m_fullScreenButton);
+    SetPageLayoutShellFunctions({});
+    EXPECT_EQ(shown, width);
+    wintest::PressKey('C', wintest::kCtrl, &page->m_canvas);
+    CImageBuffer pasted;
+    ASSERT_TRUE(pasted.PasteFromClipboard(nullptr));
+    EXPECT_EQ(pasted.GetWidth(), width);
+    EXPECT_EQ(pasted.GetPixel(20, 20) | 0xFF000000u, 0xFF3080C0u);
 }
 
 TEST_F(PageLayoutPageTest, ThePageIsTheFifthTab) {
