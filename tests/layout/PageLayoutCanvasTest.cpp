@@ -216,7 +216,7 @@ TEST_F(PageLayoutCanvasTest, ClicksAndTheMenuOpenThePhotoDialogForACell) {
     EXPECT_EQ(Cell(1)->GetPhotoPath(), photoPath);
 }
 
-TEST_F(PageLayoutCanvasTest, DraggingAPhotoPansItWithinItsCell) {
+TEST_F(PageLayoutCanvasTest, DraggingAPhotoPansItAndDraggingACornerZoomsIt) {
     canvas.SetTemplate(twoCells, false);
     ASSERT_TRUE(canvas.LoadPhotoIntoCell(Cell(0), photoPath));
     // 400 x 300 over a 150 x 300 cell: 400 x 300 units, 250 units to pan across, centred at 125.
@@ -227,6 +227,17 @@ TEST_F(PageLayoutCanvasTest, DraggingAPhotoPansItWithinItsCell) {
     EXPECT_EQ(Cell(0)->panY, 0) << "nothing to pan downwards";
     wintest::Drag(&canvas, from, POINT{from.x - 400, from.y});
     EXPECT_EQ(Cell(0)->panX, 250) << "clamped to the overhang";
+    // The bottom-right handle of the current photo, dragged outwards: a larger photo, its top-left kept.
+    RECT placed{};
+    ASSERT_TRUE(Cell(0)->GetPlacementRect(-canvas.GetScrollX(), -canvas.GetScrollY(), 1.0, &placed));
+    const double zoom = Cell(0)->photoZoom;
+    wintest::Drag(&canvas, POINT{placed.right - 1, placed.bottom - 1}, POINT{placed.right + 59, placed.bottom + 44});
+    EXPECT_GT(Cell(0)->photoZoom, zoom * 1.1);
+    EXPECT_TRUE(Cell(0)->IsMoved());
+    RECT after{};
+    ASSERT_TRUE(Cell(0)->GetPlacementRect(-canvas.GetScrollX(), -canvas.GetScrollY(), 1.0, &after));
+    EXPECT_EQ(after.left, placed.left);
+    EXPECT_EQ(after.top, placed.top);
     // Delete empties the current cell.
     wintest::PressKey(VK_DELETE, wintest::kNone, &canvas);
     EXPECT_FALSE(Cell(0)->HasPhoto());
