@@ -420,8 +420,8 @@ TEST_F(PageLayoutPageTest, ScreenshotsOfAFilledPageAtASmallAndALargeSize) {
     const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
     std::filesystem::create_directories(shots);
     Open();
-    page->m_canvas.SetSpacing(10);
-    page->m_canvas.SetRounding(8);
+    Retype(&page->m_spacingEdit, "10");
+    Retype(&page->m_roundingEdit, "8");
     page->m_canvas.SetBackground(RGB(250, 245, 230));
     ASSERT_TRUE(page->m_canvas.LoadPhotoIntoCell(page->m_canvas.GetPage()->GetPhotoCell(0), photo));
     const struct Shot {
