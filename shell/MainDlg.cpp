@@ -18,6 +18,8 @@
 #include "controls/FavoriteFrames.h"
 #include "controls/PopupMenuBuilder.h"
 #include "editor/ObjectDefaults.h"
+// The page templates' scan at start-up.
+#include "layout/TemplateLibrary.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -252,6 +254,8 @@ void CMainDlg::CreatePages() {
     const CImageBuffer help = LoadTabPicture("tab-help.png");
     tabBar.AddItem(HelpTabName, &help, nullptr, Text("Shell.Tab.help"), "");
     RecalcLayout();
+    // The page templates load on a worker; their readers wait for it.
+    StartTemplateLibraryScan();
 
     EffectiveLanguageText = CTranslationTable::GetEffectiveLanguage();
     StartupPreparation();

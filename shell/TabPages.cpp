@@ -5,6 +5,7 @@
 #include "common/PageNames.h"
 #include "editor/EditorPage.h"
 #include "layout/CombinePage.h"
+#include "layout/PageLayoutPage.h"
 #include "shell/FullScreenDlg.h"
 #include "shell/HomePage.h"
 #include "shell/ViewerPage.h"
@@ -37,6 +38,14 @@ std::unique_ptr<CDialog> MakeCombinePage() {
     return std::unique_ptr<CDialog>(new CCombinePage(nullptr));
 }
 
+// The page-layout page (tab 5).
+std::unique_ptr<CDialog> MakePageLayoutPage() {
+    PageLayoutShellFunctions functions;
+    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    SetPageLayoutShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CPageLayoutPage(nullptr));
+}
+
 }  // namespace
 
 std::vector<TabPageSlot> ProgramTabPages() {
@@ -48,6 +57,9 @@ std::vector<TabPageSlot> ProgramTabPages() {
     tabSlots.push_back({EditorPageName, "Shell.Tab.editor", "tab-editor.png", IDD_EDITOR, 1, MakeEditorPage});
     tabSlots.push_back({BatchEditorPageName, "Shell.Tab.batch", "tab-batch.png", IDD_BATCH_EDITOR, 3,
                         MakeBatchEditorPage});
+    // The page-layout page (tab 5).
+    tabSlots.push_back({PageLayoutPageName, "Shell.Tab.layout", "tab-layout.png", IDD_PAGE_LAYOUT, 4,
+                        MakePageLayoutPage});
     // The combine page (tab 6).
     tabSlots.push_back({CombinePageName, "Shell.Tab.combine", "tab-combine.png", IDD_COMBINE, 5, MakeCombinePage});
     return tabSlots;

@@ -725,8 +725,8 @@ TEST_F(CombinePageTest, ThePageIsTheSixthTab) {
                                  [](const TabPageSlot& s) { return s.name == CombinePageName; });
     ASSERT_NE(at, tabs.end());
     EXPECT_EQ(at->templateId, IDD_COMBINE);
-    // Tabs of pages not built yet are absent; the combine page follows the batch editor.
-    EXPECT_EQ(std::prev(at)->name, BatchEditorPageName);
+    // Tabs of pages not built yet are absent; the combine page follows the page-layout page.
+    EXPECT_EQ(std::prev(at)->name, PageLayoutPageName);
 }
 
 TEST_F(CombinePageTest, ScreenshotsOfAGridAtASmallAndALargeSize) {

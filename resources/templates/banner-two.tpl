@@ -1,0 +1,9 @@
+format=PG1
+name=Banner over two
+style=fixed
+size=300,220
+color=30,60,90
+element=Fill Rect 0 0 300 30
+element=Text Rect 10 4 280 22
+element=Photo Rect 0 30 150 190
+element=Photo Rect 150 30 150 190

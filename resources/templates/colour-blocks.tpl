@@ -1,0 +1,9 @@
+format=PG1
+name=Colour blocks
+style=fixed
+size=300,300
+element=Fill Rect 0 0 150 150 Rgb 230 120 40
+element=Photo Rect 150 0 150 150
+element=Photo Rect 0 150 150 150
+element=Fill Rect 150 150 150 150 Rgb 40 110 170
+element=Text Rect 160 160 130 130 Rgb 250 250 250

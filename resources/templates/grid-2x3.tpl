@@ -1,0 +1,10 @@
+format=PG1
+name=Six, portrait
+style=free
+size=200,300
+element=Photo Rect 0 0 100 100
+element=Photo Rect 100 0 100 100
+element=Photo Rect 0 100 100 100
+element=Photo Rect 100 100 100 100
+element=Photo Rect 0 200 100 100
+element=Photo Rect 100 200 100 100

@@ -1,0 +1,10 @@
+format=PG1
+name=Six, landscape
+style=free
+size=300,200
+element=Photo Rect 0 0 100 100
+element=Photo Rect 100 0 100 100
+element=Photo Rect 200 0 100 100
+element=Photo Rect 0 100 100 100
+element=Photo Rect 100 100 100 100
+element=Photo Rect 200 100 100 100

@@ -1,0 +1,13 @@
+format=PG1
+name=Nine squares
+style=free
+size=300,300
+element=Photo Rect 0 0 100 100
+element=Photo Rect 100 0 100 100
+element=Photo Rect 200 0 100 100
+element=Photo Rect 0 100 100 100
+element=Photo Rect 100 100 100 100
+element=Photo Rect 200 100 100 100
+element=Photo Rect 0 200 100 100
+element=Photo Rect 100 200 100 100
+element=Photo Rect 200 200 100 100

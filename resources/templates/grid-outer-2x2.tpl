@@ -1,0 +1,9 @@
+format=PG1
+name=Four squares with an outer border
+style=free
+size=300,300
+color=250,250,245
+element=Photo Rect 0 0 150 150 Fill
+element=Photo Rect 150 0 150 150 Fill
+element=Photo Rect 0 150 150 150 Fill
+element=Photo Rect 150 150 150 150 Fill

@@ -1,0 +1,10 @@
+format=PG1
+name=Centre piece with four corners
+style=free
+size=300,300
+color=255,255,255
+element=Photo Rect 0 0 150 150
+element=Photo Rect 150 0 150 150
+element=Photo Rect 0 150 150 150
+element=Photo Rect 150 150 150 150
+element=Photo Rect 75 75 150 150 Fill

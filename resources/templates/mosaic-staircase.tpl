@@ -1,0 +1,9 @@
+format=PG1
+name=Staircase of five
+style=free
+size=300,240
+element=Photo Rect 0 0 120 240
+element=Photo Rect 120 0 180 80
+element=Photo Rect 120 80 90 80
+element=Photo Rect 210 80 90 160
+element=Photo Rect 120 160 90 80

@@ -1,0 +1,9 @@
+format=PG1
+name=Certificate
+style=fixed
+size=297,210
+color=120,90,40
+element=Fill Rect 6 6 285 198 Rgb 245 236 210
+element=Photo Rect 20 20 110 140 Fill
+element=Text Rect 145 30 130 100
+element=Photo Rect 215 135 60 60 Picture ornament-seal.png

@@ -1,0 +1,14 @@
+format=PG1
+name=Three instant prints
+style=fixed
+size=360,200
+color=120,160,190
+element=Fill Rect 10 20 110 150 Rgb 255 255 255
+element=Photo Rect 18 28 94 110
+element=Text Rect 18 142 94 22
+element=Fill Rect 125 30 110 150 Rgb 255 255 255
+element=Photo Rect 133 38 94 110
+element=Text Rect 133 152 94 22
+element=Fill Rect 240 20 110 150 Rgb 255 255 255
+element=Photo Rect 248 28 94 110
+element=Text Rect 248 142 94 22

@@ -1,0 +1,9 @@
+format=PG1
+name=Wide strip of five
+style=free
+size=500,100
+element=Photo Rect 0 0 100 100
+element=Photo Rect 100 0 100 100
+element=Photo Rect 200 0 100 100
+element=Photo Rect 300 0 100 100
+element=Photo Rect 400 0 100 100
