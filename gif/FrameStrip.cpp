@@ -669,20 +669,25 @@ void CFrameStrip::OnLButtonUp(UINT flags, CPoint point) {
     CWnd::OnLButtonUp(flags, point);
 }
 
-void CFrameStrip::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
-    if (vk == VK_ESCAPE && (dragging || banding)) {
-        EndCapture();
-        if (dragging) {
-            dragging = false;
-            dropIndex = -1;
-        } else {
-            banding = false;
-            model.SetSelection(savedSelection);
-            NotifySelection();
-        }
-        Repaint();
-        return;
+bool CFrameStrip::CancelMouseAction() {
+    if (!dragging && !banding)
+        return false;
+    EndCapture();
+    if (dragging) {
+        dragging = false;
+        dropIndex = -1;
+    } else {
+        banding = false;
+        model.SetSelection(savedSelection);
+        NotifySelection();
     }
+    Repaint();
+    return true;
+}
+
+void CFrameStrip::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
+    if (vk == VK_ESCAPE && CancelMouseAction())
+        return;
     CWnd::OnKeyDown(vk, repeat, flags);
 }
 

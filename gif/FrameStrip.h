@@ -127,6 +127,9 @@ public:
     // The frame under a content point (the delay icon only with markOnly), or -1.
     int HitTest(int x, int y, bool markOnly) const;
 
+    // Esc: ends a running drag, or a rubber band with the selection it started from; false when none ran.
+    bool CancelMouseAction();
+
     int ShowTransitionMenu(CWnd* anchor);
     void ShowContextMenu();
 

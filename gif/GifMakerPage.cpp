@@ -15,6 +15,7 @@
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
+#include "controls/EditorBitmaps.h"
 #include "controls/SplitterBar.h"
 #include "controls/TextureBrushes.h"
 #include "controls/ThumbnailView.h"
@@ -45,7 +46,7 @@ const DialogTemplate kGifTemplate{
     .pointSize = 8,
     .controls =
         {
-            {CFrameStrip::kClassName, kGifStripId, "", 0, 0, 300, 80, WS_TABSTOP | WS_BORDER | WS_HSCROLL},
+            {CFrameStrip::kClassName, kGifStripId, "", 0, 0, 300, 80, WS_TABSTOP | WS_BORDER},
             {CGifPreviewArea::kClassName, kGifPreviewId, "", 0, 85, 300, 150, 0},
             {"BUTTON", kGifTextureId, "", 0, 240, 10, 10, kOwnerDrawn},
             {"BUTTON", kGifAddMenuId, "", 310, 0, 80, 14, kOwnerDrawn},
@@ -206,6 +207,7 @@ CGifMakerPage::CGifMakerPage(CWnd* parent) : CDialog(kGifTemplate, parent) {
     CFrameStrip::RegisterWindowClass();
     CGifPreviewArea::RegisterWindowClass();
     CPhotoBrowserPanel::RegisterBitmaps();
+    RegisterEditorBitmaps();
     RegisterGifBitmaps();
     m_preview.page = this;
 }
@@ -339,8 +341,7 @@ void CGifMakerPage::OnDeactivate() {
 }
 
 void CGifMakerPage::OnExit() {
-    RemoveFile(GetGifPreviewHtmlPath());
-    RemoveFile(GetGifPreviewGifPath());
+    RemoveGifPreviewFiles();
 }
 
 // ---- Events -------------------------------------------------------------------------------------------
@@ -550,6 +551,8 @@ BOOL CGifMakerPage::PreTranslateMessage(MSG* msg) {
     case A::None:
         return CDialog::PreTranslateMessage(msg);
     case A::Swallow:
+        if (msg->wParam == VK_ESCAPE)
+            m_strip.CancelMouseAction();
         return TRUE;
     case A::SelectPrevious: m_strip.SelectPrevious(); break;
     case A::SelectNext: m_strip.SelectNext(); break;

@@ -49,6 +49,8 @@ void SetGifPreviewOpener(std::function<bool(const std::string& fileUrl)> opener)
 // The preview's two files in the data folder.
 std::string GetGifPreviewGifPath();
 std::string GetGifPreviewHtmlPath();
+// Deletes both; the page does it at exit, and an exit action of the first preview does it again at the end.
+void RemoveGifPreviewFiles();
 
 class CGifMakerPage : public CDialog,
                       public ITabPage,

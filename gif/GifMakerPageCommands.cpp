@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/AppSettings.h"
+#include "common/ExitAction.h"
 #include "common/Files.h"
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -59,6 +60,11 @@ std::string GetGifPreviewGifPath() {
 
 std::string GetGifPreviewHtmlPath() {
     return JoinPath(GetAppDataFolder(), kPreviewHtmlName);
+}
+
+void RemoveGifPreviewFiles() {
+    RemoveFile(GetGifPreviewHtmlPath());
+    RemoveFile(GetGifPreviewGifPath());
 }
 
 // ---- Buttons and menus ------------------------------------------------------------------------------
@@ -398,6 +404,8 @@ void CGifMakerPage::PreviewInBrowser() {
     const std::string gifPath = GetGifPreviewGifPath();
     const std::string htmlPath = GetGifPreviewHtmlPath();
     CreateFolder(GetAppDataFolder());
+    static bool firstPreview = true;
+    RegisterExitActionOnce(firstPreview, RemoveGifPreviewFiles);
     if (playback.playing)
         KillTimer(kPlayTimer);
     const bool exported = m_strip.ExportGif(gifPath);

@@ -1,5 +1,5 @@
-// The GIF maker with real input: photos double-clicked in the side panel become frames, and Ctrl+S saves
-// them as an animated GIF beside the photos.
+// The GIF maker with real input: the home page's launcher opens it, photos double-clicked in the side panel
+// become frames, and Ctrl+S saves them as an animated GIF beside the photos.
 #include "tests/desktop/Journeys.h"
 
 #include <filesystem>
@@ -12,7 +12,7 @@ class GifMakerJourney : public JourneyTest {};
 TEST_F(GifMakerJourney, PhotosFromTheSidePanelAreSavedAsAnAnimatedGif) {
     MakePhotos(2);
     ASSERT_TRUE(StartAndPaint());
-    OpenTab("tab-gif.png");
+    ClickBitmap(MainWindow(), "home/launch-gif.png");
     for (int photo : {1, 2}) {
         std::optional<QPoint> thumbnail;
         ASSERT_TRUE(WaitFor([&] {

@@ -100,8 +100,9 @@ TEST_F(GifDialogsTest, TheModeDecidesWhichFramesTheDelayIsFor) {
                 checked = dialog.IsDlgButtonChecked(CFrameDelayDlg::kSelectedId) == BST_CHECKED;
                 allChecked = dialog.IsDlgButtonChecked(CFrameDelayDlg::kAllId) == BST_CHECKED;
                 shown = GetWindowTextStr(dialog.GetDlgItem(CFrameDelayDlg::kEditId));
-                if (c.mode == CFrameDelayDlg::kSelectedProposed)
+                if (c.mode == CFrameDelayDlg::kSelectedProposed) {
                     EXPECT_TRUE(wintest::GrabToPng(&dialog, Shots() + "/gif-frame-delay-dialog.png"));
+                }
                 wintest::Click(dialog.GetDlgItem(IDOK));
             });
         });
@@ -133,6 +134,9 @@ TEST_F(GifDialogsTest, TheSizeNeedsBothSidesWithinOneTo2048AndTheMinimumIsToldFi
                 return ModalAnswer::Answer(IDOK);
             }
             return ModalAnswer::Driven([&] {
+                if (std::string(c.width) == "2048") {
+                    EXPECT_TRUE(wintest::GrabToPng(&dialog, Shots() + "/gif-size-dialog.png"));
+                }
                 Retype(dialog.GetDlgItem(CGifSizeDlg::kWidthId), c.width);
                 Retype(dialog.GetDlgItem(CGifSizeDlg::kHeightId), c.height);
                 wintest::Click(dialog.GetDlgItem(IDOK));
@@ -150,8 +154,9 @@ TEST_F(GifDialogsTest, TheSizeNeedsBothSidesWithinOneTo2048AndTheMinimumIsToldFi
             EXPECT_EQ(dialog.height, std::stoi(c.height));
         } else {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
-            if (std::string(c.message) == "1")
+            if (std::string(c.message) == "1") {
                 EXPECT_EQ(message.find("2048"), std::string::npos) << message;
+            }
             EXPECT_EQ(dialog.width, 128);
         }
     }

@@ -282,6 +282,33 @@ TEST_F(GifMakerPageTest, DraggingFramesInTheStripMovesThemAndARefusedDropKeepsTh
     EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"p0", "p2", "p3", "p1"}));
 }
 
+TEST_F(GifMakerPageTest, ClicksAndARubberBandInTheStripSelectFrames) {
+    Open();
+    page->AddFiles(page.get(), Photos(5));
+    CFrameStrip& strip = page->m_strip;
+    wintest::Click(&strip, ThumbCentre(3));
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{3}));
+    wintest::Click(&strip, ThumbCentre(1), wintest::Button::Left, wintest::kCtrl);
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{3, 1}));
+    wintest::Click(&strip, ThumbCentre(0), wintest::Button::Left, wintest::kShift);
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{3, 2, 1, 0}));
+    // A band from below the thumbnails across the middle of frames 1 and 2; Esc during another brings the
+    // selection back.
+    const int y = FrameStripGeometry::kMargin + strip.GetGeometry().thumbHeight + 20;
+    const POINT start{strip.GetGeometry().CellWidth() + 2, y};
+    const POINT end{ThumbCentre(2).x, 10};
+    wintest::MouseDown(&strip, start);
+    wintest::MouseMove(&strip, end);
+    wintest::MouseUp(&strip, end);
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{1, 2}));
+    wintest::MouseDown(&strip, start);
+    wintest::MouseMove(&strip, ThumbCentre(4));
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{1, 2, 3, 4}));
+    wintest::PressKey(VK_ESCAPE, wintest::kNone, &strip);
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{1, 2}));
+    wintest::MouseUp(&strip, ThumbCentre(4));
+}
+
 TEST_F(GifMakerPageTest, ARightClickBetweenThumbnailsOpensNoMenu) {
     Open();
     page->AddFiles(page.get(), Photos(2));
@@ -301,6 +328,10 @@ TEST_F(GifMakerPageTest, ARightClickBetweenThumbnailsOpensNoMenu) {
     EXPECT_EQ(menus, 0);
     rightClick(ThumbCentre(1));
     EXPECT_EQ(menus, 1);
+    EXPECT_EQ(page->m_strip.GetModel().GetSelection(), (std::vector<int>{1}));
+    // The menu key carries no point: the menu is for the selected frame.
+    page->m_strip.OnContextMenu(&page->m_strip, CPoint(-1, -1));
+    EXPECT_EQ(menus, 2);
     EXPECT_EQ(page->m_strip.GetModel().GetSelection(), (std::vector<int>{1}));
 }
 
