@@ -2,6 +2,7 @@
 #include "gif/GifExport.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -60,6 +61,43 @@ void ForEachParallel(int first, int last, Body&& body) {
         for (int i = a; i < b; ++i)
             body(first + i);
     });
+}
+
+// The octree's entries moved to the mean of the pixels nearest them, a few rounds over every fourth pixel
+// (k-means started from the octree): the same number of colours, closer to the pictures.
+constexpr int kRefineRounds = 3;
+
+void RefinePalette(const std::vector<CImageBuffer>& pictures, imaging::GifAnimationPalette& palette,
+                   int found) {
+    for (int round = 0; round < kRefineRounds; ++round) {
+        const imaging::CGifPaletteMapper mapper(palette, found);
+        std::vector<std::array<std::uint64_t, 4>> sums(256 * pictures.size());
+        ForEachParallel(0, int(pictures.size()), [&](int k) {
+            auto* mine = &sums[256 * std::size_t(k)];
+            const CImageBuffer& p = pictures[k];
+            for (int y = 0; y < p.GetHeight(); y += 2) {
+                const std::uint32_t* row = p.GetRow(y);
+                for (int x = (y / 2) % 2; x < p.GetWidth(); x += 2) {
+                    const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+                    auto& s = mine[mapper.Nearest(r, g, b)];
+                    s[0] += r;
+                    s[1] += g;
+                    s[2] += b;
+                    ++s[3];
+                }
+            }
+        });
+        for (int i = 0; i < found; ++i) {
+            std::uint64_t t[4] = {};
+            for (std::size_t k = 0; k < pictures.size(); ++k)
+                for (int c = 0; c < 4; ++c)
+                    t[c] += sums[256 * k + i][c];
+            if (t[3])
+                palette.colours[i] = std::uint32_t((t[0] + t[3] / 2) / t[3]) << 16 |
+                                     std::uint32_t((t[1] + t[3] / 2) / t[3]) << 8 |
+                                     std::uint32_t((t[2] + t[3] / 2) / t[3]);
+        }
+    }
 }
 
 }  // namespace
@@ -173,6 +211,7 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
                              (std::uint32_t(entries[4 * i + 1]) << 8) | entries[4 * i];
     if (found < 1)
         return Fail(failure, "no colours");
+    RefinePalette(pictures, palette, found);
 
     // Reduce: every picture mapped to the palette with dithering and compressed, side by side; the full
     // picture is let go as soon as its indices exist.
