@@ -14,6 +14,7 @@
 #include "imaging/Parallel.h"
 #include "imaging/formats/gif/GifAnimation.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 
 namespace gifmaker {
 
@@ -43,9 +44,12 @@ struct Step {
     int progress = 0;
 };
 
-bool Fail(std::string* failure, const std::string& reason) {
+// A failure's reason for the caller and, unless the user cancelled, the one trace line of the image service.
+bool Fail(std::string* failure, const std::string& reason, const std::string& path = {}) {
     if (failure)
         *failure = reason;
+    if (reason != "cancelled")
+        imaging::Fail("gif export", reason, path.empty() ? std::string() : imaging::DisplayName(path));
     return false;
 }
 
@@ -241,7 +245,7 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
         progress->SetMessage(texts.saving);
     platform::AtomicFileWriter file(path);
     if (!file.IsOpen())
-        return Fail(failure, "cannot create the file");
+        return Fail(failure, "cannot create the file (" + platform::LastFileError() + ")", path);
     imaging::CGifAnimationWriter writer;
     bool ok = writer.Begin(width, height, palette, 0, kGifComment,
                            [&](std::string_view bytes) { return file.Write(bytes); });
@@ -250,10 +254,11 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
     ok = ok && writer.Finish();
     if (!ok) {
         file.Discard();
-        return Fail(failure, writer.GetFailure().empty() ? "cannot write the file" : writer.GetFailure());
+        return Fail(failure, writer.GetFailure().empty() ? "cannot write the file" : writer.GetFailure(),
+                    path);
     }
     if (!file.Commit())
-        return Fail(failure, "cannot save the file");
+        return Fail(failure, "cannot save the file (" + platform::LastFileError() + ")", path);
     return true;
 }
 
