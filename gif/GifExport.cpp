@@ -2,7 +2,6 @@
 #include "gif/GifExport.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -67,39 +66,75 @@ void ForEachParallel(int first, int last, Body&& body) {
     });
 }
 
-// The octree's entries moved to the mean of the pixels nearest them, a few rounds over every fourth pixel
-// (k-means started from the octree): the same number of colours, closer to the pictures.
+// The octree's entries moved to the mean of the pixels nearest them, a few rounds (k-means started from the
+// octree): the same number of colours, closer to the pictures. Every fourth pixel is gathered into cells of 6
+// bits per channel, each with its pixels' mean, and the rounds run over the cells.
 constexpr int kRefineRounds = 3;
 
 void RefinePalette(const std::vector<CImageBuffer>& pictures, imaging::GifAnimationPalette& palette,
                    int found) {
+    struct Cell {
+        std::uint64_t r = 0, g = 0, b = 0, count = 0;
+    };
+    std::vector<Cell> cells(std::size_t(1) << 18);
+    for (const CImageBuffer& p : pictures)
+        for (int y = 0; y < p.GetHeight(); y += 2) {
+            const std::uint32_t* row = p.GetRow(y);
+            for (int x = (y / 2) % 2; x < p.GetWidth(); x += 2) {
+                const std::uint32_t c = row[x];
+                Cell& cell = cells[((c >> 6) & 0x3F000) | ((c >> 4) & 0xFC0) | ((c >> 2) & 0x3F)];
+                cell.r += (c >> 16) & 0xFF;
+                cell.g += (c >> 8) & 0xFF;
+                cell.b += c & 0xFF;
+                ++cell.count;
+            }
+        }
+    struct Point {
+        int r, g, b;
+        std::uint64_t count;
+        const Cell* cell;
+    };
+    std::vector<Point> points;
+    for (const Cell& cell : cells)
+        if (cell.count)
+            points.push_back({int(cell.r / cell.count), int(cell.g / cell.count), int(cell.b / cell.count),
+                              cell.count, &cell});
+    std::vector<std::uint8_t> nearest(points.size());
     for (int round = 0; round < kRefineRounds; ++round) {
-        const imaging::CGifPaletteMapper mapper(palette, found);
-        std::vector<std::array<std::uint64_t, 4>> sums(256 * pictures.size());
-        ForEachParallel(0, int(pictures.size()), [&](int k) {
-            auto* mine = &sums[256 * std::size_t(k)];
-            const CImageBuffer& p = pictures[k];
-            for (int y = 0; y < p.GetHeight(); y += 2) {
-                const std::uint32_t* row = p.GetRow(y);
-                for (int x = (y / 2) % 2; x < p.GetWidth(); x += 2) {
-                    const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-                    auto& s = mine[mapper.Nearest(r, g, b)];
-                    s[0] += r;
-                    s[1] += g;
-                    s[2] += b;
-                    ++s[3];
+        int pr[256], pg[256], pb[256];
+        for (int i = 0; i < found; ++i) {
+            pr[i] = int(palette.colours[i] >> 16) & 0xFF;
+            pg[i] = int(palette.colours[i] >> 8) & 0xFF;
+            pb[i] = int(palette.colours[i]) & 0xFF;
+        }
+        imaging::ParallelRows(int(points.size()), found, [&](int first, int last) {
+            for (int k = first; k < last; ++k) {
+                int best = 0, bestDistance = 1 << 30;
+                for (int i = 0; i < found; ++i) {
+                    const int dr = points[k].r - pr[i], dg = points[k].g - pg[i], db = points[k].b - pb[i];
+                    const int d = 2 * dr * dr + 4 * dg * dg + db * db;
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = i;
+                    }
                 }
+                nearest[k] = std::uint8_t(best);
             }
         });
+        std::vector<Cell> sums(256);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            Cell& sum = sums[nearest[k]];
+            sum.r += points[k].cell->r;
+            sum.g += points[k].cell->g;
+            sum.b += points[k].cell->b;
+            sum.count += points[k].count;
+        }
         for (int i = 0; i < found; ++i) {
-            std::uint64_t t[4] = {};
-            for (std::size_t k = 0; k < pictures.size(); ++k)
-                for (int c = 0; c < 4; ++c)
-                    t[c] += sums[256 * k + i][c];
-            if (t[3])
-                palette.colours[i] = std::uint32_t((t[0] + t[3] / 2) / t[3]) << 16 |
-                                     std::uint32_t((t[1] + t[3] / 2) / t[3]) << 8 |
-                                     std::uint32_t((t[2] + t[3] / 2) / t[3]);
+            const Cell& t = sums[i];
+            if (t.count)
+                palette.colours[i] = std::uint32_t((t.r + t.count / 2) / t.count) << 16 |
+                                     std::uint32_t((t.g + t.count / 2) / t.count) << 8 |
+                                     std::uint32_t((t.b + t.count / 2) / t.count);
         }
     }
 }
