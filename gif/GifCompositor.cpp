@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QImage>
+
 #include "common/Numbers.h"
 #include "gif/GifOutputSettings.h"
 #include "platform/draw/DC.h"
@@ -92,7 +94,7 @@ void DrawScaled(CImageBuffer& surface, const CImageBuffer& picture, int x, int y
         return;
     const double sx = double(picture.GetWidth()) / width;
     const double sy = double(picture.GetHeight()) / height;
-    const Box whole{0, 0, picture.GetWidth(), picture.GetHeight()};
+    const Box bounds{0, 0, picture.GetWidth(), picture.GetHeight()};
     if (visible.left == x && visible.top == y && visible.right == x + width && visible.bottom == y + height &&
         width == picture.GetWidth() && height == picture.GetHeight()) {
         BlitPicture(surface, picture, x, y, clip);
@@ -103,7 +105,7 @@ void DrawScaled(CImageBuffer& surface, const CImageBuffer& picture, int x, int y
     const double fx1 = (visible.right - x) * sx, fy1 = (visible.bottom - y) * sy;
     Box source{static_cast<int>(std::floor(fx0)), static_cast<int>(std::floor(fy0)),
                static_cast<int>(std::ceil(fx1)), static_cast<int>(std::ceil(fy1))};
-    source = source.Intersect(whole);
+    source = source.Intersect(bounds);
     if (source.Empty())
         return;
     // The target size of the whole-pixel source rectangle, placed so its pixels line up with the full scale.
@@ -111,9 +113,14 @@ void DrawScaled(CImageBuffer& surface, const CImageBuffer& picture, int x, int y
     const int tx1 = x + RoundInt(source.right / sx), ty1 = y + RoundInt(source.bottom / sy);
     if (tx1 <= tx0 || ty1 <= ty0)
         return;
+    // Only the visible part of the source is copied and scaled.
+    const QImage whole = picture.WrapAsQImage();
+    const QImage scaled =
+        whole.copy(QRect(source.left, source.top, source.right - source.left, source.bottom - source.top))
+            .scaled(tx1 - tx0, ty1 - ty0, Qt::IgnoreAspectRatio,
+                    smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     CImageBuffer part;
-    const RECT crop{source.left, source.top, source.right, source.bottom};
-    if (!part.CopyFrom(picture) || !part.CropResize(crop, tx1 - tx0, ty1 - ty0, 0, smooth ? 2 : 0))
+    if (scaled.isNull() || !part.CopyFromQImage(scaled))
         return;
     BlitPicture(surface, part, tx0, ty0, clip);
 }

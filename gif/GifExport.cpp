@@ -13,6 +13,7 @@
 #include "imaging/Parallel.h"
 #include "imaging/formats/gif/GifAnimation.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 
 namespace gifmaker {
 
@@ -42,9 +43,12 @@ struct Step {
     int progress = 0;
 };
 
-bool Fail(std::string* failure, const std::string& reason) {
+// A failure's reason for the caller and, unless the user cancelled, the one trace line of the image service.
+bool Fail(std::string* failure, const std::string& reason, const std::string& path = {}) {
     if (failure)
         *failure = reason;
+    if (reason != "cancelled")
+        imaging::Fail("gif export", reason, path.empty() ? std::string() : imaging::DisplayName(path));
     return false;
 }
 
@@ -60,6 +64,79 @@ void ForEachParallel(int first, int last, Body&& body) {
         for (int i = a; i < b; ++i)
             body(first + i);
     });
+}
+
+// The octree's entries moved to the mean of the pixels nearest them, a few rounds (k-means started from the
+// octree): the same number of colours, closer to the pictures. Every fourth pixel is gathered into cells of 6
+// bits per channel, each with its pixels' mean, and the rounds run over the cells.
+constexpr int kRefineRounds = 3;
+
+void RefinePalette(const std::vector<CImageBuffer>& pictures, imaging::GifAnimationPalette& palette,
+                   int found) {
+    struct Cell {
+        std::uint64_t r = 0, g = 0, b = 0, count = 0;
+    };
+    std::vector<Cell> cells(std::size_t(1) << 18);
+    for (const CImageBuffer& p : pictures)
+        for (int y = 0; y < p.GetHeight(); y += 2) {
+            const std::uint32_t* row = p.GetRow(y);
+            for (int x = (y / 2) % 2; x < p.GetWidth(); x += 2) {
+                const std::uint32_t c = row[x];
+                Cell& cell = cells[((c >> 6) & 0x3F000) | ((c >> 4) & 0xFC0) | ((c >> 2) & 0x3F)];
+                cell.r += (c >> 16) & 0xFF;
+                cell.g += (c >> 8) & 0xFF;
+                cell.b += c & 0xFF;
+                ++cell.count;
+            }
+        }
+    struct Point {
+        int r, g, b;
+        std::uint64_t count;
+        const Cell* cell;
+    };
+    std::vector<Point> points;
+    for (const Cell& cell : cells)
+        if (cell.count)
+            points.push_back({int(cell.r / cell.count), int(cell.g / cell.count), int(cell.b / cell.count),
+                              cell.count, &cell});
+    std::vector<std::uint8_t> nearest(points.size());
+    for (int round = 0; round < kRefineRounds; ++round) {
+        int pr[256], pg[256], pb[256];
+        for (int i = 0; i < found; ++i) {
+            pr[i] = int(palette.colours[i] >> 16) & 0xFF;
+            pg[i] = int(palette.colours[i] >> 8) & 0xFF;
+            pb[i] = int(palette.colours[i]) & 0xFF;
+        }
+        imaging::ParallelRows(int(points.size()), found, [&](int first, int last) {
+            for (int k = first; k < last; ++k) {
+                int best = 0, bestDistance = 1 << 30;
+                for (int i = 0; i < found; ++i) {
+                    const int dr = points[k].r - pr[i], dg = points[k].g - pg[i], db = points[k].b - pb[i];
+                    const int d = 2 * dr * dr + 4 * dg * dg + db * db;
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = i;
+                    }
+                }
+                nearest[k] = std::uint8_t(best);
+            }
+        });
+        std::vector<Cell> sums(256);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            Cell& sum = sums[nearest[k]];
+            sum.r += points[k].cell->r;
+            sum.g += points[k].cell->g;
+            sum.b += points[k].cell->b;
+            sum.count += points[k].count;
+        }
+        for (int i = 0; i < found; ++i) {
+            const Cell& t = sums[i];
+            if (t.count)
+                palette.colours[i] = std::uint32_t((t.r + t.count / 2) / t.count) << 16 |
+                                     std::uint32_t((t.g + t.count / 2) / t.count) << 8 |
+                                     std::uint32_t((t.b + t.count / 2) / t.count);
+        }
+    }
 }
 
 }  // namespace
@@ -173,6 +250,7 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
                              (std::uint32_t(entries[4 * i + 1]) << 8) | entries[4 * i];
     if (found < 1)
         return Fail(failure, "no colours");
+    RefinePalette(pictures, palette, found);
 
     // Reduce: every picture mapped to the palette with dithering and compressed, side by side; the full
     // picture is let go as soon as its indices exist.
@@ -202,7 +280,7 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
         progress->SetMessage(texts.saving);
     platform::AtomicFileWriter file(path);
     if (!file.IsOpen())
-        return Fail(failure, "cannot create the file");
+        return Fail(failure, "cannot create the file (" + platform::LastFileError() + ")", path);
     imaging::CGifAnimationWriter writer;
     bool ok = writer.Begin(width, height, palette, 0, kGifComment,
                            [&](std::string_view bytes) { return file.Write(bytes); });
@@ -211,10 +289,11 @@ bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGif
     ok = ok && writer.Finish();
     if (!ok) {
         file.Discard();
-        return Fail(failure, writer.GetFailure().empty() ? "cannot write the file" : writer.GetFailure());
+        return Fail(failure, writer.GetFailure().empty() ? "cannot write the file" : writer.GetFailure(),
+                    path);
     }
     if (!file.Commit())
-        return Fail(failure, "cannot save the file");
+        return Fail(failure, "cannot save the file (" + platform::LastFileError() + ")", path);
     return true;
 }
 

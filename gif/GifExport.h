@@ -53,10 +53,13 @@ struct GifExportTexts {
     std::string saving;  // shown while the file is written
 };
 
-// Exports the frames to path. False with no frames, when the output is larger than the canvas limit, when a
-// picture cannot be rendered, when the user cancels (PumpMessages is asked before every step of the three
-// passes), while another export runs, or when the file cannot be written; then nothing is left at path but
-// what was there before, and failure (when given) receives a reason for the trace.
+// Exports the frames to path. The caller sets the progress window's title and message first; the export sets
+// its range (3 x the pictures), advances it by one per picture and pass, and asks PumpMessages before each
+// picture of the palette pass and before each group of pictures the render and reduce passes work on at once
+// (as many as there are cores). False with no frames, when the pictures would need more memory than the
+// export allows, when a picture cannot be rendered, when the user cancels, while another export runs, or when
+// the file cannot be written; then nothing is left at path but what was there before, and failure (when
+// given) receives the reason (traced through the image service, except a cancel).
 bool ExportGif(const std::vector<std::unique_ptr<CGifFrame>>& frames, const CGifOutputSettings& settings,
                const std::string& path, IGifExportProgress* progress, const GifExportTexts& texts = {},
                std::string* failure = nullptr);

@@ -60,9 +60,9 @@ private:
     std::string failure;
 };
 
-// Maps pictures to a palette's colours with Floyd-Steinberg error diffusion (serpentine rows); alpha is not
-// read. The nearest colour is looked up in a table of 7 bits per channel made once, so one mapper serves
-// many pictures, from any number of threads at once.
+// Maps pictures to a palette's colours with Floyd-Steinberg error diffusion (serpentine rows, three quarters
+// of the error carried); alpha is not read. The nearest colour is looked up in a table of 7 bits per channel
+// made once, so one mapper serves many pictures, from any number of threads at once.
 class CGifPaletteMapper {
 public:
     // The first `count` colours of the palette (1..256) are candidates.
