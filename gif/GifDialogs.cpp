@@ -41,10 +41,10 @@ const DialogTemplate kSizeTemplate{
     .cy = 74,
     .controls =
         {
-            {"STATIC", SD::kWidthLabelId, "Width:", 7, 9, 70, 12, kLabel},
-            {"EDIT", SD::kWidthId, "", 80, 9, 50, 12, kNumber},
-            {"STATIC", SD::kHeightLabelId, "Height:", 7, 27, 70, 12, kLabel},
-            {"EDIT", SD::kHeightId, "", 80, 27, 50, 12, kNumber},
+            {"STATIC", SD::kWidthLabelId, "Width:", 7, 9, 60, 12, kLabel},
+            {"EDIT", SD::kWidthId, "", 70, 9, 50, 12, kNumber},
+            {"STATIC", SD::kHeightLabelId, "Height:", 7, 27, 60, 12, kLabel},
+            {"EDIT", SD::kHeightId, "", 70, 27, 50, 12, kNumber},
             {"BUTTON", IDOK, "OK", 49, 53, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
             {"BUTTON", IDCANCEL, "Cancel", 103, 53, 50, 14, WS_TABSTOP},
         },
