@@ -180,6 +180,13 @@ protected:
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
         ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
+        // The output settings start from the store's defaults whatever ran before in this process.
+        CSingletonRegistry::DestroyAll();
+        CAppSettings* settings = CAppSettings::GetInstance(true);
+        settings->GifSizeMode = 0;
+        settings->GifFitMode = 2;
+        settings->GifValue3 = 50;
+        settings->GifValue4 = 4;
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 1220, 820},
