@@ -36,10 +36,12 @@ bool KeyDown(int vk) {
 
 // The commands of menu ids 1..12, in id order.
 const char* const kCommandNames[] = {
-    CFrameStrip::kFrameDelay,          CFrameStrip::kDeleteSelected,      CFrameStrip::kRemoveAll,
-    CFrameStrip::kMoveLeft,            CFrameStrip::kMoveRight,           CFrameStrip::kCopy,
-    CFrameStrip::kAddAtEnd,            CFrameStrip::kPasteAtEnd,          CFrameStrip::kAddBeforeSelection,
-    CFrameStrip::kPasteBeforeSelection, CFrameStrip::kRotateRight,        CFrameStrip::kRotateLeft,
+    CFrameStrip::kFrameDelay,         CFrameStrip::kDeleteSelected,
+    CFrameStrip::kRemoveAll,          CFrameStrip::kMoveLeft,
+    CFrameStrip::kMoveRight,          CFrameStrip::kCopy,
+    CFrameStrip::kAddAtEnd,           CFrameStrip::kPasteAtEnd,
+    CFrameStrip::kAddBeforeSelection, CFrameStrip::kPasteBeforeSelection,
+    CFrameStrip::kRotateRight,        CFrameStrip::kRotateLeft,
 };
 
 // Transitions in menu order: none, the four slides, the three fades.
@@ -51,7 +53,8 @@ std::string TransitionText(int value) {
 
 bool IsGifFile(const std::string& path) {
     std::string ext = GetFileExt(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == "gif";
 }
 
@@ -161,7 +164,8 @@ bool CFrameStrip::AddPictures(std::vector<CImageBuffer> pictures, const std::vec
     std::vector<std::unique_ptr<CGifFrame>> added;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         auto frame = std::make_unique<CGifFrame>(&settings);
-        if (frame->Load(pictures[i], i < paths.size() ? paths[i] : std::string(), i < delays.size() ? delays[i] : 0))
+        if (frame->Load(pictures[i], i < paths.size() ? paths[i] : std::string(),
+                        i < delays.size() ? delays[i] : 0))
             added.push_back(std::move(frame));
     }
     return InsertFrames(std::move(added), append);
@@ -357,7 +361,8 @@ bool CFrameStrip::AllHaveTransition(int value, bool selectedOnly) const {
         return std::all_of(model.GetSelection().begin(), model.GetSelection().end(), [&](int i) {
             return frames[static_cast<std::size_t>(i)]->GetTransition() == value;
         });
-    return std::all_of(frames.begin(), frames.end(), [&](const auto& f) { return f->GetTransition() == value; });
+    return std::all_of(frames.begin(), frames.end(),
+                       [&](const auto& f) { return f->GetTransition() == value; });
 }
 
 bool CFrameStrip::CanPasteAppend() const {
@@ -416,8 +421,8 @@ bool CFrameStrip::SelectAll() {
 }
 
 void CFrameStrip::ScrollToSelection() {
-    const int next = framescroll::ToSelection(scrollX, ClientWidth(), GetContentWidth(), model.GetFirstSelected(),
-                                              geometry.CellWidth());
+    const int next = framescroll::ToSelection(scrollX, ClientWidth(), GetContentWidth(),
+                                              model.GetFirstSelected(), geometry.CellWidth());
     if (next == scrollX)
         return;
     scrollX = next;
@@ -492,16 +497,17 @@ void CFrameStrip::OnPaint() {
     const int cell = geometry.CellWidth();
     const int count = GetFrameCount();
     CFont font;
-    const bool haveFont = font.CreateFont(13, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    const bool haveFont =
+        font.CreateFont(13, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
     for (int column = scrollX / cell; column <= (scrollX + client.right + cell - 1) / cell && column < count;
          ++column) {
         const int x = column * cell - scrollX + m;
         CFrameDrawState state;
         state.selected = model.IsSelected(column);
         state.borderWidth = std::clamp(m, 1, 3);
-        frames[static_cast<std::size_t>(column)]->Draw(target, x, m, geometry.thumbWidth, geometry.thumbHeight,
-                                                        &state);
+        frames[static_cast<std::size_t>(column)]->Draw(target, x, m, geometry.thumbWidth,
+                                                       geometry.thumbHeight, &state);
         if (!haveFont)
             continue;
         DrawDelayIcon(target, x, geometry.IconTop());
@@ -509,14 +515,15 @@ void CFrameStrip::OnPaint() {
         target->SetBkMode(TRANSPARENT);
         target->SetTextColor(RGB(96, 96, 96));
         const int delay = frames[static_cast<std::size_t>(column)]->GetDelay();
-        const std::string label = FormatString(Text("GifMaker.Strip.Label"), column + 1, delay / 100, delay % 100) +
-                                  Text("GifMaker.Strip.Unit");
+        const std::string label =
+            FormatString(Text("GifMaker.Strip.Label"), column + 1, delay / 100, delay % 100) +
+            Text("GifMaker.Strip.Unit");
         target->TextOut(x + 18, geometry.LabelTop(), label);
         target->SelectObject(oldFont);
     }
     if (banding) {
-        RECT band{std::min(pressX, bandX) - scrollX, std::min(pressY, bandY), std::max(pressX, bandX) - scrollX,
-                  std::max(pressY, bandY)};
+        RECT band{std::min(pressX, bandX) - scrollX, std::min(pressY, bandY),
+                  std::max(pressX, bandX) - scrollX, std::max(pressY, bandY)};
         target->DrawFocusRect(&band);
     }
     if (dragging && dropIndex >= 0)
@@ -532,8 +539,8 @@ void CFrameStrip::OnSize(UINT type, int cx, int cy) {
 }
 
 void CFrameStrip::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    const int next =
-        framescroll::ForScrollCode(scrollX, code, int(pos), ClientWidth(), GetContentWidth(), geometry.CellWidth());
+    const int next = framescroll::ForScrollCode(scrollX, code, int(pos), ClientWidth(), GetContentWidth(),
+                                                geometry.CellWidth());
     if (next != scrollX) {
         scrollX = next;
         SetScrollPos(SB_HORZ, scrollX, TRUE);
@@ -771,7 +778,8 @@ void CFrameStrip::RunMenuChoice(int id) {
 int CFrameStrip::ShowTransitionMenu(CWnd* anchor) {
     CPopupMenuBuilder menu;
     for (int value : kTransitionOrder)
-        menu.AddItem(kFirstTransitionId + value, TransitionText(value), true, AllHaveTransition(value, false));
+        menu.AddItem(kFirstTransitionId + value, TransitionText(value), true,
+                     AllHaveTransition(value, false));
     const int id = menu.TrackBeside(anchor, this);
     if (id >= kFirstTransitionId && id < kFirstTransitionId + CGifFrame::kTransitionCount && commandListener)
         commandListener->OnCommand(this, kSetAllTransition, std::to_string(id - kFirstTransitionId));

@@ -94,7 +94,8 @@ public:
     // Writes the frames as an animated GIF with the progress window; the main window is disabled meanwhile.
     bool ExportGif(const std::string& path);
     // Fills the rectangle with texture `textureIndex` and draws frame `index` at transition progress.
-    void DrawTransition(CDC* dc, int x, int y, int width, int height, int index, int progress, int textureIndex);
+    void DrawTransition(CDC* dc, int x, int y, int width, int height, int index, int progress,
+                        int textureIndex);
 
     // Queries.
     bool HasFrames() const { return !frames.empty(); }

@@ -147,7 +147,8 @@ std::vector<int> CFrameStripModel::MoveSelectionTo(int dropIndex) {
     if (dropIndex < 0 || dropIndex > count || selected == 0 || selected >= count)
         return {};
     const std::vector<int> sorted = GetSortedSelection();
-    const int below = static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [&](int i) { return i < dropIndex; }));
+    const int below =
+        static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [&](int i) { return i < dropIndex; }));
     std::vector<int> order;
     for (int i = 0; i < count; ++i)
         if (!std::binary_search(sorted.begin(), sorted.end(), i))
@@ -268,18 +269,27 @@ int AutoScroll(int scrollX, int cursorX, int clientWidth, int contentWidth) {
     return scrollX;
 }
 
-int ForScrollCode(int scrollX, unsigned code, int thumbPos, int clientWidth, int contentWidth, int cellWidth) {
+int ForScrollCode(int scrollX, unsigned code, int thumbPos, int clientWidth, int contentWidth,
+                  int cellWidth) {
     const int end = std::max(0, contentWidth - clientWidth);
     switch (code) {
-    case SB_LINELEFT: return std::max(0, scrollX - cellWidth);
-    case SB_LINERIGHT: return std::min(end, scrollX + cellWidth);
-    case SB_PAGELEFT: return std::max(0, scrollX - clientWidth);
-    case SB_PAGERIGHT: return std::min(end, scrollX + clientWidth);
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return std::clamp(thumbPos, 0, end);
-    case SB_LEFT: return 0;
-    case SB_RIGHT: return end;
-    default: return scrollX;
+        case SB_LINELEFT:
+            return std::max(0, scrollX - cellWidth);
+        case SB_LINERIGHT:
+            return std::min(end, scrollX + cellWidth);
+        case SB_PAGELEFT:
+            return std::max(0, scrollX - clientWidth);
+        case SB_PAGERIGHT:
+            return std::min(end, scrollX + clientWidth);
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            return std::clamp(thumbPos, 0, end);
+        case SB_LEFT:
+            return 0;
+        case SB_RIGHT:
+            return end;
+        default:
+            return scrollX;
     }
 }
 

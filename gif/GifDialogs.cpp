@@ -90,7 +90,8 @@ void CFrameDelayDlg::OnOK() {
     const int typed = GetWindowInt(&edit);
     const bool selected = IsDlgButtonChecked(kSelectedId) == BST_CHECKED;
     if (!IsDelayAccepted(typed)) {
-        AfxMessageBox(FormatString(Text("GifMaker.Delay.OutOfRange"), kMinDelay, kMaxDelay), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FormatString(Text("GifMaker.Delay.OutOfRange"), kMinDelay, kMaxDelay),
+                      MB_OK | MB_ICONEXCLAMATION);
         edit.SetFocus();
         return;
     }
@@ -131,14 +132,14 @@ void CGifSizeDlg::OnOK() {
     const int typedWidth = GetWindowInt(&widthEdit);
     const int typedHeight = GetWindowInt(&heightEdit);
     switch (CheckSize(typedWidth, typedHeight)) {
-    case SizeCheck::TooSmall:
-        AfxMessageBox(FormatString(Text("GifMaker.Size.TooSmall"), kMinSide), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    case SizeCheck::TooLarge:
-        AfxMessageBox(FormatString(Text("GifMaker.Size.TooLarge"), kMaxSide), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    case SizeCheck::Accepted:
-        break;
+        case SizeCheck::TooSmall:
+            AfxMessageBox(FormatString(Text("GifMaker.Size.TooSmall"), kMinSide), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        case SizeCheck::TooLarge:
+            AfxMessageBox(FormatString(Text("GifMaker.Size.TooLarge"), kMaxSide), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        case SizeCheck::Accepted:
+            break;
     }
     width = typedWidth;
     height = typedHeight;

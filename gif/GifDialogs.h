@@ -21,9 +21,9 @@ public:
     static constexpr int kMinDelay = 1;
     static constexpr int kMaxDelay = 3000;  // hundredths of a second
     enum Mode : int {
-        kNoSelection = 0,     // only all frames can be chosen
-        kAllProposed = 1,     // frames are selected, all frames proposed
-        kSelectedProposed = 2 // frames are selected and proposed
+        kNoSelection = 0,      // only all frames can be chosen
+        kAllProposed = 1,      // frames are selected, all frames proposed
+        kSelectedProposed = 2  // frames are selected and proposed
     };
 
     CFrameDelayDlg(int delay, int mode, CWnd* parent = nullptr);

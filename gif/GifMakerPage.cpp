@@ -94,9 +94,12 @@ struct SkinRow {
     const char* tip;
 };
 constexpr SkinRow kSkinRows[] = {
-    {kGifDeleteId, 237, false, "GifMaker.Tip.Delete"},   {kGifRemoveAllId, 226, false, "GifMaker.Tip.RemoveAll"},
-    {kGifCopyMenuId, 187, false, "GifMaker.Tip.CopyMenu"}, {kGifTextureId, 185, false, "GifMaker.Tip.Texture"},
-    {kGifPlayId, 241, true, "GifMaker.Tip.Play"},         {kGifStopId, 242, true, "GifMaker.Tip.Stop"},
+    {kGifDeleteId, 237, false, "GifMaker.Tip.Delete"},
+    {kGifRemoveAllId, 226, false, "GifMaker.Tip.RemoveAll"},
+    {kGifCopyMenuId, 187, false, "GifMaker.Tip.CopyMenu"},
+    {kGifTextureId, 185, false, "GifMaker.Tip.Texture"},
+    {kGifPlayId, 241, true, "GifMaker.Tip.Play"},
+    {kGifStopId, 242, true, "GifMaker.Tip.Stop"},
 };
 
 struct CaptionRow {
@@ -117,10 +120,14 @@ struct LabelRow {
     const char* key;
 };
 constexpr LabelRow kLabelRows[] = {
-    {kGifOutputLabelId, "GifMaker.Label.Output"}, {kGifScaleLabelId, "GifMaker.Label.Scale"},
-    {kGifColourLabelId, "GifMaker.Label.Colour"}, {kGifAnchorLabelId, "GifMaker.Label.Anchor"},
-    {kGifFit0Id, "GifMaker.Fit.0"},               {kGifFit1Id, "GifMaker.Fit.1"},
-    {kGifFit2Id, "GifMaker.Fit.2"},               {kGifFit3Id, "GifMaker.Fit.3"},
+    {kGifOutputLabelId, "GifMaker.Label.Output"},
+    {kGifScaleLabelId, "GifMaker.Label.Scale"},
+    {kGifColourLabelId, "GifMaker.Label.Colour"},
+    {kGifAnchorLabelId, "GifMaker.Label.Anchor"},
+    {kGifFit0Id, "GifMaker.Fit.0"},
+    {kGifFit1Id, "GifMaker.Fit.1"},
+    {kGifFit2Id, "GifMaker.Fit.2"},
+    {kGifFit3Id, "GifMaker.Fit.3"},
 };
 
 // Play and stop are drawn here: a triangle and a square on the magenta key colour.
@@ -256,7 +263,8 @@ BOOL CGifMakerPage::OnInitDialog() {
 
     m_panel.pageName = GifMakerPageName;
     m_panel.listener = this;
-    m_panel.SetLayout(settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight, settings->GifMakerPanelShown);
+    m_panel.SetLayout(settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight,
+                      settings->GifMakerPanelShown);
     m_panel.Create(IDD_PHOTO_BROWSER_PANEL, this);
     m_panel.ShowWindow(SW_SHOW);
     m_panel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -265,7 +273,8 @@ BOOL CGifMakerPage::OnInitDialog() {
     m_strip.SetSelectionListener(this);
     m_strip.SetCommandListener(this);
     m_strip.SetFileReceiver(this);
-    const int textures = CTextureBrushes::GetInstance(true) ? CTextureBrushes::GetInstance(true)->GetCount() : 0;
+    const int textures =
+        CTextureBrushes::GetInstance(true) ? CTextureBrushes::GetInstance(true)->GetCount() : 0;
     const int stored = settings->GifMakerBackground;
     textureIndex = stored >= 0 && stored < std::max(1, textures) ? stored : CBackgroundMenu::kReferenceIndex;
 
@@ -355,7 +364,8 @@ void CGifMakerPage::OnSelectionChanged(CFrameStrip* strip) {
 
 void CGifMakerPage::StorePanelLayout() {
     CAppSettings* settings = CAppSettings::GetInstance(true);
-    m_panel.GetLayout(settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight, settings->GifMakerPanelShown);
+    m_panel.GetLayout(settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight,
+                      settings->GifMakerPanelShown);
 }
 
 void CGifMakerPage::OnEvent(CWnd* sender, const std::string& event, const std::string&) {
@@ -429,7 +439,8 @@ void CGifMakerPage::OnFitClicked(UINT id) {
 }
 
 void CGifMakerPage::ShowScaleText() {
-    SetWindowTextStr(&m_scaleEdit, IntToString(m_strip.GetSettings().GetScalePercent()) + Text("GifMaker.PercentSuffix"));
+    SetWindowTextStr(&m_scaleEdit,
+                     IntToString(m_strip.GetSettings().GetScalePercent()) + Text("GifMaker.PercentSuffix"));
 }
 
 // Only what the user types counts; the program's own texts arrive without the focus.
@@ -479,10 +490,11 @@ void CGifMakerPage::UpdateControls() {
         return;
     const CGifOutputSettings& s = m_strip.GetSettings();
     const bool frames = m_strip.HasFrames();
-    SetWindowTextStr(&m_sizeLabel, FormatString(Text("GifMaker.OutputSize"), s.GetOutputWidth(), s.GetOutputHeight()));
+    SetWindowTextStr(&m_sizeLabel,
+                     FormatString(Text("GifMaker.OutputSize"), s.GetOutputWidth(), s.GetOutputHeight()));
     const int delay = s.GetDefaultDelay();
-    SetWindowTextStr(&m_delayLabel,
-                     FormatString(Text("GifMaker.DelayFormat"), delay / 100, delay % 100) + Text("GifMaker.DelayUnit"));
+    SetWindowTextStr(&m_delayLabel, FormatString(Text("GifMaker.DelayFormat"), delay / 100, delay % 100) +
+                                        Text("GifMaker.DelayUnit"));
     for (CWnd* control : std::initializer_list<CWnd*>{&m_saveButton, &m_browserButton, &m_removeAllButton,
                                                       &m_playButton, &m_stopButton})
         control->EnableWindow(frames);
@@ -548,20 +560,35 @@ BOOL CGifMakerPage::PreTranslateMessage(MSG* msg) {
     const GifKeyAction action = MapGifKey(static_cast<unsigned>(msg->wParam), ctrl, FocusInScale());
     bool selectionKey = true;
     switch (action) {
-    case A::None:
-        return CDialog::PreTranslateMessage(msg);
-    case A::Swallow:
-        if (msg->wParam == VK_ESCAPE)
-            m_strip.CancelMouseAction();
-        return TRUE;
-    case A::SelectPrevious: m_strip.SelectPrevious(); break;
-    case A::SelectNext: m_strip.SelectNext(); break;
-    case A::MoveLeft: m_strip.MoveSelectedLeft(); break;
-    case A::MoveRight: m_strip.MoveSelectedRight(); break;
-    case A::SelectFirst: m_strip.SelectFirst(); break;
-    case A::SelectLast: m_strip.SelectLast(); break;
-    case A::SelectAll: m_strip.SelectAll(); break;
-    default: selectionKey = false;
+        case A::None:
+            return CDialog::PreTranslateMessage(msg);
+        case A::Swallow:
+            if (msg->wParam == VK_ESCAPE)
+                m_strip.CancelMouseAction();
+            return TRUE;
+        case A::SelectPrevious:
+            m_strip.SelectPrevious();
+            break;
+        case A::SelectNext:
+            m_strip.SelectNext();
+            break;
+        case A::MoveLeft:
+            m_strip.MoveSelectedLeft();
+            break;
+        case A::MoveRight:
+            m_strip.MoveSelectedRight();
+            break;
+        case A::SelectFirst:
+            m_strip.SelectFirst();
+            break;
+        case A::SelectLast:
+            m_strip.SelectLast();
+            break;
+        case A::SelectAll:
+            m_strip.SelectAll();
+            break;
+        default:
+            selectionKey = false;
     }
     if (selectionKey) {
         ShowSelectedFrame();
@@ -569,15 +596,30 @@ BOOL CGifMakerPage::PreTranslateMessage(MSG* msg) {
         return TRUE;
     }
     switch (action) {
-    case A::AddPictures: AddPicturesAtEnd(); return TRUE;
-    case A::DeleteSelected: DeleteSelectedFrames(); return TRUE;
-    case A::RemoveAll: RemoveAllFrames(); return TRUE;
-    case A::Copy: CopyFrame(); return TRUE;
-    case A::Save: SaveGif(); return TRUE;
-    case A::Paste: PasteAtEnd(); return TRUE;
-    case A::Refresh:
-    case A::RefreshFlushing: m_panel.Refresh(ctrl); break;
-    default: break;
+        case A::AddPictures:
+            AddPicturesAtEnd();
+            return TRUE;
+        case A::DeleteSelected:
+            DeleteSelectedFrames();
+            return TRUE;
+        case A::RemoveAll:
+            RemoveAllFrames();
+            return TRUE;
+        case A::Copy:
+            CopyFrame();
+            return TRUE;
+        case A::Save:
+            SaveGif();
+            return TRUE;
+        case A::Paste:
+            PasteAtEnd();
+            return TRUE;
+        case A::Refresh:
+        case A::RefreshFlushing:
+            m_panel.Refresh(ctrl);
+            break;
+        default:
+            break;
     }
     return CDialog::PreTranslateMessage(msg);
 }
@@ -601,7 +643,8 @@ const MessageMap* CGifMakerPage::GetMessageMap() const {
             on::ControlRange(BN_CLICKED, kGifBrowserId, kGifBrowserId, &CGifMakerPage::OnButtonClicked),
             on::ControlRange(BN_CLICKED, kGifCopyMenuId, kGifCopyMenuId, &CGifMakerPage::OnButtonClicked),
             on::ControlRange(BN_CLICKED, kGifPlayId, kGifStopId, &CGifMakerPage::OnButtonClicked),
-            on::ControlRange(BN_CLICKED, kGifDelayButtonId, kGifDelayButtonId, &CGifMakerPage::OnButtonClicked),
+            on::ControlRange(BN_CLICKED, kGifDelayButtonId, kGifDelayButtonId,
+                             &CGifMakerPage::OnButtonClicked),
             on::ControlRange(BN_CLICKED, kGifTransitionId, kGifTransitionId, &CGifMakerPage::OnButtonClicked),
             on::ControlRange(BN_CLICKED, kGifTextureId, kGifTextureId, &CGifMakerPage::OnButtonClicked),
         });

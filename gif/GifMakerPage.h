@@ -125,8 +125,10 @@ public:
     CFrameStrip m_strip;
     CGifPreviewArea m_preview;
     CToolTipButton m_addButton, m_saveButton, m_browserButton, m_delayButton, m_transitionButton;
-    CSkinButton m_deleteButton, m_removeAllButton, m_copyMenuButton, m_playButton, m_stopButton, m_textureButton;
-    CStatic m_frameLabel, m_delayLabel, m_sizeLabel, m_scaleLabel, m_colourLabel, m_anchorLabel, m_outputLabel;
+    CSkinButton m_deleteButton, m_removeAllButton, m_copyMenuButton, m_playButton, m_stopButton,
+        m_textureButton;
+    CStatic m_frameLabel, m_delayLabel, m_sizeLabel, m_scaleLabel, m_colourLabel, m_anchorLabel,
+        m_outputLabel;
     CComboBox m_sizeModeCombo, m_anchorCombo;
     CSliderCtrl m_scaleSlider;
     CEdit m_scaleEdit;

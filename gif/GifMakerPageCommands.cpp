@@ -71,21 +71,44 @@ void RemoveGifPreviewFiles() {
 
 void CGifMakerPage::OnButtonClicked(UINT id) {
     switch (id) {
-    case kGifAddMenuId: ShowAddMenu(); break;
-    case kGifDeleteId: DeleteSelectedFrames(); break;
-    case kGifRemoveAllId: RemoveAllFrames(); break;
-    case kGifSaveId: SaveGif(); break;
-    case kGifBrowserId: PreviewInBrowser(); break;
-    case kGifCopyMenuId: ShowCopyMenu(); break;
-    case kGifPlayId: Play(); FocusStrip(); break;
-    case kGifStopId: Stop(); FocusStrip(); break;
-    case kGifDelayButtonId: EditFrameDelay(false); break;
-    case kGifTransitionId:
-        m_strip.ShowTransitionMenu(&m_transitionButton);
-        FocusStrip();
-        break;
-    case kGifTextureId: ShowBackgroundMenu(); break;
-    default: break;
+        case kGifAddMenuId:
+            ShowAddMenu();
+            break;
+        case kGifDeleteId:
+            DeleteSelectedFrames();
+            break;
+        case kGifRemoveAllId:
+            RemoveAllFrames();
+            break;
+        case kGifSaveId:
+            SaveGif();
+            break;
+        case kGifBrowserId:
+            PreviewInBrowser();
+            break;
+        case kGifCopyMenuId:
+            ShowCopyMenu();
+            break;
+        case kGifPlayId:
+            Play();
+            FocusStrip();
+            break;
+        case kGifStopId:
+            Stop();
+            FocusStrip();
+            break;
+        case kGifDelayButtonId:
+            EditFrameDelay(false);
+            break;
+        case kGifTransitionId:
+            m_strip.ShowTransitionMenu(&m_transitionButton);
+            FocusStrip();
+            break;
+        case kGifTextureId:
+            ShowBackgroundMenu();
+            break;
+        default:
+            break;
     }
 }
 
@@ -96,11 +119,21 @@ void CGifMakerPage::ShowAddMenu() {
     menu.AddItem(kAddBeforeSelection, Text("GifMaker.Menu.AddBeforeSelection"), m_strip.HasSelection());
     menu.AddItem(kPasteBeforeSelection, Text("GifMaker.Menu.PasteBeforeSelection"), m_strip.CanPasteInsert());
     switch (menu.TrackBeside(&m_addButton, this)) {
-    case kAddAtEnd: AddPicturesAtEnd(); break;
-    case kPasteAtEnd: PasteAtEnd(); break;
-    case kAddBeforeSelection: AddPicturesBeforeSelection(); break;
-    case kPasteBeforeSelection: PasteBeforeSelection(); break;
-    default: FocusStrip(); break;
+        case kAddAtEnd:
+            AddPicturesAtEnd();
+            break;
+        case kPasteAtEnd:
+            PasteAtEnd();
+            break;
+        case kAddBeforeSelection:
+            AddPicturesBeforeSelection();
+            break;
+        case kPasteBeforeSelection:
+            PasteBeforeSelection();
+            break;
+        default:
+            FocusStrip();
+            break;
     }
 }
 
@@ -259,7 +292,8 @@ void CGifMakerPage::DeleteSelectedFrames() {
 }
 
 void CGifMakerPage::RemoveAllFrames() {
-    if (m_strip.HasFrames() && AfxMessageBox(Text("GifMaker.RemoveAllQuestion"), MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
+    if (m_strip.HasFrames() &&
+        AfxMessageBox(Text("GifMaker.RemoveAllQuestion"), MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
         m_strip.RemoveAll(false);
         RefreshPreview();
     }
@@ -390,7 +424,8 @@ void CGifMakerPage::SaveGif() {
         if (playback.playing)
             StartPlayTimer(0);
         if (written)
-            AfxMessageBox(FormatString(Text("GifMaker.Saved"), FormatByteSize(GetFileLength(path))), MB_OK | MB_ICONINFORMATION);
+            AfxMessageBox(FormatString(Text("GifMaker.Saved"), FormatByteSize(GetFileLength(path))),
+                          MB_OK | MB_ICONINFORMATION);
         else
             AfxMessageBox(Text("GifMaker.SaveFailed"), MB_OK | MB_ICONEXCLAMATION);
     }
@@ -414,7 +449,8 @@ void CGifMakerPage::PreviewInBrowser() {
     if (!exported) {
         AfxMessageBox(Text("GifMaker.PreviewExportFailed"), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        const std::string page = BuildPreviewHtml(gifPath, Text("GifMaker.Preview.Title"), Text("GifMaker.Preview.Hint"));
+        const std::string page =
+            BuildPreviewHtml(gifPath, Text("GifMaker.Preview.Title"), Text("GifMaker.Preview.Hint"));
         platform::AtomicFileWriter writer(htmlPath);
         if (!writer.IsOpen() || !writer.Write(page) || !writer.Commit())
             AfxMessageBox(Text("GifMaker.PreviewWriteFailed"), MB_OK | MB_ICONEXCLAMATION);

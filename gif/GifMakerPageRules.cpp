@@ -21,7 +21,8 @@ void CGifPlayback::Advance(int transition) {
     progress = 0;
 }
 
-UINT CGifPlayback::Tick(int transition, const std::function<void()>& redraw, const std::function<int(int)>& delayOf) {
+UINT CGifPlayback::Tick(int transition, const std::function<void()>& redraw,
+                        const std::function<int(int)>& delayOf) {
     Advance(transition);
     const DWORD before = GetTickCount();
     if (redraw)
@@ -33,41 +34,41 @@ UINT CGifPlayback::Tick(int transition, const std::function<void()>& redraw, con
 GifKeyAction MapGifKey(unsigned vk, bool control, bool focusInScale) {
     using A = GifKeyAction;
     switch (vk) {
-    case VK_LEFT:
-    case VK_UP:
-        if (focusInScale)
+        case VK_LEFT:
+        case VK_UP:
+            if (focusInScale)
+                return A::None;
+            return control ? A::MoveLeft : A::SelectPrevious;
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (focusInScale)
+                return A::None;
+            return control ? A::MoveRight : A::SelectNext;
+        case VK_HOME:
+            return focusInScale ? A::None : A::SelectFirst;
+        case VK_END:
+            return focusInScale ? A::None : A::SelectLast;
+        case 'A':
+            return control && !focusInScale ? A::SelectAll : A::None;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            return A::Swallow;
+        case VK_INSERT:
+            return A::AddPictures;
+        case VK_DELETE:
+            if (focusInScale)
+                return A::None;
+            return control ? A::RemoveAll : A::DeleteSelected;
+        case 'C':
+            return control ? A::Copy : A::None;
+        case 'S':
+            return control ? A::Save : A::None;
+        case 'V':
+            return control ? A::Paste : A::None;
+        case VK_F5:
+            return control ? A::RefreshFlushing : A::Refresh;
+        default:
             return A::None;
-        return control ? A::MoveLeft : A::SelectPrevious;
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (focusInScale)
-            return A::None;
-        return control ? A::MoveRight : A::SelectNext;
-    case VK_HOME:
-        return focusInScale ? A::None : A::SelectFirst;
-    case VK_END:
-        return focusInScale ? A::None : A::SelectLast;
-    case 'A':
-        return control && !focusInScale ? A::SelectAll : A::None;
-    case VK_RETURN:
-    case VK_ESCAPE:
-        return A::Swallow;
-    case VK_INSERT:
-        return A::AddPictures;
-    case VK_DELETE:
-        if (focusInScale)
-            return A::None;
-        return control ? A::RemoveAll : A::DeleteSelected;
-    case 'C':
-        return control ? A::Copy : A::None;
-    case 'S':
-        return control ? A::Save : A::None;
-    case 'V':
-        return control ? A::Paste : A::None;
-    case VK_F5:
-        return control ? A::RefreshFlushing : A::Refresh;
-    default:
-        return A::None;
     }
 }
 
@@ -124,12 +125,23 @@ std::string EscapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -139,8 +151,8 @@ std::string MakeFileUrl(const std::string& path) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out = "file://";
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -156,6 +168,6 @@ std::string BuildPreviewHtml(const std::string& gifPath, const std::string& titl
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(title) +
            "</title>\n<style>body{background:#808080;margin:0;font-family:sans-serif;text-align:center}"
            "img{margin:24px auto;display:block}p{color:#fff}</style>\n</head>\n<body>\n<img src=\"" +
-           EscapeHtml(MakeFileUrl(gifPath)) + "\" alt=\"" + EscapeHtml(title) + "\">\n<p>" + EscapeHtml(hint) +
-           "</p>\n</body>\n</html>\n";
+           EscapeHtml(MakeFileUrl(gifPath)) + "\" alt=\"" + EscapeHtml(title) + "\">\n<p>" +
+           EscapeHtml(hint) + "</p>\n</body>\n</html>\n";
 }

@@ -21,8 +21,9 @@ TEST_F(GifMakerJourney, PhotosFromTheSidePanelAreSavedAsAnAnimatedGif) {
         const int before = CountPixels(Screenshot(MainWindow()), PhotoColour(photo));
         DoubleClick(MainWindow(), thumbnail->x(), thumbnail->y());
         // The frame shows in the strip and in the preview.
-        EXPECT_TRUE(WaitFor([&] { return CountPixels(Screenshot(MainWindow()), PhotoColour(photo)) > 2 * before; }))
-            << SaveScreenshot("gif-no-frame");
+        EXPECT_TRUE(WaitFor([&] {
+            return CountPixels(Screenshot(MainWindow()), PhotoColour(photo)) > 2 * before;
+        })) << SaveScreenshot("gif-no-frame");
     }
 
     const std::filesystem::path saved = std::filesystem::path(PhotoFolder()) / "animation.gif";

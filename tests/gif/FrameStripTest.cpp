@@ -231,8 +231,9 @@ TEST(FrameStripScrollTest, OffsetsStayWithinTheContent) {
         int from;
         int to;
     } codes[] = {
-        {SB_LINELEFT, 50, 0},   {SB_LINERIGHT, 500, content - 500}, {SB_PAGELEFT, 600, 100},
-        {SB_PAGERIGHT, 0, 500}, {SB_THUMBTRACK, 0, 321},           {SB_LEFT, 300, 0},
+        {SB_LINELEFT, 50, 0},         {SB_LINERIGHT, 500, content - 500},
+        {SB_PAGELEFT, 600, 100},      {SB_PAGERIGHT, 0, 500},
+        {SB_THUMBTRACK, 0, 321},      {SB_LEFT, 300, 0},
         {SB_RIGHT, 0, content - 500},
     };
     for (const Case& c : codes)

@@ -47,8 +47,8 @@ TEST_F(GifDialogsTest, TheDelayIsAcceptedFromOneToThreeThousandAndRefusedOutside
         const char* typed;
         bool accepted;
         int delay;
-    } cases[] = {{"0", false, 0}, {"1", true, 1}, {"3000", true, 3000}, {"3001", false, 0}, {"1,500", true, 1500},
-                 {"abc", false, 0}};
+    } cases[] = {{"0", false, 0},    {"1", true, 1},        {"3000", true, 3000},
+                 {"3001", false, 0}, {"1,500", true, 1500}, {"abc", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         CFrameDelayDlg dialog(50, CFrameDelayDlg::kAllProposed, nullptr);
@@ -121,8 +121,8 @@ TEST_F(GifDialogsTest, TheSizeNeedsBothSidesWithinOneTo2048AndTheMinimumIsToldFi
         const char* width;
         const char* height;
         const char* message;  // the number the refusal names, empty when accepted
-    } cases[] = {{"0", "100", "1"},       {"100", "-3", "1"},     {"2049", "100", "2048"},
-                 {"100", "2049", "2048"}, {"2048", "2048", ""},   {"1", "1", ""}};
+    } cases[] = {{"0", "100", "1"},       {"100", "-3", "1"},   {"2049", "100", "2048"},
+                 {"100", "2049", "2048"}, {"2048", "2048", ""}, {"1", "1", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         CGifSizeDlg dialog(128, 96, nullptr);
@@ -172,8 +172,8 @@ struct CancelRecorder : IEventListener {
 
 TEST_F(GifDialogsTest, CancelSetsTheFlagOnceAndANewRangeClearsIt) {
     CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 620, 420}, nullptr,
-                              0));
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 620, 420},
+                              nullptr, 0));
     CCancelProgressDlg progress(&host);
     CancelRecorder recorder;
     progress.SetListener(&recorder);

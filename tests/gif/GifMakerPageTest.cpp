@@ -61,8 +61,9 @@ std::vector<UINT> PlayIntervals(const std::vector<Frame>& frames, int ticks, DWO
     auto delayOf = [&](int i) { return frames[static_cast<std::size_t>(i % n)].delay; };
     std::vector<UINT> intervals{playback.Interval(delayOf(0), 0)};
     for (int t = 0; t < ticks; ++t)
-        intervals.push_back(playback.Tick(frames[static_cast<std::size_t>(playback.currentIndex % n)].transition,
-                                          [&] { clock.now += redrawMs; }, delayOf));
+        intervals.push_back(playback.Tick(
+            frames[static_cast<std::size_t>(playback.currentIndex % n)].transition,
+            [&] { clock.now += redrawMs; }, delayOf));
     return intervals;
 }
 
@@ -84,7 +85,10 @@ TEST(GifPlaybackTest, FramesShowForTheirDelayAndTransitionsForNineSteps) {
         {"a transition after the frame", {{50, 1}, {20, 0}}, 10, 0, join(join({500}, nine), {200})},
         {"a 30 ms redraw shortens the next interval", {{50, 1}, {20, 0}}, 2, 30, {500, 40, 40}},
         {"never below 1 ms", {{1, 0}, {1, 0}}, 2, 600, {10, 1, 1}},
-        {"the last frame's transition leads to the first", {{10, 0}, {30, 7}}, 11, 0,
+        {"the last frame's transition leads to the first",
+         {{10, 0}, {30, 7}},
+         11,
+         0,
          join(join({100, 300}, nine), {100})},
     };
     for (const Case& c : cases) {
@@ -97,7 +101,9 @@ TEST(GifPlaybackTest, AClockThatDoesNotMoveCountsAsNoTime) {
     FakeClock clock;
     CGifPlayback playback;
     // The tick count wraps: a redraw "before" the start must not give a huge elapsed time.
-    EXPECT_EQ(playback.Tick(0, [&] { clock.now -= 5; }, [](int) { return 30; }), 300u);
+    EXPECT_EQ(playback.Tick(
+                  0, [&] { clock.now -= 5; }, [](int) { return 30; }),
+              300u);
 }
 
 // ---- Rules ----------------------------------------------------------------------------------------
@@ -110,17 +116,28 @@ TEST(GifMakerRulesTest, TheKeysMapToThePagesCommands) {
         bool inScale;
         A action;
     } cases[] = {
-        {VK_LEFT, false, false, A::SelectPrevious}, {VK_UP, true, false, A::MoveLeft},
-        {VK_RIGHT, false, false, A::SelectNext},    {VK_DOWN, true, false, A::MoveRight},
-        {VK_LEFT, false, true, A::None},            {VK_RIGHT, true, true, A::None},
-        {VK_HOME, false, false, A::SelectFirst},    {VK_END, false, false, A::SelectLast},
-        {'A', true, false, A::SelectAll},           {'A', false, false, A::None},
-        {VK_RETURN, false, false, A::Swallow},      {VK_ESCAPE, false, true, A::Swallow},
-        {VK_INSERT, false, false, A::AddPictures},  {VK_DELETE, false, false, A::DeleteSelected},
-        {VK_DELETE, true, false, A::RemoveAll},     {VK_DELETE, false, true, A::None},
-        {'C', true, false, A::Copy},                {'S', true, false, A::Save},
-        {'V', true, false, A::Paste},               {'S', false, false, A::None},
-        {VK_F5, false, false, A::Refresh},          {VK_F5, true, false, A::RefreshFlushing},
+        {VK_LEFT, false, false, A::SelectPrevious},
+        {VK_UP, true, false, A::MoveLeft},
+        {VK_RIGHT, false, false, A::SelectNext},
+        {VK_DOWN, true, false, A::MoveRight},
+        {VK_LEFT, false, true, A::None},
+        {VK_RIGHT, true, true, A::None},
+        {VK_HOME, false, false, A::SelectFirst},
+        {VK_END, false, false, A::SelectLast},
+        {'A', true, false, A::SelectAll},
+        {'A', false, false, A::None},
+        {VK_RETURN, false, false, A::Swallow},
+        {VK_ESCAPE, false, true, A::Swallow},
+        {VK_INSERT, false, false, A::AddPictures},
+        {VK_DELETE, false, false, A::DeleteSelected},
+        {VK_DELETE, true, false, A::RemoveAll},
+        {VK_DELETE, false, true, A::None},
+        {'C', true, false, A::Copy},
+        {'S', true, false, A::Save},
+        {'V', true, false, A::Paste},
+        {'S', false, false, A::None},
+        {VK_F5, false, false, A::Refresh},
+        {VK_F5, true, false, A::RefreshFlushing},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapGifKey(c.vk, c.control, c.inScale), c.action) << c.vk << " ctrl " << c.control;
@@ -149,8 +166,9 @@ TEST(GifMakerRulesTest, TheLayoutKeepsTheColumnAtTheRightAndThePreviewUnderTheSt
         std::vector<RECT> column;
         for (const auto& [id, r] : at)
             if (r.left >= u && id != kGifDeleteId && id != kGifRemoveAllId && id != kGifCopyMenuId &&
-                id != kGifStopId && id != kGifFrameLabelId && id != kGifDelayLabelId && id != kGifSizeLabelId &&
-                id != kGifScaleSliderId && id != kGifScaleEditId && id != kGifColourId && id != kGifAnchorId)
+                id != kGifStopId && id != kGifFrameLabelId && id != kGifDelayLabelId &&
+                id != kGifSizeLabelId && id != kGifScaleSliderId && id != kGifScaleEditId &&
+                id != kGifColourId && id != kGifAnchorId)
                 column.push_back(r);
         std::sort(column.begin(), column.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
         for (std::size_t i = 1; i < column.size(); ++i)
@@ -189,8 +207,8 @@ protected:
         settings->GifValue4 = 4;
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 1220, 820},
-                                  nullptr, 0));
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
     }
     void TearDown() override {
         ClearModalHook();
@@ -238,8 +256,9 @@ protected:
     // A point in the middle of thumbnail i, in the strip's client coordinates.
     POINT ThumbCentre(int i) const {
         const FrameStripGeometry& g = page->m_strip.GetGeometry();
-        return POINT{i * g.CellWidth() + FrameStripGeometry::kMargin + g.thumbWidth / 2 - page->m_strip.GetScrollX(),
-                     FrameStripGeometry::kMargin + g.thumbHeight / 2};
+        return POINT{
+            i * g.CellWidth() + FrameStripGeometry::kMargin + g.thumbWidth / 2 - page->m_strip.GetScrollX(),
+            FrameStripGeometry::kMargin + g.thumbHeight / 2};
     }
     bool Enabled(int id) const { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
@@ -497,8 +516,8 @@ TEST_F(GifMakerPageTest, DroppedFilesOnThePreviewAreAppended) {
 
 TEST_F(GifMakerPageTest, ThePageIsTheSeventhTab) {
     const std::vector<TabPageSlot> tabs = ProgramTabPages();
-    const auto at =
-        std::find_if(tabs.begin(), tabs.end(), [](const TabPageSlot& s) { return s.name == GifMakerPageName; });
+    const auto at = std::find_if(tabs.begin(), tabs.end(),
+                                 [](const TabPageSlot& s) { return s.name == GifMakerPageName; });
     ASSERT_NE(at, tabs.end());
     EXPECT_EQ(at->templateId, IDD_GIF_MAKER);
     EXPECT_EQ(at->memberRank, 6);
