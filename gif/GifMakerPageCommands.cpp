@@ -70,6 +70,9 @@ void RemoveGifPreviewFiles() {
 // ---- Buttons and menus ------------------------------------------------------------------------------
 
 void CGifMakerPage::OnButtonClicked(UINT id) {
+    // The export pumps messages while it holds the frames: nothing may change them or start another one.
+    if (gifmaker::IsExporting())
+        return;
     switch (id) {
         case kGifAddMenuId:
             ShowAddMenu();
@@ -160,7 +163,7 @@ void CGifMakerPage::ShowBackgroundMenu() {
 // ---- The strip's commands -----------------------------------------------------------------------------
 
 void CGifMakerPage::OnCommand(CFrameStrip* sender, const std::string& name, const std::string& argument) {
-    if (sender != &m_strip)
+    if (sender != &m_strip || gifmaker::IsExporting())
         return;
     if (name == CFrameStrip::kFrameDelay) {
         EditFrameDelay(m_strip.HasSelection());

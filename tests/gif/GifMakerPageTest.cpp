@@ -419,6 +419,35 @@ TEST_F(GifMakerPageTest, SavingWritesEveryPictureAndTellsTheSize) {
     EXPECT_TRUE(Enabled(kGifSaveId)) << "the page is usable again";
 }
 
+TEST_F(GifMakerPageTest, CommandsArrivingWhileTheExportRunsChangeNothing) {
+    Open();
+    page->AddFiles(page.get(), Photos(3));
+    const std::string target = home.Path("busy.gif");
+    int questions = 0;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        if (request.kind == ModalKind::FileDialog)
+            return ModalAnswer::Answer(IDOK, target);
+        if (request.kind == ModalKind::MessageBox && request.text.find(target) == std::string::npos)
+            ++questions;
+        return ModalAnswer::Answer(IDYES);
+    });
+    // Remove all and delete wait in the queue; the export's message pump delivers them.
+    page->PostMessage(WM_COMMAND, MAKEWPARAM(kGifRemoveAllId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(page->m_removeAllButton.GetSafeHwnd()));
+    page->PostMessage(WM_COMMAND, MAKEWPARAM(kGifDeleteId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(page->m_deleteButton.GetSafeHwnd()));
+    page->SaveGif();
+    // Nothing of them is left to run afterwards.
+    wintest::RunUntilIdle();
+    EXPECT_EQ(page->m_strip.GetFrameCount(), 3);
+    std::vector<int> delays;
+    int loops = -1;
+    ASSERT_TRUE(imaging::ReadGifTiming(target, &delays, &loops));
+    EXPECT_EQ(delays.size(), 3u);
+    // Only the saved message was shown: the remove-all question never came.
+    EXPECT_EQ(questions, 1);
+}
+
 TEST_F(GifMakerPageTest, ALargeOutputAsksFirstAndNoSavesNothing) {
     Open();
     page->AddFiles(page.get(), Photos(1));
