@@ -361,6 +361,33 @@ TEST_F(GifMakerPageTest, ARightClickBetweenThumbnailsOpensNoMenu) {
     EXPECT_EQ(page->m_strip.GetModel().GetSelection(), (std::vector<int>{1}));
 }
 
+TEST_F(GifMakerPageTest, TheMenusChoicesReachTheFrames) {
+    Open();
+    page->AddFiles(page.get(), Photos(3));
+    CFrameStrip& strip = page->m_strip;
+    int answer = 0;
+    ScopedModalHook hook([&](const ModalRequest& request) {
+        return request.kind == ModalKind::PopupMenu ? ModalAnswer::Answer(answer) : ModalAnswer::Normal();
+    });
+    // The transition button sets every frame; the strip's menu only the selected ones.
+    answer = CFrameStrip::kFirstTransitionId + 3;
+    wintest::Click(&page->m_transitionButton);
+    EXPECT_TRUE(strip.AllHaveTransition(3, false));
+    strip.SetSelection({1});
+    answer = CFrameStrip::kFirstTransitionId + 6;
+    strip.ShowContextMenu();
+    EXPECT_EQ(strip.GetFrameTransition(0), 3);
+    EXPECT_EQ(strip.GetFrameTransition(1), 6);
+    // Rotating turns the selected frame's picture; delete takes it away.
+    answer = 11;
+    strip.ShowContextMenu();
+    EXPECT_EQ(strip.GetFrames()[1]->GetPicture().GetWidth(), 120);
+    EXPECT_EQ(strip.GetFrames()[0]->GetPicture().GetWidth(), 160);
+    answer = 2;
+    strip.ShowContextMenu();
+    EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"p0", "p2"}));
+}
+
 TEST_F(GifMakerPageTest, ThePlayTimerFollowsTheFramesAndTheRedrawTime) {
     Open();
     page->AddFiles(page.get(), Photos(2));
