@@ -99,7 +99,9 @@ TEST(OctreeQuantizer, OneAndEightBitTablesGiveTheirColours) {
     const std::vector<std::uint8_t> oneBit = MakeDib(9, 1, 1, 2, two, {0x80, 0x80, 0x00, 0x00});
     // 8 bits with a table of 2 named in the header: rows start right after it.
     const std::vector<std::uint8_t> eightBit = MakeDib(2, 1, 8, 2, two, {1, 0, 9, 9});
-    for (const auto* dib : {&oneBit, &eightBit}) {
+    // Top-down rows (a negative height): two rows of two.
+    const std::vector<std::uint8_t> topDown = MakeDib(2, -2, 8, 2, two, {1, 1, 9, 9, 0, 0, 9, 9});
+    for (const auto* dib : {&oneBit, &eightBit, &topDown}) {
         COctreeQuantizer quantizer(256, 8);
         ASSERT_TRUE(quantizer.AddImage(dib->data(), dib->size()));
         const std::vector<Colour> colours = Palette(quantizer);
