@@ -388,6 +388,22 @@ TEST_F(GifMakerPageTest, TheMenusChoicesReachTheFrames) {
     EXPECT_EQ(FrameTitles(), (std::vector<std::string>{"p0", "p2"}));
 }
 
+TEST_F(GifMakerPageTest, ACopiedFramePastesBeforeTheFirstSelectedFrame) {
+    Open();
+    page->AddFiles(page.get(), Photos(3));
+    CFrameStrip& strip = page->m_strip;
+    strip.SetSelection({2});
+    wintest::PressKey('C', wintest::kCtrl, &strip);
+    ASSERT_TRUE(strip.CanPasteInsert());
+    strip.SetSelection({1, 0});
+    page->PasteBeforeSelection();
+    ASSERT_EQ(strip.GetFrameCount(), 4);
+    // The pasted frame has no file and came in at the first selected frame's place.
+    EXPECT_EQ(strip.GetFramePath(1), "");
+    EXPECT_EQ(strip.GetFrames()[1]->GetPicture().GetWidth(), strip.GetFrames()[3]->GetPicture().GetWidth());
+    EXPECT_EQ(strip.GetModel().GetSelection(), (std::vector<int>{1}));
+}
+
 TEST_F(GifMakerPageTest, ThePlayTimerFollowsTheFramesAndTheRedrawTime) {
     Open();
     page->AddFiles(page.get(), Photos(2));
