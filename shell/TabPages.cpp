@@ -4,6 +4,8 @@
 #include "batch/BatchEditorPage.h"
 #include "common/PageNames.h"
 #include "editor/EditorPage.h"
+// The GIF maker page (tab 7).
+#include "gif/GifMakerPage.h"
 #include "layout/CombinePage.h"
 #include "layout/PageLayoutPage.h"
 #include "shell/FullScreenDlg.h"
@@ -62,5 +64,8 @@ std::vector<TabPageSlot> ProgramTabPages() {
                         MakePageLayoutPage});
     // The combine page (tab 6).
     tabSlots.push_back({CombinePageName, "Shell.Tab.combine", "tab-combine.png", IDD_COMBINE, 5, MakeCombinePage});
+    // The GIF maker page (tab 7).
+    tabSlots.push_back({GifMakerPageName, "Shell.Tab.gif", "tab-gif.png", IDD_GIF_MAKER, 6,
+                        [] { return std::unique_ptr<CDialog>(new CGifMakerPage(nullptr)); }});
     return tabSlots;
 }
