@@ -24,8 +24,9 @@ std::vector<Colour> Palette(const COctreeQuantizer& quantizer, int* written = nu
     for (int i = 0; i < n; ++i)
         colours.emplace_back(out[4 * i + 2], out[4 * i + 1], out[4 * i], out[4 * i + 3]);
     // Entries past the colours found stay as the caller left them.
-    if (n < 256)
+    if (n < 256) {
         EXPECT_EQ(out[4 * n], 0xEE);
+    }
     return colours;
 }
 
