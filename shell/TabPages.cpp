@@ -5,6 +5,8 @@
 #include "common/PageNames.h"
 #include "editor/EditorPage.h"
 #include "layout/CombinePage.h"
+// The print page (tab 8).
+#include "layout/PrintPage.h"
 #include "shell/FullScreenDlg.h"
 #include "shell/HomePage.h"
 #include "shell/ViewerPage.h"
@@ -37,6 +39,18 @@ std::unique_ptr<CDialog> MakeCombinePage() {
     return std::unique_ptr<CDialog>(new CCombinePage(nullptr));
 }
 
+// The print page (tab 8).
+std::unique_ptr<CDialog> MakePrintPage() {
+    PrintShellFunctions functions;
+    functions.selectPage = [](CWnd* mainWindow, const std::string& pageName) {
+        if (auto* main = dynamic_cast<CMainDlg*>(mainWindow); main && main->GetCurrentPage() != pageName)
+            main->SelectPage(pageName);
+    };
+    functions.openRegionalWebPage = [] { OpenRegionalWebPage(); };
+    SetPrintShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CPrintPage(nullptr));
+}
+
 }  // namespace
 
 std::vector<TabPageSlot> ProgramTabPages() {
@@ -50,5 +64,7 @@ std::vector<TabPageSlot> ProgramTabPages() {
                         MakeBatchEditorPage});
     // The combine page (tab 6).
     tabSlots.push_back({CombinePageName, "Shell.Tab.combine", "tab-combine.png", IDD_COMBINE, 5, MakeCombinePage});
+    // The print page (tab 8).
+    tabSlots.push_back({PrintPageName, "Shell.Tab.print", "tab-print.png", IDD_PRINT, 7, MakePrintPage});
     return tabSlots;
 }
