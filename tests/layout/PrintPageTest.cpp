@@ -554,6 +554,52 @@ TEST_F(PrintPageTest, DeleteTakesTheSelectionAndCtrlDeleteAsksFirst) {
     EXPECT_FALSE(Enabled(kPrintPrintId));
 }
 
+TEST_F(PrintPageTest, DraggingInTheStripAndCtrlArrowsReorderTheCanvasTheSameWay) {
+    Open();
+    page->AddFilesTimes({Photo("a.png"), Photo("b.png"), Photo("c.png"), Photo("d.png")}, 1);
+    Select({0});
+    const RECT from = page->m_strip.GetCellRect(0);
+    const RECT to = page->m_strip.GetCellRect(3);
+    const POINT start{(from.left + from.right) / 2 - page->m_strip.GetScrollX(),
+                      (from.top + from.bottom) / 2};
+    const POINT end{to.left + 3 - page->m_strip.GetScrollX(), (to.top + to.bottom) / 2};
+    wintest::MouseDown(&page->m_strip, start);
+    for (int step = 1; step <= 8; ++step)
+        wintest::MouseMove(&page->m_strip, POINT{start.x + (end.x - start.x) * step / 8, start.y});
+    wintest::MouseUp(&page->m_strip, end);
+    wintest::RunUntilIdle();
+    const std::vector<int> moved = Selected();
+    ASSERT_EQ(moved.size(), 1u);
+    ASSERT_NE(moved[0], 0) << "the strip did not reorder";
+    EXPECT_EQ(CanvasNames()[static_cast<std::size_t>(moved[0])], "a");
+    EXPECT_TRUE(page->m_canvas.IsItemSelected(moved[0]));
+
+    Select({1});
+    const std::string second = CanvasNames()[1];
+    wintest::PressKey(VK_LEFT, wintest::kCtrl, &page->m_strip);
+    wintest::RunUntilIdle();
+    EXPECT_EQ(CanvasNames()[0], second);
+    EXPECT_EQ(Selected(), (std::vector<int>{0}));
+    EXPECT_TRUE(HasFocus(&page->m_strip));
+    EXPECT_EQ(page->m_stripModel.GetCount(), page->m_canvas.GetItemCount());
+}
+
+TEST_F(PrintPageTest, CtrlCCopiesTheSelectedPhotoAndCtrlVPastesItUnderItsPoolKey) {
+    Open();
+    page->AddFilesTimes({Photo("a.png", 70, 50)}, 1);
+    Select({0});
+    wintest::PressKey('C', wintest::kCtrl, &page->m_strip);
+    wintest::PressKey('V', wintest::kCtrl, &page->m_strip);
+    wintest::RunUntilIdle();
+    ASSERT_EQ(page->m_canvas.GetItemCount(), 2);
+    ASSERT_EQ(page->m_stripModel.GetCount(), 2);
+    EXPECT_TRUE(IsGeneratedKey(page->m_canvas.GetItemKey(1)));
+    EXPECT_EQ(page->m_stripModel.GetPath(1), page->m_canvas.GetItemKey(1));
+    ASSERT_NE(page->m_canvas.GetItemImage(1), nullptr);
+    EXPECT_EQ(page->m_canvas.GetItemImage(1)->GetWidth(), 70);
+    EXPECT_EQ(Selected(), (std::vector<int>{1}));
+}
+
 TEST_F(PrintPageTest, AStoredFitModeOfThreeShowsAndPrintsAsTheLastRadio) {
     CAppSettings::GetInstance(true)->PrintCanvasChoice = 3;
     Open();
