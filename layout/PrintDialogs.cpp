@@ -217,8 +217,8 @@ BOOL CPrintRangeDlg::OnInitDialog() {
 
 void CPrintRangeDlg::UpdateEnable() {
     const bool several = pageCount > 1;
-    for (CWnd* radio : {static_cast<CWnd*>(&allRadio), static_cast<CWnd*>(&currentRadio),
-                        static_cast<CWnd*>(&fromToRadio)})
+    for (CWnd* radio :
+         {static_cast<CWnd*>(&allRadio), static_cast<CWnd*>(&currentRadio), static_cast<CWnd*>(&fromToRadio)})
         radio->EnableWindow(several);
     const bool range = several && rangeKind == kFromTo;
     for (CWnd* control : {static_cast<CWnd*>(&fromEdit), static_cast<CWnd*>(&toEdit),

@@ -77,10 +77,10 @@ std::string Text(const char* key) {
 // Territories whose printers are sold with Letter paper.
 bool UsesLetter(QLocale::Territory territory) {
     static constexpr QLocale::Territory kLetter[] = {
-        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,       QLocale::Philippines,
-        QLocale::Chile,        QLocale::Colombia,   QLocale::Venezuela,    QLocale::CostaRica,
-        QLocale::Guatemala,    QLocale::Panama,     QLocale::PuertoRico,   QLocale::DominicanRepublic,
-        QLocale::ElSalvador,   QLocale::Nicaragua,  QLocale::Belize,       QLocale::UnitedStatesVirginIslands,
+        QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,     QLocale::Philippines,
+        QLocale::Chile,        QLocale::Colombia,  QLocale::Venezuela,  QLocale::CostaRica,
+        QLocale::Guatemala,    QLocale::Panama,    QLocale::PuertoRico, QLocale::DominicanRepublic,
+        QLocale::ElSalvador,   QLocale::Nicaragua, QLocale::Belize,     QLocale::UnitedStatesVirginIslands,
     };
     return std::find(std::begin(kLetter), std::end(kLetter), territory) != std::end(kLetter);
 }
@@ -271,16 +271,15 @@ bool CPrinterSettings::RunPrinterSetup(CWnd* parent) {
     printer.setPageSize(PageSizeOf(base.mode));
     printer.setPageOrientation(base.mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                              : QPageLayout::Portrait);
-    constexpr DWORD kSetupFlags = PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
-                                  PD_NOSELECTION;
+    constexpr DWORD kSetupFlags = PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION;
     CPrintDialog dialog(TRUE, kSetupFlags, parent, &printer);
     if (dialog.DoModal() != IDOK)
         return false;
     PrinterRecord chosen = RecordFromPrinter(printer, base.mode);
     if (chosen.deviceName != base.deviceName) {
         // Another printer: its own resolution, unless it is the PDF device.
-        chosen.mode.dmPrintQuality = chosen.mode.dmYResolution =
-            static_cast<short>(IsPdfDevice(chosen) ? kPdfResolution : std::clamp(printer.resolution(), 36, 2400));
+        chosen.mode.dmPrintQuality = chosen.mode.dmYResolution = static_cast<short>(
+            IsPdfDevice(chosen) ? kPdfResolution : std::clamp(printer.resolution(), 36, 2400));
         chosen.driverName.clear();
         chosen.portName.clear();
     } else {
@@ -304,24 +303,15 @@ struct PrintSizeRow {
 
 // Read when the supplement language is in effect.
 constexpr PrintSizeRow kSupplementSizes[CPrintSizeTable::kCount] = {
-    {"반명함판 (30 x 40 mm)", 30, 40},
-    {"여권 (35 x 45 mm)", 35, 45},
-    {"명함판 (50 x 70 mm)", 50, 70},
-    {"3 x 4 (76 x 102 mm)", 76, 102},
-    {"3 x 5 (89 x 127 mm)", 89, 127},
-    {"4 x 5 (102 x 127 mm)", 102, 127},
-    {"4 x 6 (102 x 152 mm)", 102, 152},
-    {"5 x 7 (127 x 178 mm)", 127, 178},
-    {"6 x 8 (152 x 203 mm)", 152, 203},
-    {"8 x 10 (203 x 254 mm)", 203, 254},
-    {"8 x 12 (203 x 305 mm)", 203, 305},
-    {"10 x 12 (254 x 305 mm)", 254, 305},
-    {"A6 (105 x 148 mm)", 105, 148},
-    {"A5 (148 x 210 mm)", 148, 210},
-    {"B6 (128 x 182 mm)", 128, 182},
-    {"B5 (182 x 257 mm)", 182, 257},
-    {"A4 (210 x 297 mm)", 210, 297},
-    {"사용자 지정...", 0, 0},
+    {"반명함판 (30 x 40 mm)", 30, 40},   {"여권 (35 x 45 mm)", 35, 45},
+    {"명함판 (50 x 70 mm)", 50, 70},     {"3 x 4 (76 x 102 mm)", 76, 102},
+    {"3 x 5 (89 x 127 mm)", 89, 127},    {"4 x 5 (102 x 127 mm)", 102, 127},
+    {"4 x 6 (102 x 152 mm)", 102, 152},  {"5 x 7 (127 x 178 mm)", 127, 178},
+    {"6 x 8 (152 x 203 mm)", 152, 203},  {"8 x 10 (203 x 254 mm)", 203, 254},
+    {"8 x 12 (203 x 305 mm)", 203, 305}, {"10 x 12 (254 x 305 mm)", 254, 305},
+    {"A6 (105 x 148 mm)", 105, 148},     {"A5 (148 x 210 mm)", 148, 210},
+    {"B6 (128 x 182 mm)", 128, 182},     {"B5 (182 x 257 mm)", 182, 257},
+    {"A4 (210 x 297 mm)", 210, 297},     {"사용자 지정...", 0, 0},
 };
 
 constexpr PrintSizeRow kBaseSizes[CPrintSizeTable::kCount] = {

@@ -156,11 +156,11 @@ private:
 class FakePrinter {
 public:
     explicit FakePrinter(const FakePrintMetrics& metrics = {})
-        : metrics_(metrics),
-          scope_([this](const CPrinterSettings&) -> std::unique_ptr<IPrintDevice> {
+        : metrics_(metrics), scope_([this](const CPrinterSettings&) -> std::unique_ptr<IPrintDevice> {
               if (refuseDevice_)
                   return nullptr;
-              return std::make_unique<FakePrintDevice>(log, metrics_, failCall_, failOccurrence_, failResult_);
+              return std::make_unique<FakePrintDevice>(log, metrics_, failCall_, failOccurrence_,
+                                                       failResult_);
           }) {}
 
     // The `occurrence`-th call of that kind (1-based) in each job fails with `result` (0 or negative).

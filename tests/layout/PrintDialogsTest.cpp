@@ -64,7 +64,8 @@ DialogRun Drive(CDialog& dialog, const std::function<void()>& drive) {
             drive();
             wintest::Click(dialog.GetDlgItem(IDOK));
             // A refusal shows its message and leaves the dialog running; Cancel then ends it.
-            run.openAfterOk = !run.messages.empty() && IsWindow(dialog.GetSafeHwnd()) && dialog.IsWindowVisible();
+            run.openAfterOk =
+                !run.messages.empty() && IsWindow(dialog.GetSafeHwnd()) && dialog.IsWindowVisible();
             if (run.openAfterOk)
                 wintest::Click(dialog.GetDlgItem(IDCANCEL));
         });
@@ -117,7 +118,7 @@ TEST_F(PrintDialogsTest, CellSizeDialogShowsAndStoresTheCustomSize) {
         const char* height;
         bool accepted;
     } cases[] = {
-        {"1000", "1", true}, {"1", "1000", true}, {"0", "50", false},  {"50", "0", false},
+        {"1000", "1", true},  {"1", "1000", true},  {"0", "50", false}, {"50", "0", false},
         {"1001", "5", false}, {"5", "1001", false}, {"", "5", false},
     };
     for (const Case& c : cases) {
@@ -227,8 +228,8 @@ TEST_F(PrintDialogsTest, PrintRangeOfOnePageDisablesTheRangeAndPrintsThatPage) {
     std::string from, to, copies;
     const DialogRun run = Drive(dialog, [&] {
         disabled = true;
-        for (int id : {R::kAllId, R::kCurrentId, R::kFromToId, R::kFromId, R::kToId, R::kFromSpinId,
-                       R::kToSpinId})
+        for (int id :
+             {R::kAllId, R::kCurrentId, R::kFromToId, R::kFromId, R::kToId, R::kFromSpinId, R::kToSpinId})
             disabled = disabled && !Enabled(dialog, id);
         from = GetWindowTextStr(dialog.GetDlgItem(R::kFromId));
         to = GetWindowTextStr(dialog.GetDlgItem(R::kToId));

@@ -225,8 +225,8 @@ TEST_F(PrintJobTest, ARealJobWritesThePdfWithItsPagesAndSize) {
 
         // At 72 dpi a page's pixels are the job's pixels: the second page's square is at (30, 10).
         const QString prefix = dir.filePath("page");
-        RunTool("pdftoppm", {"-png", "-r", "72", "-f", "2", "-l", "2", "-singlefile", QString::fromStdString(pdf),
-                             prefix});
+        RunTool("pdftoppm", {"-png", "-r", "72", "-f", "2", "-l", "2", "-singlefile",
+                             QString::fromStdString(pdf), prefix});
         ASSERT_TRUE(QFile::exists(prefix + ".png")) << "pdftoppm failed";
         const QImage page(prefix + ".png");
         ASSERT_FALSE(page.isNull());
