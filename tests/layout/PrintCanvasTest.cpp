@@ -707,6 +707,23 @@ TEST_F(PrintCanvasTest, TheWindowShowsThePageOverTheTexture) {
     EXPECT_EQ(At(shown, 140, 40), kRed | 0xFF000000u) << "the first cell";
     EXPECT_EQ(At(shown, 250, 250), 0xFFFFFFFFu) << "paper";
     EXPECT_NE(At(shown, 50, 150), 0xFFFFFFFFu) << "the texture beside the page";
+
+    // A large window shows the same page larger, still centred with the texture round it.
+    owner.MoveWindow(40, 40, 1400, 1000);
+    canvas.MoveWindow(0, 0, 1400, 1000);
+    wintest::RunUntilIdle();
+    const QImage large = wintest::Grab(&canvas);
+    large.save(QString::fromStdString(std::string(ORVENLY_BIN_DIR) + "/../tests/print-canvas-large.png"));
+    RECT page{};
+    ASSERT_TRUE(canvas.GetPageRect(page));
+    EXPECT_EQ(page.top, 5);
+    EXPECT_EQ(page.bottom, 995);
+    const RECT first = canvas.GetItemCell(0);
+    const double scale = double(page.bottom - page.top) / 3272;
+    EXPECT_EQ(At(large, int(page.left + (first.left + first.right) / 2 * scale),
+                 int(page.top + (first.top + first.bottom) / 2 * scale)),
+              kRed | 0xFF000000u);
+    EXPECT_NE(At(large, 20, 500), 0xFFFFFFFFu);
 }
 
 // ---- Printing ------------------------------------------------------------------------------------
@@ -804,17 +821,20 @@ TEST_F(PrintCanvasPrintTest, EveryFailureAbortsTheJobAndSaysWhy) {
 
 TEST_F(PrintCanvasPrintTest, APhotoIsDecodedOnceForAJob) {
     // 4000 x 3000 held at 2048 wide; on a 300-dpi A4 page of one cell it needs more: decoded once for two
-    // items on two pages, each printed twice.
+    // items on two pages, each printed twice. The second item's edit is replayed on the sharper picture.
     canvas.Clear();
     canvas.SetPageMetrics(190, 277, 2244, 3272);
     const int before = decoder->decodes;
     canvas.AddFiles({"/p/large.jpg", "/p/large.jpg"});
     ASSERT_EQ(decoder->decodes, before + 1);
+    canvas.ApplyToItem(1, CPrintCanvas::kCommandTone101);
+    const std::uint32_t edited = canvas.GetItemImage(1)->GetRow(0)[0];
+    ASSERT_NE(edited, kBlue);
     FakePrinter printer({.widthPx = 2244, .heightPx = 3272, .widthMM = 190, .heightMM = 277});
     EXPECT_TRUE(canvas.Print(settings, 0, 1, 2));
     EXPECT_EQ(decoder->decodes, before + 2);
     EXPECT_EQ(canvas.GetPrintDecodeCount(), 1);
-    EXPECT_EQ(printer.log->pages.size(), 4u);
+    EXPECT_EQ(PageColours(*printer.log), (std::vector<std::uint32_t>{kBlue, kBlue, edited, edited}));
     // Small cells: the held picture is enough.
     canvas.SetGrid(4, 4);
     EXPECT_TRUE(canvas.Print(settings, 0, 0, 1));
@@ -842,6 +862,7 @@ TEST_F(PrintCanvasPrintTest, ARealPrintToPdfHasThePagesAndThePhotosWhereTheyBelo
     // Two columns and rows 5 mm apart: red top left, green top right, blue bottom left; a second page of one.
     canvas.SetGrid(2, 2);
     canvas.SetGap(5);
+    canvas.SetCaptionSize(14);
     canvas.AddFiles({"/p/blue.jpg"});
     ASSERT_EQ(canvas.GetPageCount(), 2);
     ASSERT_TRUE(canvas.Print(a4, 0, 1, 1, pdf)) << canvas.GetPrintError();
@@ -852,9 +873,10 @@ TEST_F(PrintCanvasPrintTest, ARealPrintToPdfHasThePagesAndThePhotosWhereTheyBelo
     EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
 
-    Shell("pdftoppm -r 20 -png -f 1 -l 1 '" + pdf + "' '" + home.Path("page") + "'");
+    Shell("pdftoppm -r 40 -png -f 1 -l 1 '" + pdf + "' '" + home.Path("page") + "'");
     QImage page(QString::fromStdString(home.Path("page-1.png")));
     ASSERT_FALSE(page.isNull());
+    page.save(QString::fromStdString(std::string(ORVENLY_BIN_DIR) + "/../tests/print-canvas-pdf.png"));
     const int w = page.width(), h = page.height();
     auto near = [&](int x, int y, QRgb expected) {
         const QRgb p = page.pixel(x, y);
