@@ -782,8 +782,11 @@ TEST_F(PrintPageTest, ScreenshotsOfSheetsAtASmallAndALargeSize) {
     const struct Shot {
         const char* name;
         int width, height;
-    } sizes[] = {{"small", 1000, 640}, {"large", 1920, 1200}};
+        int layoutMode;
+    } sizes[] = {{"small", 1000, 640, 0}, {"large", 1920, 1200, 0}, {"small-grid", 1000, 640, 1}};
     for (const Shot& shot : sizes) {
+        page->m_canvas.SetLayoutMode(shot.layoutMode);
+        page->UpdateControls();
         SCOPED_TRACE(shot.name);
         Resize(shot.width, shot.height);
         wintest::RunUntilIdle();
