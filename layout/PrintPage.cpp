@@ -306,77 +306,60 @@ void CPrintPage::RefreshStripThumbnails(const std::vector<int>& indices) {
     }
 }
 
-int CPrintPage::AddFilesTimes(const std::vector<std::string>& files, int times) {
-    CWaitCursor wait;
-    std::vector<std::string> repeated;
-    for (const std::string& file : files)
-        repeated.insert(repeated.end(), static_cast<std::size_t>(std::max(0, times)), file);
-    const int added = m_canvas.AddFiles(repeated);
+// The last `added` canvas items join the strip, with `path` as their strip path, and become the selection.
+void CPrintPage::ShowAddedItems(int added, const std::string& path) {
     if (added <= 0)
-        return 0;
+        return;
     m_strip.ClearSelection();
     const int count = m_canvas.GetItemCount();
     for (int i = count - added; i < count; ++i) {
-        AppendStripItem(i, "");
+        AppendStripItem(i, path);
         m_strip.ToggleSelection(i);
     }
     m_strip.Redraw();
     m_strip.EnsureVisible(count - 1, true);
     SyncSelection();
+}
+
+int CPrintPage::AddFilesTimes(const std::vector<std::string>& files, int times) {
+    CWaitCursor wait;
+    std::vector<std::string> repeated;
+    for (const std::string& file : files)
+        repeated.insert(repeated.end(), static_cast<std::size_t>(std::max(0, times)), file);
+    const int added = std::max(0, m_canvas.AddFiles(repeated));
+    ShowAddedItems(added, "");
     UpdateControls();
+    return added;
+}
+
+// A pasted or handed-over picture: the canvas finds the pool entry by its key, which is also the strip path.
+int CPrintPage::AddEntryTimes(CPoolPhoto* entry, int times) {
+    int added = 0;
+    if (entry && entry->GetImage() && entry->GetImage()->IsValid()) {
+        const std::string key = entry->GetKey();
+        added =
+            std::max(0, m_canvas.AddFiles(std::vector<std::string>(static_cast<std::size_t>(times), key)));
+        ShowAddedItems(added, key);
+    }
+    UpdateControls();
+    m_canvas.SetFocus();
     return added;
 }
 
 int CPrintPage::AddImageTimes(const CImageBuffer& image, const std::string& name, int times) {
     if (!image.IsValid() || times <= 0)
         return 0;
+    CWaitCursor wait;
     CImageBuffer copy;
     copy.CopyFrom(image);
-    CWaitCursor wait;
-    CPoolPhoto* entry = m_pool.AddImage(name, copy);
-    if (!entry || !entry->GetImage() || !entry->GetImage()->IsValid())
-        return 0;
-    const std::string key = entry->GetKey();
-    const int added = m_canvas.AddFiles(std::vector<std::string>(static_cast<std::size_t>(times), key));
-    if (added > 0) {
-        m_strip.ClearSelection();
-        const int count = m_canvas.GetItemCount();
-        for (int i = count - added; i < count; ++i) {
-            AppendStripItem(i, key);
-            m_strip.ToggleSelection(i);
-        }
-        m_strip.Redraw();
-        m_strip.EnsureVisible(count - 1, true);
-        SyncSelection();
-    }
-    UpdateControls();
-    m_canvas.SetFocus();
-    return std::max(0, added);
+    return AddEntryTimes(m_pool.AddImage(name, copy), times);
 }
 
 int CPrintPage::PasteTimes(int times) {
     if (times <= 0)
         return 0;
     CWaitCursor wait;
-    CPoolPhoto* entry = m_pool.AddFromClipboard();
-    if (!entry || !entry->GetImage() || !entry->GetImage()->IsValid())
-        return 0;
-    const std::string key = entry->GetKey();
-    const int added = m_canvas.AddFiles(std::vector<std::string>(static_cast<std::size_t>(times), key));
-    if (added > 0) {
-        m_strip.ClearSelection();
-        const int count = m_canvas.GetItemCount();
-        for (int i = count - added; i < count; ++i) {
-            AppendStripItem(i, key);
-            m_strip.ToggleSelection(i);
-        }
-        m_strip.Redraw();
-        m_strip.EnsureVisible(count - 1, true);
-        SyncSelection();
-    }
-    UpdateControls();
-    m_canvas.SetFocus();
-    return std::max(0, added);
+    return AddEntryTimes(m_pool.AddFromClipboard(), times);
 }
 
 // ---- Events -------------------------------------------------------------------------------------------

@@ -149,6 +149,8 @@ private:
     std::vector<int> StripSelection() const;
     void SyncSelection();
     void AppendStripItem(int canvasIndex, const std::string& path);
+    void ShowAddedItems(int added, const std::string& path);
+    int AddEntryTimes(CPoolPhoto* entry, int times);
     void RefreshStripThumbnails(const std::vector<int>& indices);
 
     // Value controls.
