@@ -8,26 +8,31 @@
 #include "gif/GifMakerPage.h"
 #include "layout/CombinePage.h"
 #include "layout/PageLayoutPage.h"
+// The print page (tab 8).
+#include "layout/PrintPage.h"
 #include "shell/FullScreenDlg.h"
 #include "shell/HomePage.h"
 #include "shell/ViewerPage.h"
 
 namespace {
 
+// Makes `pageName` the current page of the main window `mainWindow`.
+void SelectPageOf(CWnd* mainWindow, const std::string& pageName) {
+    if (auto* main = dynamic_cast<CMainDlg*>(mainWindow); main && main->GetCurrentPage() != pageName)
+        main->SelectPage(pageName);
+}
+
 std::unique_ptr<CDialog> MakeEditorPage() {
     EditorShellFunctions functions;
-    functions.selectPage = [](CWnd* mainWindow, const std::string& pageName) {
-        if (auto* main = dynamic_cast<CMainDlg*>(mainWindow); main && main->GetCurrentPage() != pageName)
-            main->SelectPage(pageName);
-    };
-    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    functions.selectPage = SelectPageOf;
+    functions.showFullScreen = ShowImageFullScreen;
     SetEditorShellFunctions(std::move(functions));
     return std::unique_ptr<CDialog>(new CEditorPage(nullptr));
 }
 
 std::unique_ptr<CDialog> MakeBatchEditorPage() {
     BatchShellFunctions functions;
-    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    functions.showFullScreen = ShowImageFullScreen;
     SetBatchShellFunctions(std::move(functions));
     return std::unique_ptr<CDialog>(new CBatchEditorPage(nullptr));
 }
@@ -35,7 +40,7 @@ std::unique_ptr<CDialog> MakeBatchEditorPage() {
 // The combine page (tab 6).
 std::unique_ptr<CDialog> MakeCombinePage() {
     CombineShellFunctions functions;
-    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    functions.showFullScreen = ShowImageFullScreen;
     SetCombineShellFunctions(std::move(functions));
     return std::unique_ptr<CDialog>(new CCombinePage(nullptr));
 }
@@ -43,9 +48,18 @@ std::unique_ptr<CDialog> MakeCombinePage() {
 // The page-layout page (tab 5).
 std::unique_ptr<CDialog> MakePageLayoutPage() {
     PageLayoutShellFunctions functions;
-    functions.showFullScreen = [](const CImageBuffer& picture) { ShowImageFullScreen(picture); };
+    functions.showFullScreen = ShowImageFullScreen;
     SetPageLayoutShellFunctions(std::move(functions));
     return std::unique_ptr<CDialog>(new CPageLayoutPage(nullptr));
+}
+
+// The print page (tab 8).
+std::unique_ptr<CDialog> MakePrintPage() {
+    PrintShellFunctions functions;
+    functions.selectPage = SelectPageOf;
+    functions.openRegionalWebPage = [] { OpenRegionalWebPage(); };
+    SetPrintShellFunctions(std::move(functions));
+    return std::unique_ptr<CDialog>(new CPrintPage(nullptr));
 }
 
 }  // namespace
@@ -67,5 +81,7 @@ std::vector<TabPageSlot> ProgramTabPages() {
     // The GIF maker page (tab 7).
     tabSlots.push_back({GifMakerPageName, "Shell.Tab.gif", "tab-gif.png", IDD_GIF_MAKER, 6,
                         [] { return std::unique_ptr<CDialog>(new CGifMakerPage(nullptr)); }});
+    // The print page (tab 8).
+    tabSlots.push_back({PrintPageName, "Shell.Tab.print", "tab-print.png", IDD_PRINT, 7, MakePrintPage});
     return tabSlots;
 }
