@@ -1,6 +1,9 @@
 // Small fixtures of the GIF maker's tests: solid frames, a progress window that counts and cancels, and a
-// folder of their own under the build tree.
+// folder of their own in the temporary folder.
 #pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -59,8 +62,15 @@ public:
 };
 
 // A fresh folder for one test, under the build tree.
+// A fresh folder of this test and process: parameterised cases and parallel runs never share one.
 inline std::string TestFolder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvenly-gif-tests" / name;
+    std::string test = name + "-" + std::to_string(getpid());
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test += std::string("-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orvenly-gif-tests" / test;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder.string();

@@ -712,7 +712,7 @@ TEST_F(PrintPageTest, ThePrinterSetupsCancelKeepsThePrinterAndTheSheet) {
     EXPECT_EQ(GetWindowTextStr(&page->m_paperText), paper);
 }
 
-TEST_F(PrintPageTest, ThePageIsTheEighthTabAfterTheCombinePage) {
+TEST_F(PrintPageTest, ThePageIsTheEighthTabAfterTheGifMaker) {
     const std::vector<TabPageSlot> tabs = ProgramTabPages();
     const auto at =
         std::find_if(tabs.begin(), tabs.end(), [](const TabPageSlot& s) { return s.name == PrintPageName; });
@@ -720,7 +720,7 @@ TEST_F(PrintPageTest, ThePageIsTheEighthTabAfterTheCombinePage) {
     EXPECT_EQ(at->templateId, IDD_PRINT);
     EXPECT_EQ(at->memberRank, 7);
     EXPECT_EQ(at->pictureFile, "tab-print.png");
-    EXPECT_EQ(std::prev(at)->name, CombinePageName);
+    EXPECT_EQ(std::prev(at)->name, GifMakerPageName);
 }
 
 // The program's home, viewer and print pages in the main window: the launcher opens the print tab, and the
