@@ -274,7 +274,10 @@ void CMainDlg::CreatePages() {
         if (ITabPage* page = FindPage(opener))
             page->AddFiles(this, {named});
     } else if (commandLine.m_nShellCommand == CCommandLineInfo::FilePrint) {
+        // The photo to print goes onto the print page.
         SelectPage(PrintPageName);
+        if (ITabPage* page = FindPage(PrintPageName))
+            page->AddFiles(this, {named});
     } else {
         SelectPage(HomePageName);
     }

@@ -118,7 +118,7 @@ TEST_F(MainDlgTest, StartPageFollowsTheCommandLine) {
         {CCommandLineInfo::FileOpen, photo, EditorPageName, EditorPageName},
         // A folder is for the viewer even with an editor there.
         {CCommandLineInfo::FileOpen, folder, ViewerPageName, ViewerPageName},
-        {CCommandLineInfo::FilePrint, photo, PrintPageName, ""},
+        {CCommandLineInfo::FilePrint, photo, PrintPageName, PrintPageName},
         {CCommandLineInfo::FileNew, "", HomePageName, ""},
         // What is not there is said in a message, on the home page.
         {CCommandLineInfo::FileOpen, home.Path("photos/gone.jpg"), HomePageName, ""},
