@@ -73,6 +73,31 @@ std::string Text(const char* key) {
     return CTranslationTable::GetInstance(true)->GetText(key);
 }
 
+// The option rows, top to bottom, as placed in the template: a label and its
+// list per row, one row pitch apart.
+constexpr int kOptionsTop = 97, kFirstRowTop = 110, kRowPitch = 17, kRowsBelowGap = 4;
+constexpr struct {
+    int label, list;
+} kOptionRows[] = {{D::kYearLabelId, D::kYearListId},
+                   {D::kMonthLabelId, D::kMonthListId},
+                   {D::kLineStyleLabelId, D::kLineStyleListId},
+                   {D::kSchemeLabelId, D::kSchemeListId},
+                   {D::kDensityLabelId, D::kDensityListId}};
+// The controls under the options group, moved with its lower edge.
+constexpr struct {
+    int id, top;
+} kBelowOptions[] = {
+    {D::kZoomLabelId, 208}, {D::kZoomTextId, 208}, {D::kZoomSliderId, 218}, {D::kPrintId, 245}};
+
+// The key of each kind's name, by kind number.
+const char* const kKindNameKeys[paper::kKindCount] = {
+    "Paper.Kind.Ruled",        "Paper.Kind.Grid",          "Paper.Kind.HourPlanner",
+    "Paper.Kind.MonthColumns", "Paper.Kind.MonthCalendar", "Paper.Kind.WeekdayRows",
+    "Paper.Kind.MonthTracker", "Paper.Kind.WeekPlanner",   "Paper.Kind.WeekTable",
+    "Paper.Kind.WeekdayLists", "Paper.Kind.Dots",          "Paper.Kind.Boxes",
+    "Paper.Kind.Music",        "Paper.Kind.YearCalendar",  "Paper.Kind.YearPlanner",
+};
+
 // The line-spacing pictures: n = 9, 6 and 3 for densities 0, 1 and 2.
 constexpr int kDensityLines[3] = {9, 6, 3};
 
@@ -153,11 +178,158 @@ CImageBuffer CPaperPrintDlg::MakeDensitySample(int density) {
     return sample;
 }
 
+namespace {
+
+// The kind pictures are drawn for their 40-pixel cell rather than scaled down
+// from the page: whole-pixel lines, a few of them, dark enough to see, and bars
+// where the page has titles.
+class CKindSketch {
+public:
+    CKindSketch(QPainter& painter, const QRect& sheet) : p(painter), r(sheet) {}
+
+    int W() const { return r.width(); }
+    int H() const { return r.height(); }
+    void HLine(int y, int x1, int x2, const QColor& c) { Fill(x1, y, x2 - x1 + 1, 1, c); }
+    void VLine(int x, int y1, int y2, const QColor& c) { Fill(x, y1, 1, y2 - y1 + 1, c); }
+    void Fill(int x, int y, int w, int h, const QColor& c) {
+        const QRect cell = QRect(r.left() + x, r.top() + y, w, h).intersected(r);
+        if (!cell.isEmpty())
+            p.fillRect(cell, c);
+    }
+    void Box(int x, int y, int w, int h, const QColor& c) {
+        HLine(y, x, x + w - 1, c);
+        HLine(y + h - 1, x, x + w - 1, c);
+        VLine(x, y, y + h - 1, c);
+        VLine(x + w - 1, y, y + h - 1, c);
+    }
+    // A table of `columns` x `rows` cells filling the rectangle.
+    void Table(int x, int y, int w, int h, int columns, int rows, const QColor& c) {
+        for (int i = 0; i <= columns; ++i)
+            VLine(x + i * (w - 1) / columns, y, y + h - 1, c);
+        for (int j = 0; j <= rows; ++j)
+            HLine(y + j * (h - 1) / rows, x, x + w - 1, c);
+    }
+
+private:
+    QPainter& p;
+    QRect r;
+};
+
+const QColor kInk(0x3C, 0x5A, 0x8C);
+const QColor kLight(0x7E, 0x98, 0xC0);
+const QColor kTitle(0x28, 0x3C, 0x5C);
+const QColor kMargin(0xD0, 0x30, 0x30);
+const QColor kShade(0xC8, 0xD6, 0xEC);
+
+void SketchKind(CKindSketch& s, int kind) {
+    const int w = s.W(), h = s.H();
+    switch (kind) {
+        case paper::kRuled:
+            for (int y = 5; y < h - 1; y += 3)
+                s.HLine(y, 1, w - 2, kInk);
+            s.VLine(4, 1, h - 2, kMargin);
+            break;
+        case paper::kGrid:
+            for (int y = 2; y < h - 1; y += 4)
+                s.HLine(y, 1, w - 2, kInk);
+            for (int x = 2; x < w - 1; x += 4)
+                s.VLine(x, 1, h - 2, kInk);
+            break;
+        case paper::kDots:
+            for (int y = 2; y < h - 1; y += 3)
+                for (int x = 2; x < w - 1; x += 3)
+                    s.Fill(x, y, 1, 1, kTitle);
+            break;
+        case paper::kBoxes:
+            for (int y = 2; y + 4 < h; y += 6)
+                for (int x = 2; x + 4 < w; x += 5)
+                    s.Box(x, y, 4, 5, kInk);
+            break;
+        case paper::kMusic:
+            for (int y = 3; y + 9 < h; y += 13)
+                for (int line = 0; line < 5; ++line)
+                    s.HLine(y + line * 2, 1, w - 2, kTitle);
+            break;
+        case paper::kMonthCalendar:
+            s.Fill(w / 2 - 6, 2, 12, 2, kTitle);
+            s.Fill(2, 6, w - 4, 2, kShade);
+            s.Table(2, 6, w - 4, h - 8, 7, 6, kInk);
+            break;
+        case paper::kYearCalendar:
+            s.Fill(w / 2 - 5, 2, 10, 2, kTitle);
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    const int x = 2 + col * (w - 3) / 3, y = 6 + row * (h - 7) / 4;
+                    const int cw = (w - 3) / 3 - 1, ch = (h - 7) / 4 - 1;
+                    s.Fill(x, y, cw, 1, kTitle);
+                    s.Fill(x, y + 2, cw, ch - 2, kShade);
+                }
+            break;
+        case paper::kYearPlanner:
+            s.Fill(2, 2, w - 4, 2, kShade);
+            s.Table(2, 2, w - 4, h - 4, 12, 1, kInk);
+            for (int y = 6; y < h - 2; y += 3)
+                s.HLine(y, 3, w - 3, kLight);
+            break;
+        case paper::kMonthColumns:
+            s.Fill(w / 2 - 6, 2, 12, 2, kTitle);
+            s.Table(2, 6, w - 4, h - 8, 6, 1, kInk);
+            s.Fill(3, 7, w - 6, 2, kShade);
+            for (int y = 11; y < h - 2; y += 3)
+                s.HLine(y, 3, w - 3, kLight);
+            break;
+        case paper::kMonthTracker:
+            s.Fill(2, 2, 8, 2, kTitle);
+            for (int x = 12; x + 2 < w - 2; x += 3)
+                s.Box(x, 2, 3, 3, kInk);
+            s.Table(2, 7, w - 4, h - 9, 7, 6, kLight);
+            s.VLine(11, 7, h - 3, kInk);
+            break;
+        case paper::kWeekPlanner:
+            s.Table(2, 2, w - 4, h - 4, 2, 4, kInk);
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 2; ++col)
+                    s.Fill(3 + col * (w - 5) / 2, 3 + row * (h - 5) / 4, 4, 2, kTitle);
+            break;
+        case paper::kWeekTable:
+            s.Fill(2, 2, w - 4, 3, kShade);
+            s.Table(2, 2, w - 4, h - 4, 7, 1, kInk);
+            for (int y = 8; y < h - 2; y += 3)
+                s.HLine(y, 3, w - 3, kLight);
+            break;
+        case paper::kWeekdayRows:
+            s.Table(2, 2, w - 4, h - 4, 1, 7, kInk);
+            s.VLine(7, 2, h - 3, kInk);
+            for (int row = 0; row < 7; ++row)
+                s.Fill(3, 3 + row * (h - 5) / 7, 4, 2, kTitle);
+            break;
+        case paper::kWeekdayLists:
+            for (int section = 0; section < 7; ++section) {
+                const int y = 2 + section * (h - 4) / 7;
+                s.Fill(2, y, 6, 2, kTitle);
+                s.HLine(y + 2, 2, w - 3, kInk);
+                s.HLine(y + 4, 9, w - 3, kLight);
+            }
+            break;
+        case paper::kHourPlanner:
+            s.Fill(2, 2, w - 4, 2, kTitle);
+            s.VLine(7, 5, h - 3, kInk);
+            for (int y = 6, i = 0; y < h - 2; y += 3, ++i) {
+                s.HLine(y, 8, w - 3, i % 2 ? kLight : kInk);
+                if (i % 2 == 0)
+                    s.HLine(y, 3, 5, kTitle);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 CImageBuffer CPaperPrintDlg::MakeKindPicture(int kind) {
-    // The kind on a small sheet of the program's own, so the pictures need no
-    // files.
-    constexpr int kSheet = kKindPicture - 6;
-    constexpr float kPageMM = 190;
+    // A small sheet of the kind's orientation with a sketch of its page.
+    constexpr int kLong = kKindPicture - 6, kShort = kLong * 10 / 14;
     CImageBuffer picture;
     picture.Create(kKindPicture, kKindPicture);
     picture.Fill(0xFFFFFFFF);
@@ -165,21 +337,16 @@ CImageBuffer CPaperPrintDlg::MakeKindPicture(int kind) {
     if (!renderer)
         return picture;
     const bool landscape = renderer->GetOrientation() == IPaperRenderer::kLandscape;
-    const float w = landscape ? kPageMM * 1.414f : kPageMM, h = landscape ? kPageMM : kPageMM * 1.414f;
-    const float scale = kSheet / std::max(w, h);
+    const int w = landscape ? kLong : kShort, h = landscape ? kShort : kLong;
+    const QRect sheet((kKindPicture - w) / 2, (kKindPicture - h) / 2, w, h);
     QImage surface = picture.WrapAsQImage();
-    Gdiplus::Graphics g(&surface);
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const float left = (kKindPicture - w * scale) / 2, top = (kKindPicture - h * scale) / 2;
-    Gdiplus::Pen frame(Gdiplus::Color(0xFFA0A0A0u), 1);
-    g.DrawRectangle(&frame, left - 0.5f, top - 0.5f, w * scale + 1, h * scale + 1);
-    g.TranslateTransform(left, top);
-    g.ScaleTransform(scale, scale);
-    CPaperModel& model = preview.GetModel();
-    model.SetPageSize(w, h);
-    CGraphicsPaperSurface paperSurface(g, model.GetFontFamily());
-    renderer->Draw(paperSurface);
+    QPainter painter(&surface);
+    painter.fillRect(sheet.adjusted(1, 1, 1, 1), QColor(0xC0, 0xC0, 0xC0));
+    painter.fillRect(sheet, Qt::white);
+    CKindSketch sketch(painter, sheet.adjusted(1, 1, -1, -1));
+    SketchKind(sketch, kind);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(sheet.adjusted(0, 0, -1, -1));
     return picture;
 }
 
@@ -200,6 +367,12 @@ void CPaperPrintDlg::InitControls() {
         for (int kind : kKindOrder) {
             CImageBuffer picture = MakeKindPicture(kind);
             kindModel.AppendFile("", &picture, true);
+        }
+    }
+    if (kindTips.Create(this, TTS_ALWAYSTIP | TTS_NOPREFIX)) {
+        for (size_t i = 0; i < kKindOrder.size(); ++i) {
+            const RECT cell = kindList.GetCellRect(static_cast<int>(i));
+            kindTips.AddTool(&kindList, Text(kKindNameKeys[kKindOrder[i]]).c_str(), &cell, i + 1);
         }
     }
     preview.SetPaperMetrics(printerSettings.GetPrintableWidthMM(), printerSettings.GetPrintableHeightMM(),
@@ -285,6 +458,46 @@ void CPaperPrintDlg::UpdateControls() {
     lineStyleList.EnableWindow(renderer && renderer->UsesLineStyle());
     densityList.EnableWindow(renderer && renderer->UsesDensity());
     schemeList.EnableWindow(renderer && renderer->UsesColourScheme());
+    LayOutOptions();
+}
+
+void CPaperPrintDlg::LayOutOptions() {
+    // Dialog units to pixels, as the template's controls were placed.
+    auto pixels = [this](int dluTop) {
+        RECT r{0, dluTop, 0, dluTop};
+        MapDialogRect(&r);
+        return static_cast<int>(r.top);
+    };
+    auto moveTop = [this](CWnd* control, int top) {
+        if (!control)
+            return;
+        RECT r;
+        control->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.top != top)
+            control->SetWindowPos(nullptr, r.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    int shown = 0;
+    for (const auto& row : kOptionRows) {
+        CWnd* list = GetDlgItem(row.list);
+        if (!list || !(list->GetStyle() & WS_VISIBLE))
+            continue;
+        const int top = pixels(kFirstRowTop + shown * kRowPitch);
+        moveTop(GetDlgItem(row.label), top);
+        moveTop(list, top);
+        ++shown;
+    }
+    const int hidden = static_cast<int>(std::size(kOptionRows)) - shown;
+    if (CWnd* group = GetDlgItem(kOptionsLabelId)) {
+        RECT r;
+        group->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int bottom = pixels(kFirstRowTop + shown * kRowPitch + kRowsBelowGap);
+        group->SetWindowPos(nullptr, r.left, pixels(kOptionsTop), r.right - r.left,
+                            bottom - pixels(kOptionsTop), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const auto& below : kBelowOptions)
+        moveTop(GetDlgItem(below.id), pixels(below.top - hidden * kRowPitch));
 }
 
 void CPaperPrintDlg::OnEvent(CWnd* sender, const std::string& event, const std::string&) {
@@ -309,6 +522,24 @@ void CPaperPrintDlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
         return;
     }
     CDialog::OnHScroll(code, pos, bar);
+}
+
+// The cells move when the list scrolls or is laid out again; the tools follow
+// them before each pointer move is passed on.
+void CPaperPrintDlg::UpdateKindTipRects() {
+    for (size_t i = 0; i < kKindOrder.size(); ++i) {
+        const RECT cell = kindList.GetCellRect(static_cast<int>(i));
+        kindTips.SetToolRect(&kindList, i + 1, &cell);
+    }
+}
+
+BOOL CPaperPrintDlg::PreTranslateMessage(MSG* msg) {
+    if (kindTips.GetSafeHwnd()) {
+        if (msg->message == WM_MOUSEMOVE && msg->hwnd == &kindList)
+            UpdateKindTipRects();
+        kindTips.RelayEvent(msg);
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CPaperPrintDlg::RepaintPreview() {

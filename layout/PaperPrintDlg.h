@@ -19,6 +19,7 @@
 #include "platform/window/ControlsCombo.h"
 #include "platform/window/ControlsRange.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/ToolTip.h"
 #include "services/EventListener.h"
 
 class CPaperPrintDlg : public CDialog, public IEventListener {
@@ -72,7 +73,7 @@ public:
     // The line-spacing sample of density 0..2: n + 1 upright and n - 3 level grey
     // lines for n = 9, 6, 3.
     static CImageBuffer MakeDensitySample(int density);
-    // A picture of `kind` drawn on a small page, for the kind list.
+    // A sketch of `kind` on a small sheet of its orientation, for the kind list.
     CImageBuffer MakeKindPicture(int kind);
 
     CThumbnailView kindList;
@@ -88,6 +89,8 @@ public:
     CImageCombo schemeList;
     CToolTipButton printButton;
     CToolTipButton setupButton;
+    // One tool per kind cell (id: list position + 1) naming the kind.
+    CToolTipCtrl kindTips;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -95,11 +98,16 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     const MessageMap* GetMessageMap() const override;
 
 private:
     void InitControls();
     void UpdateControls();
+    // Stacks the shown option rows from the top of the options group, fits the
+    // group to them and moves the controls below up or down with it.
+    void LayOutOptions();
+    void UpdateKindTipRects();
     void OnPrint();
     void OnSetup();
     void OnYearChanged();

@@ -37,9 +37,10 @@ TEST_F(PaperJourney, GridPaperFromTheHomePageIsPrintedIntoAPdfFile) {
     const WindowId paper = WaitForWindow("Printable Paper");
     ASSERT_NE(paper, 0u) << SaveScreenshot("paper-no-window");
 
-    // The kind list's second picture (grid paper), then Print.
+    // The kind list's second picture (grid paper), then Print: grid paper hides
+    // the year and month rows, so the button sits two rows (2 x 17) higher.
     Click(paper, 84, 37);
-    ClickAt(paper, 387 + 65, 245 + 9);
+    ClickAt(paper, 387 + 65, 245 - 2 * 17 + 9);
     const WindowId range = WaitForNewWindow({MainWindow(), paper});
     ASSERT_NE(range, 0u) << SaveScreenshot("paper-no-copies-dialog");
     Key("Return");
@@ -50,7 +51,8 @@ TEST_F(PaperJourney, GridPaperFromTheHomePageIsPrintedIntoAPdfFile) {
     Key("ctrl+a");
     Type(pdf);
     Key("Return");
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && PdfPages(pdf) == 1; })) << SaveScreenshot("paper-no-pdf");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(pdf) && PdfPages(pdf) == 1; }))
+        << SaveScreenshot("paper-no-pdf");
     Close(MainWindow());
     EXPECT_EQ(WaitForExit(), 0);
 }

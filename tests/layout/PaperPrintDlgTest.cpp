@@ -4,13 +4,16 @@
 // window, and screenshots.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -199,6 +202,134 @@ TEST_F(PaperPrintDlgTest, EachKindShowsTheOptionsItUses) {
         EXPECT_EQ(window->lineStyleList.IsWindowEnabled(), c.style);
         EXPECT_EQ(window->densityList.IsWindowEnabled(), c.density);
         EXPECT_EQ(window->schemeList.IsWindowEnabled(), c.scheme);
+    }
+}
+
+// The shown option rows stack from the group's top, whichever rows the kind
+// hides, and the group and the controls under it follow the last row.
+TEST_F(PaperPrintDlgTest, TheShownOptionRowsStartAtTheTopOfTheGroup) {
+    auto rectOf = [&](int id) {
+        RECT r{};
+        window->GetDlgItem(id)->GetWindowRect(&r);
+        window->ScreenToClient(&r);
+        return r;
+    };
+    const int rows[] = {D::kYearListId, D::kMonthListId, D::kLineStyleListId, D::kSchemeListId,
+                        D::kDensityListId};
+    struct Layout {
+        int firstGap, pitch, lastGap, zoomGap, shown;
+    };
+    auto measure = [&] {
+        Layout l{-1, -1, -1, -1, 0};
+        const RECT group = rectOf(D::kOptionsLabelId);
+        int previous = -1, lastBottom = 0;
+        for (int id : rows) {
+            CWnd* list = window->GetDlgItem(id);
+            if (!list->IsWindowVisible())
+                continue;
+            const RECT r = rectOf(id);
+            EXPECT_EQ(rectOf(id == D::kYearListId        ? D::kYearLabelId
+                             : id == D::kMonthListId     ? D::kMonthLabelId
+                             : id == D::kLineStyleListId ? D::kLineStyleLabelId
+                             : id == D::kSchemeListId    ? D::kSchemeLabelId
+                                                         : D::kDensityLabelId)
+                          .top,
+                      r.top);
+            if (previous < 0)
+                l.firstGap = r.top - group.top;
+            else if (l.pitch < 0)
+                l.pitch = r.top - previous;
+            else
+                EXPECT_NEAR(r.top - previous, l.pitch, 1);  // dialog units rounded to pixels
+            previous = r.top;
+            lastBottom = r.bottom;
+            ++l.shown;
+        }
+        l.lastGap = group.bottom - lastBottom;
+        l.zoomGap = rectOf(D::kZoomLabelId).top - group.bottom;
+        EXPECT_LT(rectOf(D::kPrintId).bottom, rectOf(IDCANCEL).top);
+        return l;
+    };
+    ChooseKind(paper::kMonthCalendar);
+    const Layout all = measure();
+    ASSERT_EQ(all.shown, 5);
+    const struct {
+        int kind, shown;
+    } cases[] = {
+        {paper::kRuled, 3}, {paper::kYearCalendar, 4}, {paper::kWeekPlanner, 3}, {paper::kMonthCalendar, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ChooseKind(c.kind);
+        const Layout l = measure();
+        EXPECT_EQ(l.shown, c.shown);
+        EXPECT_NEAR(l.firstGap, all.firstGap, 1);
+        EXPECT_NEAR(l.pitch, all.pitch, 1);
+        EXPECT_NEAR(l.lastGap, all.lastGap, 1);
+        EXPECT_NEAR(l.zoomGap, all.zoomGap, 1);
+    }
+}
+
+// The kind pictures are drawn for their small cell: each has dark lines in its
+// middle, and no two kinds look alike.
+TEST_F(PaperPrintDlgTest, KindPicturesShowInkAndDifferFromEachOther) {
+    std::vector<QImage> pictures;
+    for (int kind : D::kKindOrder) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        CImageBuffer buffer = window->MakeKindPicture(kind);
+        QImage picture = buffer.WrapAsQImage().copy();
+        ASSERT_EQ(picture.size(), QSize(D::kKindPicture, D::kKindPicture));
+        int ink = 0;
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x)
+                ink += qGray(picture.pixel(x, y)) < 170;
+        EXPECT_GE(ink, 30);
+        pictures.push_back(picture);
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            int differing = 0;
+            for (int y = 0; y < D::kKindPicture; ++y)
+                for (int x = 0; x < D::kKindPicture; ++x)
+                    differing += qGray(pictures[a].pixel(x, y)) / 64 != qGray(pictures[b].pixel(x, y)) / 64;
+            EXPECT_GE(differing, 20) << "kinds " << D::kKindOrder[a] << " and " << D::kKindOrder[b];
+        }
+}
+
+QString VisibleTipText() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
+            return label->text();
+    return {};
+}
+
+// Each picture's tip names its kind; resting on another picture shows its name.
+TEST_F(PaperPrintDlgTest, EachKindPictureHasItsNameAsTip) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < D::kKindOrder.size(); ++i) {
+        std::string text;
+        window->kindTips.GetText(text, &window->kindList, i + 1);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find("Paper."), std::string::npos) << text;
+        EXPECT_EQ(std::count(names.begin(), names.end(), text), 0) << text;
+        names.push_back(text);
+    }
+    std::string grid, ruled;
+    window->kindTips.GetText(ruled, &window->kindList, 1);
+    window->kindTips.GetText(grid, &window->kindList, 2);
+    EXPECT_EQ(ruled, "Ruled paper");
+    EXPECT_EQ(grid, "Squared paper");
+    for (int position : {1, 14}) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        window->kindList.EnsureVisible(position, true);
+        wintest::RunUntilIdle();
+        const RECT cell = window->kindList.GetCellRect(position);
+        wintest::MouseMove(&window->printButton, POINT{4, 4});
+        wintest::RunUntil([] { return VisibleTipText().isEmpty(); }, 1500);
+        wintest::MouseMove(&window->kindList,
+                           POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        EXPECT_TRUE(wintest::RunUntil(
+            [&] { return VisibleTipText() == QString::fromStdString(names[position]); }, 2500))
+            << VisibleTipText().toStdString();
     }
 }
 
