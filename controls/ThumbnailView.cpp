@@ -148,19 +148,28 @@ void CThumbnailView::Layout() {
         columns = 1;
         return;
     }
-    RECT client;
-    GetClientRect(&client);
-    int w = client.right - client.left;
-    int h = client.bottom - client.top;
-    const DWORD style = GetStyle();
-    if (horizontal == 0) {
-        if (!(style & WS_VSCROLL))
-            w = std::max(1, w - GetSystemMetrics(SM_CXVSCROLL));
-    } else if (!(style & WS_HSCROLL)) {
+    int h = ClientHeight();
+    if (horizontal != 0 && !(GetStyle() & WS_HSCROLL))
         h = std::max(1, h - GetSystemMetrics(SM_CYHSCROLL));
-    }
-    columns = std::max(1, w / GetPitchX());
+    columns = std::max(1, ColumnsWidth() / GetPitchX());
     rows = std::max(1, h / GetPitchY());
+}
+
+int CThumbnailView::ColumnsWidth() const {
+    const int w = ClientWidth();
+    if (horizontal == 0 && m_hWnd && !(GetStyle() & WS_VSCROLL))
+        return std::max(1, w - GetSystemMetrics(SM_CXVSCROLL));
+    return std::max(1, w);
+}
+
+int CThumbnailView::GetWidestCellForColumns(int count) const {
+    count = std::max(1, count);
+    const int w = ColumnsWidth();
+    for (int width = w / count; width > 1; --width) {
+        if (count * (std::clamp(width / 6, 1, 24) + width) <= w)
+            return width;
+    }
+    return 1;
 }
 
 int CThumbnailView::GetPitchX() const {
@@ -168,7 +177,7 @@ int CThumbnailView::GetPitchX() const {
 }
 
 int CThumbnailView::GetPitchY() const {
-    return std::max(1, marginY + cellHeight + (showCaptions ? captionHeight : 0));
+    return std::max(1, marginY + cellHeight + (showCaptions ? GetCaptionHeight() : 0));
 }
 
 int CThumbnailView::GetColumnOf(int index) const {
@@ -197,7 +206,7 @@ RECT CThumbnailView::GetCellRect(int index) const {
     r.left = GetColumnOf(index) * GetPitchX() + marginX - scrollX;
     r.top = GetRowOf(index) * GetPitchY() + marginY - scrollY;
     r.right = r.left + cellWidth;
-    r.bottom = r.top + cellHeight + (showCaptions ? captionHeight : 0);
+    r.bottom = r.top + cellHeight + (showCaptions ? GetCaptionHeight() : 0);
     return r;
 }
 
@@ -511,7 +520,17 @@ void CThumbnailView::DrawCell(CDC* dc, Gdiplus::Graphics* graphics, int x, int y
         Gdiplus::SolidBrush tint(Gdiplus::Color(0x808080FF));
         graphics->FillRectangle(&tint, x, y, cellWidth, cellHeight);
     }
-    if (showCaptions && captionHeight > 0) {
+    if (showCaptions && captionHeight > 0 && captionLines > 1) {
+        const std::vector<std::string> lines = WrapCaptionOf(dc, index);
+        constexpr UINT kFormat = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX;
+        const int spill = CaptionSpill();
+        int top = y + cellHeight + 1;
+        for (const std::string& line : lines) {
+            RECT text{x - spill, top, x + cellWidth + spill, top + captionHeight};
+            dc->DrawText(line, &text, kFormat);
+            top += captionHeight;
+        }
+    } else if (showCaptions && captionHeight > 0) {
         const std::string caption = model->GetCaption(index);
         const RECT band{x, y + cellHeight + 1, x + cellWidth, y + cellHeight + captionHeight};
         RECT measured = band;
@@ -522,6 +541,29 @@ void CThumbnailView::DrawCell(CDC* dc, Gdiplus::Graphics* graphics, int x, int y
         RECT text{x + (cellWidth - width) / 2, band.top, x + (cellWidth - width) / 2 + width, band.bottom};
         dc->DrawTextEx(caption.c_str(), static_cast<int>(caption.size()), &text, kFormat, nullptr);
     }
+}
+
+// Wrapped captions also take the gap beside their cell, all but a pixel or two that keeps neighbours apart.
+int CThumbnailView::CaptionSpill() const {
+    return captionLines > 1 ? std::max(0, (marginX - 2) / 2) : 0;
+}
+
+std::vector<std::string> CThumbnailView::WrapCaptionOf(CDC* dc, int index) const {
+    return WrapCaption(
+        model ? model->GetCaption(index) : std::string(), cellWidth + 2 * CaptionSpill(), captionLines,
+        [dc](const std::string& text) { return static_cast<int>(dc->GetTextExtent(text).cx); });
+}
+
+std::vector<std::string> CThumbnailView::GetCaptionLines(int index) const {
+    if (!model || index < 0 || index >= ItemCount())
+        return {};
+    if (captionLines <= 1 || !m_hWnd || captionHeight == 0)
+        return {model->GetCaption(index)};
+    CClientDC dc(const_cast<CThumbnailView*>(this));
+    CFont* old = dc.SelectObject(const_cast<CFont*>(&captionFont));
+    std::vector<std::string> lines = WrapCaptionOf(&dc, index);
+    dc.SelectObject(old);
+    return lines;
 }
 
 void CThumbnailView::DrawRubberBand(CDC* dc) {
@@ -579,7 +621,7 @@ void CThumbnailView::DrawRange(int first, int count) {
         const RECT cell = GetCellRect(i);
         // Drawn over the cell's earlier look, which would otherwise darken the tint and the caption.
         RECT area = cell;
-        InflateRect(&area, 1, 1);
+        InflateRect(&area, 1 + CaptionSpill(), 1);
         dc->FillSolidRect(&area, GetSysColor(COLOR_WINDOW));
         DrawCell(dc, graphics, cell.left, cell.top, i);
     }
@@ -637,6 +679,73 @@ void CThumbnailView::OnTipNeedText(NMHDR* header, LRESULT* result) {
     info->text = model->GetInfo(index);
     info->point.x += 5;
     info->point.y += 20;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts at byte i.
+size_t SequenceLength(const std::string& text, size_t i) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+// How many bytes of `text` (whole characters, at least one) fit `width` with `suffix` after them.
+size_t FittingPrefix(const std::string& text, int width, const std::string& suffix,
+                     const std::function<int(const std::string&)>& measure) {
+    size_t fit = SequenceLength(text, 0);
+    for (size_t end = fit; end < text.size();) {
+        const size_t next = end + SequenceLength(text, end);
+        if (measure(text.substr(0, next) + suffix) > width)
+            break;
+        fit = end = next;
+    }
+    return std::min(fit, text.size());
+}
+
+}  // namespace
+
+std::vector<std::string> WrapCaption(const std::string& caption, int width, int lines,
+                                     const std::function<int(const std::string&)>& measure) {
+    static const std::string kEllipsis = "...";
+    std::vector<std::string> words;
+    for (size_t at = 0; at < caption.size();) {
+        const size_t space = std::min(caption.find(' ', at), caption.size());
+        if (space > at)
+            words.push_back(caption.substr(at, space - at));
+        at = space + 1;
+    }
+    std::vector<std::string> out;
+    size_t next = 0;
+    while (next < words.size() && static_cast<int>(out.size()) < std::max(1, lines)) {
+        const bool last = static_cast<int>(out.size()) + 1 >= lines;
+        std::string line = words[next++];
+        while (next < words.size() && measure(line + ' ' + words[next]) <= width)
+            line += ' ' + words[next++];
+        if (measure(line) > width) {
+            // A single word too wide for the line: its rest goes on, or ends the caption.
+            const size_t fit = FittingPrefix(line, width, last ? kEllipsis : std::string(), measure);
+            if (!last && fit < line.size()) {
+                words[--next] = line.substr(fit);
+                line.resize(fit);
+            } else if (last) {
+                line = line.substr(0, fit) + kEllipsis;
+                next = words.size();
+            }
+        } else if (last && next < words.size()) {
+            // Words left over: drop whole words until the rest fits with the ellipsis.
+            std::string shown = line;
+            while (measure(shown + kEllipsis) > width && shown.find(' ') != std::string::npos)
+                shown.resize(shown.rfind(' '));
+            line = measure(shown + kEllipsis) <= width
+                       ? shown + kEllipsis
+                       : line.substr(0, FittingPrefix(line, width, kEllipsis, measure)) + kEllipsis;
+            next = words.size();
+        }
+        out.push_back(line);
+    }
+    return out;
 }
 
 int ApplyCellSizeSlider(CThumbnailView& view, int position, int minSize, int maxSize) {

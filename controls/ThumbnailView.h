@@ -19,6 +19,8 @@
 #include "platform/draw/Gdi.h"
 #include "platform/window/Wnd.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,9 @@ public:
     int cellHeight = 90;
     bool singleSelect = false;
     bool showCaptions = true;
+    // Lines a caption may take; with more than one the caption breaks between words (WrapCaption) and may
+    // reach into the gap beside its cell.
+    int captionLines = 1;
     int horizontal = 0;
     bool showBorders = true;
     bool showTips = true;
@@ -129,7 +134,12 @@ public:
     int GetMarginY() const { return marginY; }
     int GetRows() const { return rows; }
     int GetColumns() const { return columns; }
-    int GetCaptionHeight() const { return captionHeight; }
+    // The caption band below each cell: all its lines.
+    int GetCaptionHeight() const { return captionHeight * std::max(1, captionLines); }
+    // The caption of an item as it is drawn, one text for each line.
+    std::vector<std::string> GetCaptionLines(int index) const;
+    // The widest cell with which `count` columns fit the window (room for the scroll bar kept); at least 1.
+    int GetWidestCellForColumns(int count) const;
     // The rectangle an image of w x h takes in a cell at (x, y): kept when it fits, else reduced to fit with
     // its proportions.
     RECT FitImageInCell(int x, int y, int w, int h) const;
@@ -205,11 +215,16 @@ private:
     bool SelectStep(int step);
     void EnsureTipControl();
     void DrawCell(CDC* dc, Gdiplus::Graphics* graphics, int x, int y, int index);
+    int CaptionSpill() const;
+    // The caption lines of an item in the font selected into `dc`.
+    std::vector<std::string> WrapCaptionOf(CDC* dc, int index) const;
     void DrawMarker(Gdiplus::Graphics* graphics);
     void DrawRubberBand(CDC* dc);
     LRESULT OnDrawRangeMessage(WPARAM first, LPARAM count);
     int ItemCount() const;
     int ClientWidth() const;
+    // The width the columns share: the client width less the scroll bar's, shown or not.
+    int ColumnsWidth() const;
     int ClientHeight() const;
     void Notify(const char* event, const std::string& argument = {});
 
@@ -237,7 +252,7 @@ private:
     int marginY = 1;
     int rows = 1;
     int columns = 1;
-    int captionHeight = 0;
+    int captionHeight = 0;  // one caption line
     CFont captionFont;
     bool redrawAll = false;
     int scrollBarDepth = 0;
@@ -255,6 +270,12 @@ private:
     POINT rubberCorner{};
     std::vector<int> savedSelection;
 };
+
+// `caption` on at most `lines` lines of `width`, broken between words, as many words to a line as fit; a word
+// wider than a line is broken between characters. When words are left over, the last line ends in "..." after
+// the last whole word that fits with it. `measure` gives a text's width.
+std::vector<std::string> WrapCaption(const std::string& caption, int width, int lines,
+                                     const std::function<int(const std::string&)>& measure);
 
 // A thumbnail-size slider let go at `position`: within minSize..maxSize it becomes the view's cell size and is
 // returned, else 0 is returned and nothing changes. The view takes the focus either way.

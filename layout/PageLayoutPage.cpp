@@ -169,6 +169,7 @@ BOOL CPageLayoutPage::OnInitDialog() {
     m_templateModel.SetThumbnailSize(kThumbnailSide, kThumbnailSide);
     m_templateList.cellWidth = kThumbnailSide;
     m_templateList.cellHeight = kThumbnailSide;
+    m_templateList.captionLines = 2;
     m_templateList.listener = this;
     m_templateModel.AttachView(&m_templateList);
 
@@ -474,6 +475,14 @@ void CPageLayoutPage::Layout() {
     m_frameButton.MoveWindow(d + 70, 170, 50, 20);
     m_effectsButton.MoveWindow(d + 70, 192, 50, 20);
     m_templateList.MoveWindow(d, 219, kColumnWidth, std::max(1, H - 22 - 219));
+    FitTemplateCells();
+}
+
+// Two template cells to a row, as wide as the list allows, so that the names have room on their two lines.
+void CPageLayoutPage::FitTemplateCells() {
+    const int width = std::max(int(kThumbnailSide), m_templateList.GetWidestCellForColumns(kTemplateColumns));
+    if (width != m_templateList.cellWidth)
+        m_templateList.SetCellSize(width, kThumbnailSide);
 }
 
 // ---- Handler table ------------------------------------------------------------------------------------

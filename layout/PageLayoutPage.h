@@ -69,6 +69,7 @@ public:
     static constexpr int kColumnWidth = 180;
     static constexpr int kRowHeight = 20;
     static constexpr int kThumbnailSide = 42;
+    static constexpr int kTemplateColumns = 2;
 
     explicit CPageLayoutPage(CWnd* parent = nullptr);
     ~CPageLayoutPage() override;
@@ -142,6 +143,7 @@ private:
     void StorePageValues();
     void ShowPageValues();
     void FillTemplateList();
+    void FitTemplateCells();
 
     void OnSpacingEdited();
     void OnRoundingEdited();

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -437,6 +438,94 @@ TEST_F(ThumbnailViewTest, CaptionsAreDrawnBelowTheThumbnails) {
         }
         EXPECT_GT(dark, 10) << i;
         EXPECT_EQ(outside, 0) << i;
+    }
+}
+
+// Widths counted in characters (UTF-8 continuation bytes take no room).
+int CharacterWidth(const std::string& text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+TEST(WrapCaptionTest, BreaksBetweenWordsAndEndsLeftOverWordsWithAnEllipsis) {
+    const struct Case {
+        const char* caption;
+        int width, lines;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Diamond", 12, 2, {"Diamond"}},
+        {"Single photo, landscape", 13, 2, {"Single photo,", "landscape"}},
+        // Two names that start alike stay apart; the second line keeps whole words only.
+        {"Four squares", 12, 2, {"Four squares"}},
+        {"Four squares with an outer border", 12, 2, {"Four squares", "with an..."}},
+        {"aaa bbb ccc ddd", 7, 1, {"aaa..."}},
+        // A word wider than a line goes on on the next one; on the last it is cut.
+        {"Sixteensquares", 6, 2, {"Sixtee", "nsq..."}},
+        {"Sixteensquares", 7, 2, {"Sixteen", "squares"}},
+        {"Staircase", 4, 1, {"S..."}},
+        // Characters are never split.
+        {"Ünïcödé", 4, 2, {"Ünïc", "ödé"}},
+        {"a   b ", 10, 2, {"a b"}},
+        {"", 10, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.width));
+        const std::vector<std::string> lines = WrapCaption(c.caption, c.width, c.lines, CharacterWidth);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+TEST_F(ThumbnailViewTest, WrappedCaptionsTakeTheirLinesAndStayClearOfTheNextCell) {
+    MakeView(200, 300, true);
+    view.captionLines = 2;
+    view.SetCellSize(view.GetWidestCellForColumns(2), 40);
+    ASSERT_EQ(view.GetColumns(), 2);
+    // One pixel more and the row no longer holds two.
+    const int widest = view.cellWidth;
+    view.SetCellSize(widest + 1, 40);
+    EXPECT_EQ(view.GetColumns(), 1);
+    view.SetCellSize(widest, 40);
+    ASSERT_GT(view.GetCaptionHeight(), 0);
+    EXPECT_EQ(view.GetPitchY(), view.GetMarginY() + 40 + view.GetCaptionHeight());
+
+    model.mode = 1;
+    model.AttachView(&view);
+    const std::string name = "Wide words wrapping onto a second line and past it";
+    Append("/nowhere/" + name, 40, 30, 0xFF3366CC);
+    Append("/nowhere/Neighbour", 40, 30, 0xFFCC6633);
+    const std::vector<std::string> lines = view.GetCaptionLines(0);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(name.rfind(lines[0] + " " + lines[1].substr(0, lines[1].size() - 3), 0), 0u);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), "...");
+    view.Redraw();
+    wintest::RunUntilIdle();
+    const QImage painted = wintest::Grab(&view);
+    wintest::GrabToPng(&view, ShotPath("thumbnail-view-wrapped-captions"));
+    // Text on both lines of the first cell, none in the gap that parts it from the second.
+    const RECT cell = view.GetCellRect(0);
+    const RECT next = view.GetCellRect(1);
+    const int lineHeight = view.GetCaptionHeight() / 2;
+    auto dark = [&](const QImage& shot, int left, int right, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x)
+                n += shot.pixelColor(x, y).lightness() < 128;
+        }
+        return n;
+    };
+    const int captionTop = cell.top + 40 + 1;
+    EXPECT_GT(dark(painted, cell.left, cell.right, captionTop, captionTop + lineHeight), 10);
+    EXPECT_GT(dark(painted, cell.left, cell.right, captionTop + lineHeight, cell.bottom), 10);
+    const int gap = (cell.right + next.left) / 2;
+    EXPECT_EQ(dark(painted, gap, gap + 1, captionTop, cell.bottom), 0);
+    // Drawing the cells again leaves the captions as they were, also where they reach past the cell.
+    model.RedrawRange(0, 2);
+    model.RedrawRange(0, 2);
+    wintest::RunUntilIdle();
+    const QImage redrawn = wintest::Grab(&view);
+    for (int y = captionTop; y < cell.bottom; ++y) {
+        for (int x = cell.left - view.GetMarginX() / 2; x < next.right; ++x)
+            ASSERT_TRUE(Near(redrawn.pixelColor(x, y), painted.pixelColor(x, y), 8)) << x << "," << y;
     }
 }
 

@@ -1,7 +1,7 @@
 // The page-layout page and its dialogs on the offscreen platform: the page-size dialog's bounds and presets,
 // the two-number dialog, the zoom and view presets, the page-size menu's ratios, the spacing edit's bounds,
-// the style rule, projects opened with their messages, saving the page as a picture, the tab entry, and
-// screenshots of a filled page at a small and a large size.
+// the style rule, projects opened with their messages, saving the page as a picture, the template names in
+// the list, the tab entry, and screenshots of a filled page at a small and a large size.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -403,6 +403,46 @@ TEST_F(PageLayoutPageTest, TheEditorFullScreenAndClipboardGetTheRenderedPage) {
     ASSERT_TRUE(pasted.PasteFromClipboard(nullptr));
     EXPECT_EQ(pasted.GetWidth(), width);
     EXPECT_EQ(pasted.GetPixel(20, 20) | 0xFF000000u, 0xFF3080C0u);
+}
+
+TEST_F(PageLayoutPageTest, TemplateNamesShowOnTwoLinesCutOnlyBetweenWordsAndWholeInTheTip) {
+    const std::string longName = "Four squares with an outer border and a wide margin";
+    for (const auto& [file, name] : {std::pair{"four.tpl", std::string("Four squares")}, {"border.tpl", longName}})
+        home.Write(std::string("templates/") + file,
+                   "format=PG1\nname=" + name + "\nstyle=fixed\nsize=200,200\nelement=Photo Rect 0 0 200 200\n");
+    Open();
+    CThumbnailView& list = page->m_templateList;
+    ASSERT_EQ(page->m_templateModel.GetCount(), 4);
+    EXPECT_EQ(list.GetColumns(), 2);
+    // Every caption is its name, or the name's first whole words followed by "...".
+    std::vector<std::string> captions;
+    for (int i = 0; i < page->m_templateModel.GetCount(); ++i) {
+        const std::string name = CTemplateLibrary::GetInstance(true)->GetTemplate(i)->GetDisplayName();
+        const std::vector<std::string> lines = list.GetCaptionLines(i);
+        SCOPED_TRACE(name + ": " + ::testing::PrintToString(lines));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 2u);
+        std::string shown;
+        for (const std::string& line : lines)
+            shown += (shown.empty() ? "" : " ") + line;
+        if (shown != name) {
+            ASSERT_GT(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            shown.resize(shown.size() - 3);
+            EXPECT_EQ(name.rfind(shown, 0), 0u);
+            EXPECT_EQ(name[shown.size()], ' ');
+        }
+        captions.push_back(shown);
+    }
+    const int four = Index("four.tpl");
+    const int border = Index("border.tpl");
+    EXPECT_NE(captions[four], captions[border]);
+    EXPECT_NE(captions[border], longName);
+    // The tip over a cut name gives all of it.
+    const RECT cell = list.GetCellRect(border);
+    wintest::MouseMove(&list, POINT{(cell.left + cell.right) / 2, cell.top + 20});
+    ASSERT_TRUE(wintest::RunUntil([&] { return list.GetTipCtrl().IsTipShown(); }, 3000));
+    EXPECT_EQ(list.GetTipCtrl().GetTipText(), longName);
 }
 
 TEST_F(PageLayoutPageTest, ThePageIsTheFifthTab) {
