@@ -23,6 +23,7 @@
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/window/CommonDialogs.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/MessageMap.h"
@@ -307,6 +308,15 @@ void CMainDlg::StartupPreparation() {
     buttons.yes = texts->GetText("Control.FileOp.Yes");
     buttons.no = texts->GetText("Control.FileOp.No");
     SetStandardButtonTexts(buttons);
+    PrintSetupTexts setup;
+    setup.title = texts->GetText("Control.PrintSetup.Title");
+    setup.printer = texts->GetText("Control.PrintSetup.Printer");
+    setup.paper = texts->GetText("Control.PrintSetup.Paper");
+    setup.orientation = texts->GetText("Control.PrintSetup.Orientation");
+    setup.portrait = texts->GetText("Control.PrintSetup.Portrait");
+    setup.landscape = texts->GetText("Control.PrintSetup.Landscape");
+    setup.pdfFile = texts->GetText("Control.PrintSetup.PdfFile");
+    SetPrintSetupTexts(setup);
 }
 
 void CMainDlg::RecalcLayout() {

@@ -5,14 +5,25 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/WindowSystem.h"
 
+#include "platform/draw/PrinterDC.h"
+
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QPageSetupDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSize>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -506,6 +517,180 @@ QPrinter& ProgramPrinter() {
     return *printer;
 }
 
+namespace {
+
+PrintSetupTexts& SetupTexts() {
+    static PrintSetupTexts texts;
+    return texts;
+}
+
+const PrinterCatalogue* testCatalogue = nullptr;
+
+std::vector<std::string> SystemPrinters() {
+    if (testCatalogue && testCatalogue->printers)
+        return testCatalogue->printers();
+    std::vector<std::string> names;
+    const QString fallback = QPrinterInfo::defaultPrinterName();
+    if (!fallback.isEmpty())
+        names.push_back(fallback.toStdString());
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        if (name != fallback)
+            names.push_back(name.toStdString());
+    return names;
+}
+
+std::vector<QPageSize> PageSizesOf(const std::string& printer) {
+    if (printer == kPdfPrinterName)
+        return PdfPageSizes();
+    if (testCatalogue && testCatalogue->pageSizes)
+        return testCatalogue->pageSizes(printer);
+    const QList<QPageSize> sizes =
+        QPrinterInfo::printerInfo(QString::fromStdString(printer)).supportedPageSizes();
+    return std::vector<QPageSize>(sizes.begin(), sizes.end());
+}
+
+// The device the printer prints on now, as the setup's printer list names it.
+std::string CurrentDevice(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
+        return kPdfPrinterName;
+    return printer.printerName().toStdString();
+}
+
+QString WidgetText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The printer setup: a printer list, the chosen printer's paper sizes and the orientation.
+class PrintSetupDialog : public QDialog {
+public:
+    PrintSetupDialog(const QPrinter& printer, QWidget* parent)
+        : QDialog(parent), startSize_(printer.pageLayout().pageSize()) {
+        const PrintSetupTexts& texts = SetupTexts();
+        setWindowTitle(WidgetText(texts.title));
+        setObjectName("printSetup");
+
+        printers_ = new QComboBox(this);
+        printers_->setObjectName("printerList");
+        papers_ = new QComboBox(this);
+        papers_->setObjectName("paperList");
+        portrait_ = new QRadioButton(WidgetText(texts.portrait));
+        portrait_->setObjectName("portraitButton");
+        landscape_ = new QRadioButton(WidgetText(texts.landscape));
+        landscape_->setObjectName("landscapeButton");
+        auto* printerLabel = new QLabel(WidgetText(texts.printer), this);
+        printerLabel->setBuddy(printers_);
+        auto* paperLabel = new QLabel(WidgetText(texts.paper), this);
+        paperLabel->setBuddy(papers_);
+        auto* orientation = new QGroupBox(WidgetText(texts.orientation), this);
+        auto* orientationRow = new QHBoxLayout(orientation);
+        orientationRow->addWidget(portrait_);
+        orientationRow->addWidget(landscape_);
+        orientationRow->addStretch(1);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        buttons->setObjectName("buttons");
+        const StandardButtonTexts standard = GetStandardButtonTexts();
+        buttons->button(QDialogButtonBox::Ok)->setText(WidgetText(standard.ok));
+        buttons->button(QDialogButtonBox::Cancel)->setText(WidgetText(standard.cancel));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto* grid = new QGridLayout(this);
+        grid->addWidget(printerLabel, 0, 0);
+        grid->addWidget(printers_, 0, 1);
+        grid->addWidget(paperLabel, 1, 0);
+        grid->addWidget(papers_, 1, 1);
+        grid->addWidget(orientation, 2, 0, 1, 2);
+        grid->addWidget(buttons, 3, 0, 1, 2);
+        grid->setColumnStretch(1, 1);
+        printers_->setMinimumContentsLength(28);
+        printers_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+        const std::string current = CurrentDevice(printer);
+        for (const std::string& name : SystemPrinters())
+            printers_->addItem(WidgetText(name), WidgetText(name));
+        printers_->addItem(WidgetText(texts.pdfFile), QString(kPdfPrinterName));
+        const int at = printers_->findData(WidgetText(current));
+        printers_->setCurrentIndex(at >= 0 ? at : 0);
+        FillPapers(startSize_);
+        connect(printers_, &QComboBox::currentIndexChanged, this, [this] { FillPapers(ChosenSize()); });
+
+        (printer.pageLayout().orientation() == QPageLayout::Landscape ? landscape_ : portrait_)
+            ->setChecked(true);
+    }
+
+    std::string ChosenPrinter() const { return printers_->currentData().toString().toStdString(); }
+    QPageSize ChosenSize() const { return papers_->currentData().value<QPageSize>(); }
+    bool Landscape() const { return landscape_->isChecked(); }
+
+private:
+    // The chosen printer's sizes, keeping `keep` selected when it has it (else the start size, else A4,
+    // else the first). The PDF device takes any size, so a size of its own is added to its list.
+    void FillPapers(const QPageSize& keep) {
+        const std::string device = ChosenPrinter();
+        std::vector<QPageSize> sizes = PageSizesOf(device);
+        auto find = [&](const QPageSize& size) {
+            for (size_t i = 0; i < sizes.size(); ++i)
+                if (size.isValid() && sizes[i].isEquivalentTo(size))
+                    return static_cast<int>(i);
+            return -1;
+        };
+        if (device == kPdfPrinterName && startSize_.isValid() && find(startSize_) < 0)
+            sizes.push_back(startSize_);
+        papers_->clear();
+        for (const QPageSize& size : sizes)
+            papers_->addItem(size.name(), QVariant::fromValue(size));
+        int at = find(keep);
+        if (at < 0)
+            at = find(startSize_);
+        if (at < 0)
+            at = find(QPageSize(QPageSize::A4));
+        papers_->setCurrentIndex(at >= 0 ? at : 0);
+        papers_->setEnabled(!sizes.empty());
+    }
+
+    QPageSize startSize_;
+    QComboBox* printers_ = nullptr;
+    QComboBox* papers_ = nullptr;
+    QRadioButton* portrait_ = nullptr;
+    QRadioButton* landscape_ = nullptr;
+};
+
+}  // namespace
+
+void SetPrintSetupTexts(const PrintSetupTexts& texts) {
+    PrintSetupTexts& t = SetupTexts();
+    auto keep = [](std::string& to, const std::string& from) {
+        if (!from.empty())
+            to = from;
+    };
+    keep(t.title, texts.title);
+    keep(t.printer, texts.printer);
+    keep(t.paper, texts.paper);
+    keep(t.orientation, texts.orientation);
+    keep(t.portrait, texts.portrait);
+    keep(t.landscape, texts.landscape);
+    keep(t.pdfFile, texts.pdfFile);
+}
+
+PrintSetupTexts GetPrintSetupTexts() {
+    return SetupTexts();
+}
+
+void SetPrinterCatalogueForTesting(const PrinterCatalogue* catalogue) {
+    testCatalogue = catalogue;
+}
+
+std::vector<QPageSize> PdfPageSizes() {
+    static const QPageSize::PageSizeId kIds[] = {QPageSize::A3,    QPageSize::A4,        QPageSize::A5,
+                                                 QPageSize::A6,    QPageSize::B5,        QPageSize::Letter,
+                                                 QPageSize::Legal, QPageSize::Executive, QPageSize::Tabloid};
+    std::vector<QPageSize> sizes;
+    for (QPageSize::PageSizeId id : kIds)
+        sizes.emplace_back(id);
+    return sizes;
+}
+
 CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent, QPrinter* printer)
     : parent_(parent), printer_(printer ? printer : &ProgramPrinter()) {
     m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
@@ -526,9 +711,18 @@ INT_PTR CPrintDialog::DoModal() {
         return answer.result == IDOK ? IDOK : IDCANCEL;
     bool driverUsed = false;
     if (m_pd.Flags & PD_PRINTSETUP) {
-        QPageSetupDialog dialog(printer_, ParentWidget(owner));
-        return RunDialog(dialog, owner, answer, driverUsed, "CPrintDialog") == QDialog::Accepted ? IDOK
-                                                                                                 : IDCANCEL;
+        PrintSetupDialog dialog(*printer_, ParentWidget(owner));
+        if (RunDialog(dialog, owner, answer, driverUsed, "CPrintDialog") != QDialog::Accepted)
+            return IDCANCEL;
+        const std::string device = dialog.ChosenPrinter();
+        if (device == kPdfPrinterName)
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+        else
+            printer_->setPrinterName(QString::fromStdString(device));
+        if (const QPageSize size = dialog.ChosenSize(); size.isValid())
+            printer_->setPageSize(size);
+        printer_->setPageOrientation(dialog.Landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return IDOK;
     }
     QPrintDialog dialog(printer_, ParentWidget(owner));
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;

@@ -1,13 +1,14 @@
 // The common dialogs over Qt's own (non-native) dialogs: file open and save, a folder browser, colour, font
 // and print setup. Each asks the modal test hook first (request.object is the dialog object, null for the
-// folder browser) and runs in the layer's nested loop, with its owner disabled.
+// folder browser) and runs in the layer's nested loop, with its owner disabled. The printer setup is the
+// layer's own dialog (printer, paper, orientation); the others are Qt's.
 //
 // Hook answers:
 //   CFileDialog     Answer(IDOK, "path" or "path1\npath2...", filterIndex or 0), Answer(IDCANCEL)
 //   BrowseForFolder Answer(IDOK, "folder"); request.text is the start folder, request.caption the title
 //   CColorDialog    Answer(IDOK, "", colour)
 //   CFontDialog     Answer(IDOK, "face name", size in tenths of a point or 0)
-//   CPrintDialog    Answer(IDOK) or Answer(IDCANCEL)
+//   CPrintDialog    Answer(IDOK) or Answer(IDCANCEL); the printer is left as it is
 // Answers are checked as the dialog checks what a person chooses (OFN_FILEMUSTEXIST, OFN_PATHMUSTEXIST, an
 // existing folder), and OFN_OVERWRITEPROMPT asks its question as a message box; a refused answer is IDCANCEL.
 #pragma once
@@ -16,10 +17,12 @@
 
 #include "platform/draw/GdiDefs.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QPageSize;
 class QPrinter;
 class QWidget;
 
@@ -223,9 +226,10 @@ struct PRINTDLG {
 
 class CPrintDialog {
 public:
-    // With `printSetupOnly` (PD_PRINTSETUP) the page setup (paper, orientation, margins) of the printer;
-    // otherwise the print dialog (printer, copies, pages). The dialog works on `printer`, which the caller
-    // keeps; without one, on the process's printer (ProgramPrinter).
+    // With `printSetupOnly` (PD_PRINTSETUP) the printer setup: the printer (the system's printers and the PDF
+    // device), its paper size and the orientation; OK writes them into the printer, Cancel leaves it as it
+    // was. Otherwise the print dialog (printer, copies, pages). The dialog works on `printer`, which the
+    // caller keeps; without one, on the process's printer (ProgramPrinter).
     explicit CPrintDialog(BOOL printSetupOnly,
                           DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
                                         PD_HIDEPRINTTOFILE | PD_NOSELECTION,
@@ -249,6 +253,32 @@ private:
 
 // The printer the program prints on unless a caller brings its own (made on first use).
 QPrinter& ProgramPrinter();
+
+// The printer setup's widgets, by object name: the QComboBoxes "printerList" (item data: the printer name,
+// kPdfPrinterName for the PDF device) and "paperList" (item data: the QPageSize), the QRadioButtons
+// "portraitButton" and "landscapeButton", and the QDialogButtonBox "buttons".
+struct PrintSetupTexts {
+    std::string title = "Print Setup";
+    std::string printer = "&Printer:";
+    std::string paper = "Paper &size:";
+    std::string orientation = "Orientation";
+    std::string portrait = "P&ortrait";
+    std::string landscape = "&Landscape";
+    std::string pdfFile = "PDF file";
+};
+// Empty members keep the current text; OK and Cancel are the message boxes' standard button texts.
+void SetPrintSetupTexts(const PrintSetupTexts& texts);
+PrintSetupTexts GetPrintSetupTexts();
+
+// The printers the setup offers (the default first) and the paper sizes of one of them; the system's
+// (QPrinterInfo) unless a test sets its own. The PDF device is always added after them.
+struct PrinterCatalogue {
+    std::function<std::vector<std::string>()> printers;
+    std::function<std::vector<QPageSize>(const std::string& printer)> pageSizes;
+};
+void SetPrinterCatalogueForTesting(const PrinterCatalogue* catalogue);
+// The paper sizes offered for the PDF device: the common ISO and US sizes.
+std::vector<QPageSize> PdfPageSizes();
 
 // The common dialog being shown now (null when none): tests type into it and press its buttons.
 QWidget* GetShownCommonDialog();

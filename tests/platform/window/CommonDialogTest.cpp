@@ -2,6 +2,7 @@
 // the folder browser, colour, font and print setup.
 #include "WindowTestSupport.h"
 
+#include "platform/draw/PrinterDC.h"
 #include "platform/window/CommonDialogs.h"
 #include "platform/window/MessageBox.h"
 
@@ -9,12 +10,20 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -327,6 +336,208 @@ TEST_F(CommonDialogTest, PrintSetupWorksOnTheCallersPrinter) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(shown);
+}
+
+// The shown printer setup's widgets, found by their object names.
+struct SetupWidgets {
+    SetupWidgets() {
+        dialog = qobject_cast<QDialog*>(GetShownCommonDialog());
+        if (!dialog)
+            return;
+        printers = dialog->findChild<QComboBox*>("printerList");
+        papers = dialog->findChild<QComboBox*>("paperList");
+        portrait = dialog->findChild<QRadioButton*>("portraitButton");
+        landscape = dialog->findChild<QRadioButton*>("landscapeButton");
+        buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+    }
+    bool Complete() const { return dialog && printers && papers && portrait && landscape && buttons; }
+    std::vector<std::string> PrinterData() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < printers->count(); ++i)
+            names.push_back(printers->itemData(i).toString().toStdString());
+        return names;
+    }
+    std::vector<QPageSize::PageSizeId> PaperIds() const {
+        std::vector<QPageSize::PageSizeId> ids;
+        for (int i = 0; i < papers->count(); ++i)
+            ids.push_back(papers->itemData(i).value<QPageSize>().id());
+        return ids;
+    }
+    QPageSize::PageSizeId ShownPaper() const { return papers->currentData().value<QPageSize>().id(); }
+    void ChoosePrinter(const std::string& name) {
+        printers->setCurrentIndex(printers->findData(QString::fromStdString(name)));
+    }
+    void ChoosePaper(QPageSize::PageSizeId id) {
+        for (int i = 0; i < papers->count(); ++i)
+            if (papers->itemData(i).value<QPageSize>().id() == id)
+                papers->setCurrentIndex(i);
+    }
+    QDialog* dialog = nullptr;
+    QComboBox* printers = nullptr;
+    QComboBox* papers = nullptr;
+    QRadioButton* portrait = nullptr;
+    QRadioButton* landscape = nullptr;
+    QDialogButtonBox* buttons = nullptr;
+};
+
+// Printers the test names, with sizes of their own; the PDF device comes after them.
+struct ScopedCatalogue {
+    explicit ScopedCatalogue(std::vector<std::string> names,
+                             std::map<std::string, std::vector<QPageSize::PageSizeId>> sizes = {}) {
+        catalogue.printers = [names] { return names; };
+        catalogue.pageSizes = [sizes](const std::string& printer) {
+            std::vector<QPageSize> out;
+            if (auto it = sizes.find(printer); it != sizes.end())
+                for (QPageSize::PageSizeId id : it->second)
+                    out.emplace_back(id);
+            return out;
+        };
+        SetPrinterCatalogueForTesting(&catalogue);
+    }
+    ~ScopedCatalogue() { SetPrinterCatalogueForTesting(nullptr); }
+    PrinterCatalogue catalogue;
+};
+
+TEST_F(CommonDialogTest, PrintSetupOnThePdfDeviceWritesItsChoicesOnlyOnOk) {
+    ScopedCatalogue none({});
+    const QPageSize custom(QSizeF(100, 150), QPageSize::Millimeter, "Card");
+    struct Case {
+        const char* name;
+        QPageSize start;
+        QPageLayout::Orientation startOrientation;
+        QPageSize::PageSizeId choosePaper;  // QPageSize::Custom: leave the paper
+        bool chooseLandscape;
+        bool ok;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"letter, landscape, OK", QPageSize(QPageSize::A4), QPageLayout::Portrait, QPageSize::Letter, true,
+         true, QPageSize::Letter, QPageLayout::Landscape},
+        {"the same, cancelled", QPageSize(QPageSize::A4), QPageLayout::Portrait, QPageSize::Letter, true,
+         false, QPageSize::A4, QPageLayout::Portrait},
+        {"unchanged choices keep the start", QPageSize(QPageSize::A5), QPageLayout::Landscape,
+         QPageSize::Custom, false, true, QPageSize::A5, QPageLayout::Landscape},
+        {"a size of its own stays listed", custom, QPageLayout::Portrait, QPageSize::Custom, false, true,
+         QPageSize::Custom, QPageLayout::Portrait},
+    };
+    for (const Case& c : cases) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(c.start);
+        printer.setPageOrientation(c.startOrientation);
+        std::vector<std::string> listed;
+        QPageSize::PageSizeId shownPaper = QPageSize::LastPageSize;
+        bool shownLandscape = false;
+        ScopedModalHook hook([&](const ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalKind::PrintDialog);
+            return ModalAnswer::Driven([&] {
+                SetupWidgets w;
+                ASSERT_TRUE(w.Complete()) << c.name;
+                listed = w.PrinterData();
+                EXPECT_EQ(w.printers->currentText().toStdString(), GetPrintSetupTexts().pdfFile);
+                shownPaper = w.ShownPaper();
+                shownLandscape = w.landscape->isChecked();
+                EXPECT_NE(w.portrait->isChecked(), shownLandscape);
+                if (c.choosePaper != QPageSize::Custom)
+                    w.ChoosePaper(c.choosePaper);
+                if (c.chooseLandscape)
+                    w.landscape->click();
+                w.buttons->button(c.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            });
+        });
+        CPrintDialog dialog(TRUE, PD_ALLPAGES, nullptr, &printer);
+        EXPECT_EQ(dialog.DoModal(), c.ok ? IDOK : IDCANCEL) << c.name;
+        EXPECT_EQ(listed, std::vector<std::string>{kPdfPrinterName}) << c.name;
+        EXPECT_EQ(shownPaper, c.start.id()) << c.name;
+        EXPECT_EQ(shownLandscape, c.startOrientation == QPageLayout::Landscape) << c.name;
+        EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat) << c.name;
+        const QPageLayout layout = printer.pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), c.paper) << c.name;
+        EXPECT_TRUE(
+            layout.pageSize().isEquivalentTo(c.paper == QPageSize::Custom ? custom : QPageSize(c.paper)))
+            << c.name;
+        EXPECT_EQ(layout.orientation(), c.orientation) << c.name;
+    }
+}
+
+TEST_F(CommonDialogTest, PrintSetupListsEveryPrinterAndRefreshesThePapersOnAChange) {
+    ScopedCatalogue printers({"Office", "Photo"}, {{"Office", {QPageSize::A4, QPageSize::Letter}},
+                                                   {"Photo", {QPageSize::A6, QPageSize::Postcard}}});
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    std::vector<std::string> listed;
+    std::string selected;
+    struct Step {
+        std::string printer;
+        std::vector<QPageSize::PageSizeId> papers;
+        QPageSize::PageSizeId shown;
+    };
+    std::vector<Step> seen;
+    ScopedModalHook hook([&](const ModalRequest&) {
+        return ModalAnswer::Driven([&] {
+            SetupWidgets w;
+            ASSERT_TRUE(w.Complete());
+            listed = w.PrinterData();
+            selected = w.printers->currentData().toString().toStdString();
+            w.ChoosePaper(QPageSize::Letter);
+            for (const char* name : {"Office", "Photo", kPdfPrinterName}) {
+                w.ChoosePrinter(name);
+                seen.push_back({name, w.PaperIds(), w.ShownPaper()});
+            }
+            w.ChoosePrinter("Photo");
+            w.buttons->button(QDialogButtonBox::Cancel)->click();
+        });
+    });
+    CPrintDialog dialog(TRUE, PD_ALLPAGES, nullptr, &printer);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Office", "Photo", kPdfPrinterName}));
+    EXPECT_EQ(selected, kPdfPrinterName);
+    ASSERT_EQ(seen.size(), 3u);
+    // The chosen size stays while a printer has it; a printer without it (and without the start size)
+    // falls back to its first size, which the next printer keeps.
+    EXPECT_EQ(seen[0].papers, (std::vector<QPageSize::PageSizeId>{QPageSize::A4, QPageSize::Letter}));
+    EXPECT_EQ(seen[0].shown, QPageSize::Letter);
+    EXPECT_EQ(seen[1].papers, (std::vector<QPageSize::PageSizeId>{QPageSize::A6, QPageSize::Postcard}));
+    EXPECT_EQ(seen[1].shown, QPageSize::A6);
+    EXPECT_EQ(seen[2].papers.size(), PdfPageSizes().size());
+    EXPECT_EQ(seen[2].shown, QPageSize::A6);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(CommonDialogTest, PrintSetupTextsAndScreenshot) {
+    ScopedCatalogue printers({"Office laser on the second floor"},
+                             {{"Office laser on the second floor", {QPageSize::A4, QPageSize::Letter}}});
+    const PrintSetupTexts before = GetPrintSetupTexts();
+    PrintSetupTexts german;
+    german.title = "Druckereinrichtung";
+    german.pdfFile = "PDF-Datei";
+    SetPrintSetupTexts(german);
+    EXPECT_EQ(GetPrintSetupTexts().printer, before.printer);  // an empty text keeps the current one
+    const std::string shots = std::string(ORVENLY_BIN_DIR) + "/../screenshots";
+    std::filesystem::create_directories(shots);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    std::string title, pdfEntry;
+    bool saved = false;
+    ScopedModalHook hook([&](const ModalRequest&) {
+        return ModalAnswer::Driven([&] {
+            SetupWidgets w;
+            ASSERT_TRUE(w.Complete());
+            title = w.dialog->windowTitle().toStdString();
+            pdfEntry = w.printers->itemText(w.printers->count() - 1).toStdString();
+            saved = w.dialog->grab().save(QString::fromStdString(shots + "/platform-print-setup.png"));
+            w.dialog->reject();
+        });
+    });
+    CPrintDialog dialog(TRUE, PD_ALLPAGES, nullptr, &printer);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SetPrintSetupTexts(before);
+    EXPECT_EQ(title, "Druckereinrichtung");
+    EXPECT_EQ(pdfEntry, "PDF-Datei");
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
