@@ -434,11 +434,8 @@ int CCombineCanvas::AddFiles(const std::vector<std::string>& files) {
 }
 
 void CCombineCanvas::RemoveItems(const std::vector<int>& indices) {
-    const std::vector<int> list = combine::NormaliseIndices(indices, GetItemCount());
-    if (list.empty())
+    if (!combine::RemoveItemsAt(items, indices))
         return;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        items.erase(items.begin() + *it);
     if (pool)
         pool->PurgeUnused();
     Relayout();

@@ -317,11 +317,8 @@ int CPrintCanvas::AddFiles(const std::vector<std::string>& files) {
 }
 
 void CPrintCanvas::RemoveItems(const std::vector<int>& indices) {
-    const std::vector<int> list = combine::NormaliseIndices(indices, GetItemCount());
-    if (list.empty())
+    if (!combine::RemoveItemsAt(items, indices))
         return;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        items.erase(items.begin() + *it);
     if (pool)
         pool->PurgeUnused();
     Relayout();
