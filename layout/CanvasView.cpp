@@ -8,6 +8,13 @@
 
 namespace canvas {
 
+combine::ScrollAxis AxisAlong(const CWnd& window, int bar, int zoom, int picture) {
+    RECT client{};
+    if (window.m_hWnd)
+        window.GetClientRect(&client);
+    return combine::ScrollAxis{int(bar == SB_HORZ ? client.right : client.bottom), zoom, picture};
+}
+
 void ApplyScrollBar(CWnd& window, int bar, const combine::ScrollBarSettings& settings) {
     if (!settings.shown) {
         window.ShowScrollBar(bar, FALSE);

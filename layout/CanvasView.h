@@ -11,6 +11,8 @@ class Graphics;
 
 namespace canvas {
 
+// The axis along `bar` (SB_HORZ or SB_VERT) of the window's client area, 0 long without a window.
+combine::ScrollAxis AxisAlong(const CWnd& window, int bar, int zoom, int picture);
 // Shows the bar with its range, page and position, or hides it.
 void ApplyScrollBar(CWnd& window, int bar, const combine::ScrollBarSettings& settings);
 // Both bars of a canvas scrolled along two combine::ScrollAxis; nothing without a window.

@@ -855,17 +855,11 @@ bool CCombineCanvas::CopyToClipboard(int index) {
 // ---- The view ----------------------------------------------------------------------------------
 
 combine::ScrollAxis CCombineCanvas::AxisX() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.right), zoom, pictureWidth};
+    return canvas::AxisAlong(*this, SB_HORZ, zoom, pictureWidth);
 }
 
 combine::ScrollAxis CCombineCanvas::AxisY() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.bottom), zoom, pictureHeight};
+    return canvas::AxisAlong(*this, SB_VERT, zoom, pictureHeight);
 }
 
 void CCombineCanvas::UpdateScrollBars() {

@@ -529,17 +529,11 @@ bool CPageLayoutCanvas::LoadProject(const std::string& path) {
 // ---- The view -----------------------------------------------------------------------------------------
 
 combine::ScrollAxis CPageLayoutCanvas::AxisX() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.right), viewPercent, pageWidth};
+    return canvas::AxisAlong(*this, SB_HORZ, viewPercent, pageWidth);
 }
 
 combine::ScrollAxis CPageLayoutCanvas::AxisY() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.bottom), viewPercent, pageHeight};
+    return canvas::AxisAlong(*this, SB_VERT, viewPercent, pageHeight);
 }
 
 void CPageLayoutCanvas::CentrePage() {
