@@ -284,15 +284,9 @@ BOOL CGifMakerPage::OnInitDialog() {
 }
 
 void CGifMakerPage::SetUpControls() {
-    for (const SkinRow& row : kSkinRows) {
-        auto* button = dynamic_cast<CSkinButton*>(GetDlgItem(row.id));
-        if (!button)
-            continue;
-        button->SetButtonType(row.radio ? CSkinButton::Radio : CSkinButton::HotTrack);
-        button->SetTextStyle(CSkinButton::NoText);
-        button->SetImage(row.bitmap, CSkinButton::kDefaultKeyColour);
-        button->SetToolTipText(Text(row.tip).c_str(), true);
-    }
+    for (const SkinRow& row : kSkinRows)
+        CSkinButton::SetUpPictureButton(GetDlgItem(row.id), row.radio ? CSkinButton::Radio : CSkinButton::HotTrack,
+                                        row.bitmap, Text(row.tip));
     m_scaleSlider.SetRange(10, 300);
     m_scaleSlider.SetPos(m_strip.GetSettings().GetScalePercent());
     m_scaleEdit.SetLimitText(6);
