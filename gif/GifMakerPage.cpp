@@ -285,8 +285,9 @@ BOOL CGifMakerPage::OnInitDialog() {
 
 void CGifMakerPage::SetUpControls() {
     for (const SkinRow& row : kSkinRows)
-        CSkinButton::SetUpPictureButton(GetDlgItem(row.id), row.radio ? CSkinButton::Radio : CSkinButton::HotTrack,
-                                        row.bitmap, Text(row.tip));
+        CSkinButton::SetUpPictureButton(GetDlgItem(row.id),
+                                        row.radio ? CSkinButton::Radio : CSkinButton::HotTrack, row.bitmap,
+                                        Text(row.tip));
     m_scaleSlider.SetRange(10, 300);
     m_scaleSlider.SetPos(m_strip.GetSettings().GetScalePercent());
     m_scaleEdit.SetLimitText(6);
