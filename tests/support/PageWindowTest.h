@@ -19,8 +19,8 @@ protected:
         platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
     }
     void CreateHost() {
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{20, 20, 1220, 820},
-                                  nullptr, 0));
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  RECT{20, 20, 1220, 820}, nullptr, 0));
     }
     void OpenPage(UINT templateId, int width, int height) {
         page = std::make_unique<Page>(nullptr);
