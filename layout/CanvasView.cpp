@@ -3,7 +3,6 @@
 
 #include "controls/TextureBrushes.h"
 #include "platform/draw/Gdiplus.h"
-#include "platform/window/Controls.h"
 #include "platform/window/Messages.h"
 
 namespace canvas {
