@@ -360,11 +360,8 @@ void CBatchEditorPage::InitPage() {
     m_panel.pageName = BatchEditorPageName;
     m_panel.listener = this;
     m_panel.openFolderByEvent = true;
-    m_panel.SetLayout(settings->BatchEditorPanelWidth, settings->BatchEditorPanelTreeHeight,
-                      settings->BatchEditorPanelShown);
-    m_panel.Create(IDD_PHOTO_BROWSER_PANEL, this);
-    m_panel.ShowWindow(SW_SHOW);
-    m_panel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_panel.CreateOnPage(this, settings->BatchEditorPanelWidth, settings->BatchEditorPanelTreeHeight,
+                         settings->BatchEditorPanelShown);
 
     for (CSeparatorStatic& line : m_lines)
         SetWindowTextStr(&line, "");

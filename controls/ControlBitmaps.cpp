@@ -63,4 +63,14 @@ void EnsureHelpBitmap() {
     RegisterBitmapResource(kHelpButton, image);
 }
 
+void EnsureRemoveSelectedBitmap() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QImage image(QString::fromStdString(DefaultFolder() + "/batch/button-237.png"));
+    if (!image.isNull())
+        RegisterBitmapResource(237, image);
+}
+
 }  // namespace ControlBitmaps

@@ -26,4 +26,7 @@ int Register(const std::string& folder);
 std::string DefaultFolder();
 // Registers the help buttons' picture, drawn here, unless a picture of that id is registered already.
 void EnsureHelpBitmap();
+// Registers the batch editor's remove-selected picture (bitmaps/batch/button-237.png), which the buttons of
+// other pages share; the first call reads the file, later calls do nothing.
+void EnsureRemoveSelectedBitmap();
 }  // namespace ControlBitmaps

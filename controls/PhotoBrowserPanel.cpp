@@ -254,6 +254,13 @@ void CPhotoBrowserPanel::SetLayout(int newWidth, int newTreeHeight, bool newShow
     }
 }
 
+void CPhotoBrowserPanel::CreateOnPage(CWnd* page, int newWidth, int newTreeHeight, bool newShown) {
+    SetLayout(newWidth, newTreeHeight, newShown);
+    Create(IDD_PHOTO_BROWSER_PANEL, page);
+    ShowWindow(SW_SHOW);
+    SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 int CPhotoBrowserPanel::GetWidth() const {
     if (!shown)
         return kCollapsedWidth;

@@ -81,6 +81,9 @@ public:
     // ---- Layout --------------------------------------------------------------------------------------
     void GetLayout(int& width, int& treeHeight, bool& shown) const;
     void SetLayout(int width, int treeHeight, bool shown);
+    // Makes the panel a shown child of `page` at that layout, below the page's other children. The page sets
+    // pageName and listener first.
+    void CreateOnPage(CWnd* page, int width, int treeHeight, bool shown);
     // The width the page leaves for the panel: 10 when collapsed, else the width within the parent's client
     // width.
     int GetWidth() const;

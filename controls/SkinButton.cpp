@@ -206,6 +206,16 @@ void CSkinButton::SetFocusStyle(int style) {
     Repaint();
 }
 
+void CSkinButton::SetUpPictureButton(CWnd* control, int type, int bitmapId, const std::string& tip) {
+    auto* button = dynamic_cast<CSkinButton*>(control);
+    if (!button)
+        return;
+    button->SetButtonType(type);
+    button->SetTextStyle(NoText);
+    button->SetImage(bitmapId, kDefaultKeyColour);
+    button->SetToolTipText(tip.c_str(), true);
+}
+
 void CSkinButton::SetImage(int id, COLORREF key) {
     bitmapId = id;
     keyColour = key;

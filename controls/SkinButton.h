@@ -43,6 +43,8 @@ public:
     void SetFocusStyle(int style);
     void SetImage(int bitmapId, COLORREF keyColour = kDefaultKeyColour);
     void SetToolTipText(const char* text, bool activate = true);
+    // Makes `control`, when it is a skin button, a picture button of `type` without text and with a tool tip.
+    static void SetUpPictureButton(CWnd* control, int type, int bitmapId, const std::string& tip);
     // Only the checkable types 7..10 keep the state; a checked button of a group unchecks the others.
     void SetCheck(bool checked);
     bool IsChecked() const { return checked; }

@@ -136,10 +136,7 @@ void RegisterGifBitmaps() {
     if (done)
         return;
     done = true;
-    const std::string batchFolder = JoinPath(ControlBitmaps::DefaultFolder(), "batch");
-    const QImage removeSelected(QString::fromStdString(JoinPath(batchFolder, "button-237.png")));
-    if (!removeSelected.isNull())
-        RegisterBitmapResource(237, removeSelected);
+    ControlBitmaps::EnsureRemoveSelectedBitmap();
     for (int id : {241, 242}) {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(QColor(255, 0, 255));
@@ -263,11 +260,8 @@ BOOL CGifMakerPage::OnInitDialog() {
 
     m_panel.pageName = GifMakerPageName;
     m_panel.listener = this;
-    m_panel.SetLayout(settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight,
-                      settings->GifMakerPanelShown);
-    m_panel.Create(IDD_PHOTO_BROWSER_PANEL, this);
-    m_panel.ShowWindow(SW_SHOW);
-    m_panel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_panel.CreateOnPage(this, settings->GifMakerPanelWidth, settings->GifMakerPanelTreeHeight,
+                         settings->GifMakerPanelShown);
 
     m_strip.SetThumbnailSize(kThumbnailSide, kThumbnailSide);
     m_strip.SetSelectionListener(this);
@@ -290,15 +284,10 @@ BOOL CGifMakerPage::OnInitDialog() {
 }
 
 void CGifMakerPage::SetUpControls() {
-    for (const SkinRow& row : kSkinRows) {
-        auto* button = dynamic_cast<CSkinButton*>(GetDlgItem(row.id));
-        if (!button)
-            continue;
-        button->SetButtonType(row.radio ? CSkinButton::Radio : CSkinButton::HotTrack);
-        button->SetTextStyle(CSkinButton::NoText);
-        button->SetImage(row.bitmap, CSkinButton::kDefaultKeyColour);
-        button->SetToolTipText(Text(row.tip).c_str(), true);
-    }
+    for (const SkinRow& row : kSkinRows)
+        CSkinButton::SetUpPictureButton(GetDlgItem(row.id),
+                                        row.radio ? CSkinButton::Radio : CSkinButton::HotTrack, row.bitmap,
+                                        Text(row.tip));
     m_scaleSlider.SetRange(10, 300);
     m_scaleSlider.SetPos(m_strip.GetSettings().GetScalePercent());
     m_scaleEdit.SetLimitText(6);

@@ -13,11 +13,11 @@
 #include "controls/FrameCatalog.h"
 #include "controls/OffscreenBuffer.h"
 #include "controls/TabPage.h"
-#include "controls/TextureBrushes.h"
 #include "imaging/ImageBuffer.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
 #include "imaging/ops/Operations.h"
+#include "layout/CanvasView.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/draw/SystemLook.h"
 #include "platform/window/Application.h"
@@ -349,8 +349,7 @@ void CCombineCanvas::SetZoom(int value) {
 }
 
 void CCombineCanvas::SetBackgroundTexture(int index) {
-    CTextureBrushes* textures = CTextureBrushes::GetInstance(true);
-    if (!textures || index < 0 || index >= textures->GetCount() || index == textureIndex)
+    if (!canvas::IsOtherTexture(index, textureIndex))
         return;
     textureIndex = index;
     if (m_hWnd)
@@ -435,11 +434,8 @@ int CCombineCanvas::AddFiles(const std::vector<std::string>& files) {
 }
 
 void CCombineCanvas::RemoveItems(const std::vector<int>& indices) {
-    const std::vector<int> list = combine::NormaliseIndices(indices, GetItemCount());
-    if (list.empty())
+    if (!combine::RemoveItemsAt(items, indices))
         return;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        items.erase(items.begin() + *it);
     if (pool)
         pool->PurgeUnused();
     Relayout();
@@ -715,9 +711,7 @@ void CCombineCanvas::OnPaint() {
     {
         Gdiplus::Graphics g(buffer.GetSafeHdc());
         SetDrawQuality(g);
-        if (CTextureBrushes* textures = CTextureBrushes::GetInstance(true))
-            if (Gdiplus::TextureBrush* brush = textures->GetBrush(textureIndex))
-                g.FillRectangle(brush, 0, 0, int(client.right), int(client.bottom));
+        canvas::FillTexture(g, textureIndex, client);
         if (items.empty()) {
             const std::string hint = CTranslationTable::GetInstance(true)->GetText(kHintKey);
             if (!hint.empty()) {
@@ -861,43 +855,15 @@ bool CCombineCanvas::CopyToClipboard(int index) {
 // ---- The view ----------------------------------------------------------------------------------
 
 combine::ScrollAxis CCombineCanvas::AxisX() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.right), zoom, pictureWidth};
+    return canvas::AxisAlong(*this, SB_HORZ, zoom, pictureWidth);
 }
 
 combine::ScrollAxis CCombineCanvas::AxisY() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.bottom), zoom, pictureHeight};
+    return canvas::AxisAlong(*this, SB_VERT, zoom, pictureHeight);
 }
 
 void CCombineCanvas::UpdateScrollBars() {
-    if (!m_hWnd)
-        return;
-    const struct {
-        int bar;
-        combine::ScrollAxis axis;
-        int position;
-    } bars[] = {{SB_HORZ, AxisX(), scrollX}, {SB_VERT, AxisY(), scrollY}};
-    for (const auto& b : bars) {
-        const combine::ScrollBarSettings s = combine::GetScrollBarSettings(b.axis, b.position);
-        if (s.shown) {
-            SCROLLINFO info{};
-            info.cbSize = sizeof(info);
-            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            info.nMin = s.minimum;
-            info.nMax = s.maximum;
-            info.nPage = UINT(s.page);
-            info.nPos = s.position;
-            ShowScrollBar(b.bar, TRUE);
-            SetScrollInfo(b.bar, &info, TRUE);
-        } else {
-            ShowScrollBar(b.bar, FALSE);
-        }
-    }
+    canvas::ApplyScrollBars(*this, AxisX(), scrollX, AxisY(), scrollY);
 }
 
 void CCombineCanvas::ClampScroll() {
@@ -913,27 +879,11 @@ void CCombineCanvas::ResetScroll() {
 }
 
 void CCombineCanvas::ScrollHorizontal(int code, int position, int lines) {
-    const combine::ScrollAxis axis = AxisX();
-    const int next = axis.NeedsBar() ? axis.Scroll(scrollX, code, position, lines) : axis.Clamp(scrollX);
-    if (next == scrollX)
-        return;
-    scrollX = next;
-    if (m_hWnd) {
-        SetScrollPos(SB_HORZ, scrollX, TRUE);
-        Invalidate(FALSE);
-    }
+    canvas::MoveScroll(*this, SB_HORZ, scrollX, canvas::StepScroll(AxisX(), scrollX, code, position, lines));
 }
 
 void CCombineCanvas::ScrollVertical(int code, int position, int lines) {
-    const combine::ScrollAxis axis = AxisY();
-    const int next = axis.NeedsBar() ? axis.Scroll(scrollY, code, position, lines) : axis.Clamp(scrollY);
-    if (next == scrollY)
-        return;
-    scrollY = next;
-    if (m_hWnd) {
-        SetScrollPos(SB_VERT, scrollY, TRUE);
-        Invalidate(FALSE);
-    }
+    canvas::MoveScroll(*this, SB_VERT, scrollY, canvas::StepScroll(AxisY(), scrollY, code, position, lines));
 }
 
 void CCombineCanvas::OnSize(UINT type, int cx, int cy) {

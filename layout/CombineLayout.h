@@ -125,6 +125,15 @@ bool MoveItemsDown(std::vector<T>& items, const std::vector<int>& list) {
     return true;
 }
 
+// The listed items are taken out. True when any was.
+template <class T>
+bool RemoveItemsAt(std::vector<T>& items, const std::vector<int>& list) {
+    const std::vector<int> indices = NormaliseIndices(list, static_cast<int>(items.size()));
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+        items.erase(items.begin() + *it);
+    return !indices.empty();
+}
+
 // The listed items are taken out and put back as one block, in their order, before the item that was at
 // target (target == count: at the end). target is clamped to 0..count.
 template <class T>

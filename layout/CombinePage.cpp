@@ -2,8 +2,6 @@
 // the strip and the canvas, the keys and the handler table.
 #include "layout/CombinePage.h"
 
-#include <QImage>
-
 #include <algorithm>
 
 #include "common/AppSettings.h"
@@ -11,7 +9,6 @@
 #include "common/Text.h"
 #include "common/TranslationTable.h"
 #include "common/WindowText.h"
-#include "common/Paths.h"
 #include "controls/ControlBitmaps.h"
 #include "controls/EditorBitmaps.h"
 #include "platform/draw/Gdi.h"
@@ -105,18 +102,6 @@ const DialogTemplate kCombineTemplate{
 
 CombineShellFunctions shellFunctions;
 
-// The remove-selected picture lives with the batch editor's pictures, which it shares.
-void RegisterCombineBitmaps() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const std::string path = JoinPath(JoinPath(ControlBitmaps::DefaultFolder(), "batch"), "button-237.png");
-    const QImage image(QString::fromStdString(path));
-    if (!image.isNull())
-        RegisterBitmapResource(237, image);
-}
-
 }  // namespace
 
 void SetCombineShellFunctions(CombineShellFunctions functions) {
@@ -132,7 +117,7 @@ CCombinePage::CCombinePage(CWnd* parent) : CDialog(kCombineTemplate, parent) {
     CCombineCanvas::RegisterWindowClass();
     CPhotoBrowserPanel::RegisterBitmaps();
     RegisterEditorBitmaps();
-    RegisterCombineBitmaps();
+    ControlBitmaps::EnsureRemoveSelectedBitmap();
 }
 
 CCombinePage::~CCombinePage() {
@@ -192,11 +177,8 @@ BOOL CCombinePage::OnInitDialog() {
 
     m_panel.pageName = CombinePageName;
     m_panel.listener = this;
-    m_panel.SetLayout(settings->CombinePanelWidth, settings->CombinePanelTreeHeight,
-                      settings->CombinePanelShown);
-    m_panel.Create(IDD_PHOTO_BROWSER_PANEL, this);
-    m_panel.ShowWindow(SW_SHOW);
-    m_panel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_panel.CreateOnPage(this, settings->CombinePanelWidth, settings->CombinePanelTreeHeight,
+                         settings->CombinePanelShown);
 
     m_stripModel.mode = 1;
     m_stripModel.showInfo = false;

@@ -95,15 +95,8 @@ void FillCombo(CComboBox& combo, std::initializer_list<const char*> keys) {
 }  // namespace
 
 void CCombinePage::SetUpControls() {
-    for (const SkinRow& row : kSkinRows) {
-        auto* button = dynamic_cast<CSkinButton*>(GetDlgItem(row.id));
-        if (!button)
-            continue;
-        button->SetButtonType(CSkinButton::HotTrack);
-        button->SetTextStyle(CSkinButton::NoText);
-        button->SetImage(row.bitmap, CSkinButton::kDefaultKeyColour);
-        button->SetToolTipText(Text(row.tip).c_str(), true);
-    }
+    for (const SkinRow& row : kSkinRows)
+        CSkinButton::SetUpPictureButton(GetDlgItem(row.id), CSkinButton::HotTrack, row.bitmap, Text(row.tip));
     for (const NumberRow& row : kNumberRows) {
         auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(row.spin));
         spin->SetBuddy(GetDlgItem(row.id));

@@ -17,9 +17,9 @@
 #include "controls/OffscreenBuffer.h"
 #include "controls/PhotoOpenDlg.h"
 #include "controls/PopupMenuBuilder.h"
-#include "controls/TextureBrushes.h"
 #include "editor/BackgroundMenu.h"
 #include "imaging/ImageBuffer.h"
+#include "layout/CanvasView.h"
 #include "layout/PageTemplate.h"
 #include "layout/TemplateLibrary.h"
 #include "platform/draw/Gdiplus.h"
@@ -269,8 +269,7 @@ void CPageLayoutCanvas::SetBackground(COLORREF colour) {
 }
 
 void CPageLayoutCanvas::SetTextureIndex(int index) {
-    CTextureBrushes* textures = CTextureBrushes::GetInstance(true);
-    if (index < 0 || !textures || index >= textures->GetCount() || index == textureIndex)
+    if (!canvas::IsOtherTexture(index, textureIndex))
         return;
     textureIndex = index;
     Repaint();
@@ -530,17 +529,11 @@ bool CPageLayoutCanvas::LoadProject(const std::string& path) {
 // ---- The view -----------------------------------------------------------------------------------------
 
 combine::ScrollAxis CPageLayoutCanvas::AxisX() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.right), viewPercent, pageWidth};
+    return canvas::AxisAlong(*this, SB_HORZ, viewPercent, pageWidth);
 }
 
 combine::ScrollAxis CPageLayoutCanvas::AxisY() const {
-    RECT client{};
-    if (m_hWnd)
-        GetClientRect(&client);
-    return combine::ScrollAxis{int(client.bottom), viewPercent, pageHeight};
+    return canvas::AxisAlong(*this, SB_VERT, viewPercent, pageHeight);
 }
 
 void CPageLayoutCanvas::CentrePage() {
@@ -556,55 +549,17 @@ void CPageLayoutCanvas::KeepScrollInRange() {
 }
 
 void CPageLayoutCanvas::UpdateScrollBars() {
-    if (!m_hWnd)
-        return;
-    const struct {
-        int bar;
-        combine::ScrollAxis axis;
-        int position;
-    } bars[] = {{SB_HORZ, AxisX(), scrollX}, {SB_VERT, AxisY(), scrollY}};
-    for (const auto& b : bars) {
-        const combine::ScrollBarSettings s = combine::GetScrollBarSettings(b.axis, b.position);
-        if (s.shown) {
-            SCROLLINFO info{};
-            info.cbSize = sizeof(info);
-            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            info.nMin = s.minimum;
-            info.nMax = s.maximum;
-            info.nPage = UINT(s.page);
-            info.nPos = s.position;
-            ShowScrollBar(b.bar, TRUE);
-            SetScrollInfo(b.bar, &info, TRUE);
-        } else {
-            ShowScrollBar(b.bar, FALSE);
-        }
-    }
+    canvas::ApplyScrollBars(*this, AxisX(), scrollX, AxisY(), scrollY);
 }
 
 void CPageLayoutCanvas::ScrollHorizontally(int code, int position, int count) {
-    const combine::ScrollAxis axis = AxisX();
-    const int next = axis.NeedsBar() ? axis.Scroll(scrollX, code, position, count) : axis.Clamp(scrollX);
-    if (next == scrollX)
-        return;
-    scrollX = next;
-    if (m_hWnd) {
-        SetScrollPos(SB_HORZ, scrollX, TRUE);
-        Invalidate(FALSE);
-    }
+    canvas::MoveScroll(*this, SB_HORZ, scrollX, canvas::StepScroll(AxisX(), scrollX, code, position, count));
 }
 
 void CPageLayoutCanvas::ScrollVertically(int code, int position, int count) {
     const combine::ScrollAxis axis = AxisY();
-    if (!axis.NeedsBar())
-        return;
-    const int next = axis.Scroll(scrollY, code, position, count);
-    if (next == scrollY)
-        return;
-    scrollY = next;
-    if (m_hWnd) {
-        SetScrollPos(SB_VERT, scrollY, TRUE);
-        Invalidate(FALSE);
-    }
+    if (axis.NeedsBar())
+        canvas::MoveScroll(*this, SB_VERT, scrollY, axis.Scroll(scrollY, code, position, count));
 }
 
 void CPageLayoutCanvas::OnSize(UINT type, int cx, int cy) {
@@ -643,9 +598,7 @@ void CPageLayoutCanvas::OnPaint() {
     {
         Gdiplus::Graphics g(buffer.GetSafeHdc());
         SetDrawQuality(g);
-        if (CTextureBrushes* textures = CTextureBrushes::GetInstance(true))
-            if (Gdiplus::TextureBrush* brush = textures->GetBrush(textureIndex))
-                g.FillRectangle(brush, 0, 0, int(client.right), int(client.bottom));
+        canvas::FillTexture(g, textureIndex, client);
         if (page) {
             g.ScaleTransform(viewPercent / 100.0f, viewPercent / 100.0f);
             page->Paint(&g, -scrollX, -scrollY, zoom, kPaintScreen);

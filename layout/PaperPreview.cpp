@@ -10,7 +10,7 @@
 #include "common/WindowLayout.h"
 #include "controls/OffscreenBuffer.h"
 #include "controls/TabPage.h"
-#include "controls/TextureBrushes.h"
+#include "layout/CanvasView.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Application.h"
 #include "platform/window/Controls.h"
@@ -244,19 +244,10 @@ void CPaperPreview::UpdateScrollBars() {
         } bars[] = {{SB_HORZ, paperWidthMM, VisibleWidth(), scrollX},
                     {SB_VERT, paperHeightMM, VisibleHeight(), scrollY}};
         for (const auto& b : bars) {
-            if (!paper::NeedsScrollBar(b.paper, b.visible, zoom)) {
-                ShowScrollBar(b.bar, FALSE);
-                continue;
-            }
-            SCROLLINFO info{};
-            info.cbSize = sizeof(info);
-            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-            info.nMin = -margin;
-            info.nMax = b.paper + margin - 1;
-            info.nPage = static_cast<UINT>(std::max(0, b.visible));
-            info.nPos = b.position;
-            ShowScrollBar(b.bar, TRUE);
-            SetScrollInfo(b.bar, &info, TRUE);
+            canvas::ApplyScrollBar(
+                *this, b.bar,
+                combine::ScrollBarSettings{paper::NeedsScrollBar(b.paper, b.visible, zoom), -margin,
+                                           b.paper + margin - 1, std::max(0, b.visible), b.position});
         }
     }
 }
@@ -288,9 +279,7 @@ void CPaperPreview::OnPaint() {
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
         g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
         g.SetPageUnit(Gdiplus::UnitPixel);
-        if (CTextureBrushes* textures = CTextureBrushes::GetInstance(true))
-            if (Gdiplus::TextureBrush* brush = textures->GetBrush(textureIndex))
-                g.FillRectangle(brush, 0, 0, int(client.right), int(client.bottom));
+        canvas::FillTexture(g, textureIndex, client);
         g.SetPageUnit(Gdiplus::UnitMillimeter);
         g.ScaleTransform(zoom / 100.0f, zoom / 100.0f);
         g.TranslateTransform(float(-scrollX), float(-scrollY));

@@ -12,8 +12,8 @@
 #include "common/WindowLayout.h"
 #include "controls/OffscreenBuffer.h"
 #include "controls/TabPage.h"
-#include "controls/TextureBrushes.h"
 #include "imaging/ImageBuffer.h"
+#include "layout/CanvasView.h"
 #include "layout/CombineLayout.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/draw/SystemLook.h"
@@ -254,8 +254,7 @@ void CPrintCanvas::ShowItemPage(int index) {
 }
 
 void CPrintCanvas::SetBackgroundTexture(int index) {
-    CTextureBrushes* textures = CTextureBrushes::GetInstance(true);
-    if (!textures || index < 0 || index >= textures->GetCount() || index == textureIndex)
+    if (!canvas::IsOtherTexture(index, textureIndex))
         return;
     textureIndex = index;
     Repaint(true);
@@ -318,11 +317,8 @@ int CPrintCanvas::AddFiles(const std::vector<std::string>& files) {
 }
 
 void CPrintCanvas::RemoveItems(const std::vector<int>& indices) {
-    const std::vector<int> list = combine::NormaliseIndices(indices, GetItemCount());
-    if (list.empty())
+    if (!combine::RemoveItemsAt(items, indices))
         return;
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        items.erase(items.begin() + *it);
     if (pool)
         pool->PurgeUnused();
     Relayout();
@@ -491,9 +487,7 @@ void CPrintCanvas::DrawView(CDC* dc) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-    if (CTextureBrushes* textures = CTextureBrushes::GetInstance(true))
-        if (Gdiplus::TextureBrush* brush = textures->GetBrush(textureIndex))
-            g.FillRectangle(brush, 0, 0, int(client.right), int(client.bottom));
+    canvas::FillTexture(g, textureIndex, client);
     RECT page{};
     if (!GetPageRect(page))
         return;

@@ -2,13 +2,10 @@
 // the side panel, the strip and the canvas, the keys and the handler table.
 #include "layout/PrintPage.h"
 
-#include <QImage>
-
 #include <algorithm>
 
 #include "common/AppSettings.h"
 #include "common/PageNames.h"
-#include "common/Paths.h"
 #include "common/Text.h"
 #include "common/WindowText.h"
 #include "controls/ControlBitmaps.h"
@@ -104,18 +101,6 @@ const DialogTemplate kPrintTemplate{
 
 PrintShellFunctions shellFunctions;
 
-// The delete picture lives with the batch editor's pictures, which it shares.
-void RegisterPrintBitmaps() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const std::string path = JoinPath(JoinPath(ControlBitmaps::DefaultFolder(), "batch"), "button-237.png");
-    const QImage image(QString::fromStdString(path));
-    if (!image.isNull())
-        RegisterBitmapResource(237, image);
-}
-
 }  // namespace
 
 void SetPrintShellFunctions(PrintShellFunctions functions) {
@@ -131,7 +116,7 @@ CPrintPage::CPrintPage(CWnd* parent) : CDialog(kPrintTemplate, parent) {
     CPrintCanvas::RegisterWindowClass();
     CPhotoBrowserPanel::RegisterBitmaps();
     RegisterEditorBitmaps();
-    RegisterPrintBitmaps();
+    ControlBitmaps::EnsureRemoveSelectedBitmap();
 }
 
 CPrintPage::~CPrintPage() {
@@ -194,10 +179,8 @@ BOOL CPrintPage::OnInitDialog() {
 
     m_panel.pageName = PrintPageName;
     m_panel.listener = this;
-    m_panel.SetLayout(settings->PrintPanelWidth, settings->PrintPanelTreeHeight, settings->PrintPanelShown);
-    m_panel.Create(IDD_PHOTO_BROWSER_PANEL, this);
-    m_panel.ShowWindow(SW_SHOW);
-    m_panel.SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_panel.CreateOnPage(this, settings->PrintPanelWidth, settings->PrintPanelTreeHeight,
+                         settings->PrintPanelShown);
 
     m_stripModel.mode = 1;
     m_stripModel.showInfo = false;

@@ -93,15 +93,8 @@ constexpr const char* kAlignmentKeys[9] = {
 }  // namespace
 
 void CPrintPage::SetUpControls() {
-    for (const SkinRow& row : kSkinRows) {
-        auto* button = dynamic_cast<CSkinButton*>(GetDlgItem(row.id));
-        if (!button)
-            continue;
-        button->SetButtonType(CSkinButton::HotTrack);
-        button->SetTextStyle(CSkinButton::NoText);
-        button->SetImage(row.bitmap, CSkinButton::kDefaultKeyColour);
-        button->SetToolTipText(Text(row.tip).c_str(), true);
-    }
+    for (const SkinRow& row : kSkinRows)
+        CSkinButton::SetUpPictureButton(GetDlgItem(row.id), CSkinButton::HotTrack, row.bitmap, Text(row.tip));
     m_gapSpin.SetBuddy(&m_gapEdit);
     m_gapSpin.SetRange32(0, kMaxGap);
     m_gapEdit.SetLimitText(3);

@@ -32,6 +32,7 @@
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "shell/MainDlg.h"
+#include "tests/support/PageWindowTest.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -189,12 +190,8 @@ TEST(GifMakerRulesTest, ThePreviewPageEscapesItsTextsAndTheAddress) {
 
 // ---- The page -------------------------------------------------------------------------------------
 
-class GifMakerPageTest : public ::testing::Test {
+class GifMakerPageTest : public PageWindowTest<CGifMakerPage> {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-    }
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
         ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
@@ -207,32 +204,17 @@ protected:
         settings->GifValue4 = 4;
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+        CreateHost();
     }
     void TearDown() override {
         ClearModalHook();
         SetGifPreviewOpener({});
-        if (page && page->GetSafeHwnd())
-            page->DestroyWindow();
-        page.reset();
-        host.DestroyWindow();
+        ClosePage();
         wintest::RunUntilIdle();
         ClearScreensForTesting();
         CSingletonRegistry::DestroyAll();
     }
-    void Open(int width = 1000, int height = 640) {
-        page = std::make_unique<CGifMakerPage>(nullptr);
-        ASSERT_TRUE(page->Create(IDD_GIF_MAKER, &host));
-        page->ShowWindow(SW_SHOW);
-        Resize(width, height);
-        page->OnActivate();
-    }
-    void Resize(int width, int height) {
-        host.SetWindowPos(nullptr, 0, 0, width + 40, height + 40, SWP_NOMOVE | SWP_NOZORDER);
-        page->MoveWindow(0, 0, width, height, TRUE);
-        wintest::RunUntilIdle();
-    }
+    void Open(int width = 1000, int height = 640) { OpenPage(IDD_GIF_MAKER, width, height); }
     std::string Photo(const std::string& name, int width, int height, QRgb colour) {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(colour);
@@ -264,8 +246,6 @@ protected:
 
     TempHome home;
     std::string folder;
-    CWnd host;
-    std::unique_ptr<CGifMakerPage> page;
 };
 
 TEST_F(GifMakerPageTest, AddedFramesEnableTheCommandsAndSizeTheOutputByTheFirstFrame) {

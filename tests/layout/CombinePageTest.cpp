@@ -34,6 +34,7 @@
 #include "platform/window/Testing.h"
 #include "services/SingletonRegistry.h"
 #include "shell/MainDlg.h"
+#include "tests/support/PageWindowTest.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -169,12 +170,8 @@ TEST(CombineRulesTest, TheKeysMapToThePagesCommands) {
 
 // ---- The page ------------------------------------------------------------------------------------------
 
-class CombinePageTest : public ::testing::Test {
+class CombinePageTest : public PageWindowTest<CCombinePage> {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-    }
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
         // The program registers its control pictures (and with them the view textures) at start.
@@ -183,31 +180,16 @@ protected:
         settings->CombineLayout = 2;
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+        CreateHost();
     }
     void TearDown() override {
         ClearModalHook();
-        if (page && page->GetSafeHwnd())
-            page->DestroyWindow();
-        page.reset();
-        host.DestroyWindow();
+        ClosePage();
         wintest::RunUntilIdle();
         ClearScreensForTesting();
         CSingletonRegistry::DestroyAll();
     }
-    void Open(int width = 1100, int height = 760) {
-        page = std::make_unique<CCombinePage>(nullptr);
-        ASSERT_TRUE(page->Create(IDD_COMBINE, &host));
-        page->ShowWindow(SW_SHOW);
-        Resize(width, height);
-        page->OnActivate();
-    }
-    void Resize(int width, int height) {
-        host.SetWindowPos(nullptr, 0, 0, width + 40, height + 40, SWP_NOMOVE | SWP_NOZORDER);
-        page->MoveWindow(0, 0, width, height, TRUE);
-        wintest::RunUntilIdle();
-    }
+    void Open(int width = 1100, int height = 760) { OpenPage(IDD_COMBINE, width, height); }
     // A photo of one colour, so that its place in the combined picture can be told.
     std::string Photo(const std::string& name, int width, int height, QRgb colour = 0xFF3080C0) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -244,8 +226,6 @@ protected:
 
     TempHome home;
     std::string folder;
-    CWnd host;
-    std::unique_ptr<CCombinePage> page;
 };
 
 TEST_F(CombinePageTest, AddedPhotosGoToTheStripAndTheCanvasInTheSameOrder) {

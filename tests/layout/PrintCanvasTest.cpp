@@ -30,6 +30,7 @@
 #include "platform/window/Testing.h"
 #include "services/EventListener.h"
 #include "services/SingletonRegistry.h"
+#include "tests/layout/CanvasFixtures.h"
 #include "tests/layout/FakePrintDevice.h"
 #include "tests/support/DropFiles.h"
 #include "tests/support/TempHome.h"
@@ -344,77 +345,6 @@ TEST(PhotoInCell, TheFactorLightensTheMiddleTonesOnly) {
 }
 
 // ---- The canvas --------------------------------------------------------------------------------
-
-// Files are solid pictures of a size and colour, reduced to the box asked for; a size of 0 is a file whose
-// frame gave no picture, a path not listed one that does not read. Counts every decode.
-class SolidDecoder : public IPhotoDecoder {
-public:
-    struct File {
-        int width;
-        int height;
-        std::uint32_t argb;
-    };
-    std::map<std::string, File> files;
-    int decodes = 0;
-
-    bool DecodeFrames(const std::string& path, int maxWidth, int maxHeight, std::vector<PoolFrame>& frames,
-                      std::unique_ptr<CImageCodec>&) override {
-        frames.clear();
-        auto it = files.find(path);
-        if (it == files.end())
-            return false;
-        ++decodes;
-        frames.push_back(Make(it->second, maxWidth, maxHeight));
-        return true;
-    }
-    bool DecodeFrame(const std::string& path, int, int maxWidth, int maxHeight, PoolFrame& frame) override {
-        auto it = files.find(path);
-        if (it == files.end())
-            return false;
-        ++decodes;
-        frame = Make(it->second, maxWidth, maxHeight);
-        return true;
-    }
-
-private:
-    static PoolFrame Make(const File& f, int maxWidth, int maxHeight) {
-        PoolFrame frame;
-        frame.image = std::make_unique<CImageBuffer>();
-        frame.sourceWidth = f.width;
-        frame.sourceHeight = f.height;
-        if (f.width <= 0)
-            return frame;
-        int w = f.width, h = f.height;
-        if (maxWidth > 0 && maxHeight > 0 && (w > maxWidth || h > maxHeight)) {
-            const double s = std::min(double(maxWidth) / w, double(maxHeight) / h);
-            w = std::max(1, int(w * s + 0.5));
-            h = std::max(1, int(h * s + 0.5));
-        }
-        frame.image->Create(w, h);
-        frame.image->Fill(f.argb);
-        return frame;
-    }
-};
-
-class EventLog : public IEventListener {
-public:
-    std::vector<std::string> events;
-    void OnEvent(CWnd*, const std::string& event, const std::string& argument) override {
-        events.push_back(event + " " + argument);
-    }
-};
-
-class DropLog : public ITabPage {
-public:
-    std::vector<std::string> files;
-    void AddFiles(CWnd*, const std::vector<std::string>& list) override { files = list; }
-    void GetName(std::string& out) override { out = "test"; }
-    CWnd* GetWindow() override { return nullptr; }
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    bool CanClose() override { return true; }
-    void OnExit() override {}
-};
 
 constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
 

@@ -33,6 +33,7 @@
 #include "shell/CommandAvailability.h"
 #include "shell/MainDlg.h"
 #include "shell/ViewerPage.h"
+#include "tests/support/PageWindowTest.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -203,44 +204,25 @@ std::string PdfInfo(const std::string& path) {
     return out;
 }
 
-class PrintPageTest : public ::testing::Test {
+class PrintPageTest : public PageWindowTest<CPrintPage> {
 protected:
-    static void SetUpTestSuite() {
-        wintest::EnsureApplication();
-        platform::testing::SetExecutablePath(std::string(ORVENLY_BIN_DIR) + "/orvenly");
-    }
     void SetUp() override {
         SetScreensForTesting({ScreenInfo{RECT{0, 0, 1920, 1200}, RECT{0, 0, 1920, 1160}, true}});
         ControlBitmaps::Register(ControlBitmaps::DefaultFolder());
         folder = home.Path("photos");
         std::filesystem::create_directories(folder);
         SetPrintShellFunctions({[this](CWnd*, const std::string& name) { selected.push_back(name); }, {}});
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  RECT{20, 20, 1220, 820}, nullptr, 0));
+        CreateHost();
     }
     void TearDown() override {
         ClearModalHook();
-        if (page && page->GetSafeHwnd())
-            page->DestroyWindow();
-        page.reset();
-        host.DestroyWindow();
+        ClosePage();
         SetPrintShellFunctions({});
         wintest::RunUntilIdle();
         ClearScreensForTesting();
         CSingletonRegistry::DestroyAll();
     }
-    void Open(int width = 1100, int height = 760) {
-        page = std::make_unique<CPrintPage>(nullptr);
-        ASSERT_TRUE(page->Create(IDD_PRINT, &host));
-        page->ShowWindow(SW_SHOW);
-        Resize(width, height);
-        page->OnActivate();
-    }
-    void Resize(int width, int height) {
-        host.SetWindowPos(nullptr, 0, 0, width + 40, height + 40, SWP_NOMOVE | SWP_NOZORDER);
-        page->MoveWindow(0, 0, width, height, TRUE);
-        wintest::RunUntilIdle();
-    }
+    void Open(int width = 1100, int height = 760) { OpenPage(IDD_PRINT, width, height); }
     std::string Photo(const std::string& name, int width = 60, int height = 40, QRgb colour = 0xFF3080C0) {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(colour);
@@ -298,8 +280,6 @@ protected:
     TempHome home;
     std::string folder;
     std::vector<std::string> selected;
-    CWnd host;
-    std::unique_ptr<CPrintPage> page;
 };
 
 TEST_F(PrintPageTest, TheSinkSelectsThePageAndFillsTheCanvasAndTheStrip) {
