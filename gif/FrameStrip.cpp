@@ -381,36 +381,28 @@ void CFrameStrip::SetSelection(const std::vector<int>& indices) {
     Repaint();
 }
 
-bool CFrameStrip::SelectPrevious() {
-    if (!model.SelectPrevious())
+bool CFrameStrip::ShowMovedSelection(bool moved) {
+    if (!moved)
         return false;
     ScrollToSelection();
     Repaint();
     return true;
+}
+
+bool CFrameStrip::SelectPrevious() {
+    return ShowMovedSelection(model.SelectPrevious());
 }
 
 bool CFrameStrip::SelectNext() {
-    if (!model.SelectNext())
-        return false;
-    ScrollToSelection();
-    Repaint();
-    return true;
+    return ShowMovedSelection(model.SelectNext());
 }
 
 bool CFrameStrip::SelectFirst() {
-    if (!model.SelectFirst())
-        return false;
-    ScrollToSelection();
-    Repaint();
-    return true;
+    return ShowMovedSelection(model.SelectFirst());
 }
 
 bool CFrameStrip::SelectLast() {
-    if (!model.SelectLast())
-        return false;
-    ScrollToSelection();
-    Repaint();
-    return true;
+    return ShowMovedSelection(model.SelectLast());
 }
 
 bool CFrameStrip::SelectAll() {

@@ -154,6 +154,8 @@ private:
     bool Locked() const;
     void NotifySelection();
     void Repaint();
+    // After a selection key: shows the selection and repaints when it moved; returns whether it did.
+    bool ShowMovedSelection(bool moved);
     int ClientWidth() const;
     void BeginBand();
     void BeginDrag();
