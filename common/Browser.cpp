@@ -1,6 +1,8 @@
 // Web addresses: the acceptance rule, the browser command and its launch.
 #include "common/Browser.h"
 
+#include "common/Files.h"
+
 #include "platform/system/FileSystem.h"
 
 #include <cstdlib>
@@ -100,15 +102,47 @@ std::vector<std::string> BuildBrowserCommand(const std::string& browserSetting, 
     return words;
 }
 
-bool OpenUrl(const std::string& url, int showCommand) {
-    if (!IsWebAddress(url))
-        return false;
+namespace {
+
+// The $BROWSER command for an address, else xdg-open.
+bool StartBrowser(const std::string& url) {
     const std::vector<std::string> fallback = {"xdg-open", url};
     const char* setting = std::getenv("BROWSER");
     const std::vector<std::string> command = BuildBrowserCommand(setting ? setting : "", url);
     if (platform::LaunchDetached(command))
         return true;
     return command != fallback && platform::LaunchDetached(fallback);
+}
+
+}  // namespace
+
+bool OpenUrl(const std::string& url, int showCommand) {
+    if (!IsWebAddress(url))
+        return false;
+    return StartBrowser(url);
+}
+
+std::string MakeFileUrl(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool OpenLocalPageInBrowser(const std::string& path) {
+    if (path.empty() || path[0] != '/' || !FileExists(path))
+        return false;
+    return StartBrowser(MakeFileUrl(path));
 }
 
 LONG ReadRegistryDefault(HKEY root, const std::string& subKey, std::string* out) {

@@ -1,6 +1,6 @@
 // Opening web addresses in the user's browser, and reading a key's default value from the registry store.
 //
-// Only http and https addresses are ever opened; the browser is started with an argument vector, no shell,
+// Only http and https addresses are ever opened, besides pages the program wrote itself; the browser is started with an argument vector, no shell,
 // and the address as one argument of its own, so no address can add arguments or run anything else.
 #pragma once
 
@@ -27,6 +27,13 @@ bool OpenUrl(const std::string& url, int showCommand);
 inline bool OpenLink(const std::string& url, [[maybe_unused]] int ignored = 0) {
     return OpenUrl(url, SW_SHOW);
 }
+
+// The file address of an absolute local path, every byte outside the unreserved set percent-encoded.
+std::string MakeFileUrl(const std::string& path);
+
+// Opens a page the program wrote itself in the browser, by its file address, as OpenUrl starts the browser.
+// False, with nothing started, unless `path` is absolute and names an existing file.
+bool OpenLocalPageInBrowser(const std::string& path);
 
 // Reads the default value (the value with the empty name) of root\subKey, a string of at most 260 bytes with
 // its terminating zero. ERROR_SUCCESS, the registry's error code, or ERROR_INVALID_DATA for a value that is

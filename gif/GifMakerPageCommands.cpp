@@ -1,11 +1,10 @@
 // CGifMakerPage: the buttons and menus, the strip's commands, playback, saving and the browser preview.
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <algorithm>
 #include <fstream>
 
 #include "common/AppSettings.h"
+#include "common/Browser.h"
 #include "common/ExitAction.h"
 #include "common/Files.h"
 #include "common/Paths.h"
@@ -42,10 +41,10 @@ std::function<bool(const std::string&)>& PreviewOpener() {
     return opener;
 }
 
-bool OpenLocalPage(const std::string& fileUrl) {
+bool OpenLocalPage(const std::string& path) {
     if (PreviewOpener())
-        return PreviewOpener()(fileUrl);
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(fileUrl), QUrl::StrictMode));
+        return PreviewOpener()(MakeFileUrl(path));
+    return OpenLocalPageInBrowser(path);
 }
 
 }  // namespace
@@ -458,7 +457,7 @@ void CGifMakerPage::PreviewInBrowser() {
         if (!writer.IsOpen() || !writer.Write(page) || !writer.Commit())
             AfxMessageBox(Text("GifMaker.PreviewWriteFailed"), MB_OK | MB_ICONEXCLAMATION);
         else
-            OpenLocalPage(MakeFileUrl(htmlPath));
+            OpenLocalPage(htmlPath);
     }
     UpdateControls();
     FocusStrip();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/Browser.h"
+
 #include "platform/system/Clock.h"
 #include "platform/window/Input.h"
 
@@ -142,23 +144,6 @@ std::string EscapeHtml(const std::string& text) {
                 break;
             default:
                 out += c;
-        }
-    }
-    return out;
-}
-
-std::string MakeFileUrl(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
         }
     }
     return out;

@@ -98,7 +98,5 @@ std::map<int, RECT> LayoutGifMakerPage(int cw, int ch, int panelWidth);
 
 // Text made safe inside HTML (element content and quoted attributes).
 std::string EscapeHtml(const std::string& text);
-// The file address of an absolute local path, every byte outside the unreserved set percent-encoded.
-std::string MakeFileUrl(const std::string& path);
 // The browser preview's page: the GIF at gifPath with the title and the hint, all escaped.
 std::string BuildPreviewHtml(const std::string& gifPath, const std::string& title, const std::string& hint);

@@ -157,6 +157,20 @@ TEST_F(OpenUrlTest, FallsBackToTheDesktopOpenerAndReportsTheRealResult) {
     EXPECT_EQ(launched, (std::vector<Command>{{"xdg-open", url}}));
 }
 
+TEST_F(OpenUrlTest, OnlyAnExistingLocalFileOpensByItsEncodedAddress) {
+    home.Set("BROWSER", "mybrowser");
+    const std::string page = home.Write("data/R&D \"x\" 50%/preview.html", "<p>x</p>");
+    EXPECT_EQ(MakeFileUrl("/tmp/a b/été #1.html"), "file:///tmp/a%20b/%C3%A9t%C3%A9%20%231.html");
+    EXPECT_TRUE(OpenLocalPageInBrowser(page));
+    EXPECT_EQ(launched, (std::vector<Command>{{"mybrowser", MakeFileUrl(page)}}));
+    for (const std::string& refused : {std::string(), std::string("data/preview.html"),
+                                       home.Path("data/missing.html"), home.Path("data")}) {
+        launched.clear();
+        EXPECT_FALSE(OpenLocalPageInBrowser(refused)) << refused;
+        EXPECT_TRUE(launched.empty()) << refused;
+    }
+}
+
 TEST(ReadRegistryDefaultTest, DefaultValues) {
     TempHome home;
     HKEY key = nullptr;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/AppSettings.h"
+#include "common/Browser.h"
 #include "common/Files.h"
 #include "common/Text.h"
 #include "common/PageNames.h"
@@ -185,7 +186,6 @@ TEST(GifMakerRulesTest, ThePreviewPageEscapesItsTextsAndTheAddress) {
     EXPECT_NE(page.find("<title>Ann&#39;s &lt;GIF&gt;</title>"), std::string::npos) << page;
     EXPECT_NE(page.find("<p>a &amp; b</p>"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos);
-    EXPECT_EQ(MakeFileUrl("/tmp/a b"), "file:///tmp/a%20b");
 }
 
 // ---- The page -------------------------------------------------------------------------------------
