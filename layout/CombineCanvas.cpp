@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QPainter>
-
 #include "common/AppSettings.h"
 #include "common/Paths.h"
 #include "common/TranslationTable.h"
@@ -17,6 +15,7 @@
 #include "imaging/ImageLimits.h"
 #include "imaging/Parallel.h"
 #include "imaging/ops/Operations.h"
+#include "layout/CanvasCursors.h"
 #include "layout/CanvasView.h"
 #include "platform/draw/Gdiplus.h"
 #include "platform/draw/SystemLook.h"
@@ -62,48 +61,6 @@ void DrawBorderBand(Gdiplus::Graphics* g, COLORREF colour, int x, int y, int w, 
     g->FillRectangle(&brush, x, y + h - by, w, by);
     g->FillRectangle(&brush, x, y + by, bx, h - 2 * by);
     g->FillRectangle(&brush, x + w - bx, y + by, bx, h - 2 * by);
-}
-
-// Small drawn cursors: an open hand for "drag to pan", a closed one while panning, a crossed circle when
-// there is nothing to pan and a pointing finger over a photo.
-void RegisterCursors() {
-    struct Shape {
-        UINT id;
-        int kind;
-    };
-    for (const Shape& s : {Shape{CCombineCanvas::kCursorPan, 0}, Shape{CCombineCanvas::kCursorPanning, 1},
-                           Shape{CCombineCanvas::kCursorNoPan, 2}, Shape{CCombineCanvas::kCursorPhoto, 3}}) {
-        if (LoadCursor(AfxGetInstanceHandle(), s.id))
-            continue;
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1.5));
-        p.setBrush(Qt::white);
-        switch (s.kind) {
-            case 0:
-                p.drawRoundedRect(QRectF(9, 13, 14, 13), 4, 4);
-                for (int f = 0; f < 4; ++f)
-                    p.drawRoundedRect(QRectF(9.5 + f * 3.5, 5 + (f % 3), 3, 10), 1.5, 1.5);
-                break;
-            case 1:
-                p.drawRoundedRect(QRectF(9, 11, 14, 14), 5, 5);
-                break;
-            case 2:
-                p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(Qt::black, 2.5));
-                p.drawEllipse(QRectF(8, 8, 16, 16));
-                p.drawLine(QPointF(11, 21), QPointF(21, 11));
-                break;
-            default:
-                p.drawRoundedRect(QRectF(11, 14, 12, 12), 4, 4);
-                p.drawRoundedRect(QRectF(12, 3, 4, 14), 2, 2);
-                break;
-        }
-        p.end();
-        RegisterCursorResource(s.id, image, 16, s.kind == 3 ? 4 : 16);
-    }
 }
 
 // Generated entries keep their key as name, which marks them for no caption until the user names them.
@@ -152,7 +109,7 @@ CCombineItem::CCombineItem(CPoolPhoto* entry) : CPoolItem(entry, entry ? ItemNam
 
 CCombineCanvas::CCombineCanvas() {
     RegisterWindowClass();
-    RegisterCursors();
+    canvas::RegisterCursors();
     if (CAppSettings* s = CAppSettings::GetInstance(true)) {
         mode = std::clamp(s->CombineLayout, 0, 2);
         fixedWidth = s->CombineValue1;
@@ -521,7 +478,6 @@ void CCombineCanvas::ApplyToItem(int index, const std::string& command) {
     }
     Relayout();
 }
-
 
 void CCombineCanvas::SetFrames(const std::vector<int>& indices, CFrameCatalogItem* frame) {
     if (frame && frame->kind == CFrameCatalogItem::NoFrame)

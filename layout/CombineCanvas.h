@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/CanvasCursors.h"
 #include "layout/CombineLayout.h"
 #include "layout/PhotoPool.h"
 #include "platform/window/Wnd.h"
@@ -59,11 +60,11 @@ public:
     static constexpr char kCommandAdjust3[] = "adjust-3";
     static constexpr char kCommandAdjust4[] = "adjust-4";
     static constexpr char kCommandAdjust2[] = "adjust-2";
-    // Cursor resources: free for panning, panning, nothing to pan, over a photo.
-    static constexpr UINT kCursorPan = 2220;
-    static constexpr UINT kCursorPanning = 2221;
-    static constexpr UINT kCursorNoPan = 2230;
-    static constexpr UINT kCursorPhoto = 2231;
+    // Cursor resources (layout/CanvasCursors.h): free for panning, panning, nothing to pan, over a photo.
+    static constexpr UINT kCursorPan = canvas::kCursorOpenHand;
+    static constexpr UINT kCursorPanning = canvas::kCursorClosedHand;
+    static constexpr UINT kCursorNoPan = canvas::kCursorNoPan;
+    static constexpr UINT kCursorPhoto = canvas::kCursorPhoto;
     // Captions sit this far under their photo.
     static constexpr int kCaptionOffset = 2;
 

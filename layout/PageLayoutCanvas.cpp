@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPainter>
-
 #include "common/AppSettings.h"
 #include "common/Files.h"
 #include "common/Numbers.h"
@@ -19,6 +17,7 @@
 #include "controls/PopupMenuBuilder.h"
 #include "editor/BackgroundMenu.h"
 #include "imaging/ImageBuffer.h"
+#include "layout/CanvasCursors.h"
 #include "layout/CanvasView.h"
 #include "layout/PageTemplate.h"
 #include "layout/TemplateLibrary.h"
@@ -35,56 +34,6 @@ void SetDrawQuality(Gdiplus::Graphics& g) {
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
-}
-
-// Drawn cursors: a diagonal double arrow for each pair of corners, four-, two-way arrows for panning and a
-// plain pointer with a cross for a cell that cannot pan.
-void RegisterCursors() {
-    struct Shape {
-        UINT id;
-        int kind;
-    };
-    using C = CPageLayoutCanvas;
-    for (const Shape& s : {Shape{C::kCursorCornerFall, 0}, Shape{C::kCursorCornerRise, 1},
-                           Shape{C::kCursorPanBoth, 2}, Shape{C::kCursorPanVertical, 3},
-                           Shape{C::kCursorPanHorizontal, 4}, Shape{C::kCursorNoPan, 5}}) {
-        if (LoadCursor(AfxGetInstanceHandle(), s.id))
-            continue;
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto arrow = [&p](QPointF a, QPointF b) {
-            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(a, b);
-            p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(a, b);
-            for (QPointF tip : {a, b}) {
-                const QPointF other = tip == a ? b : a;
-                const QPointF d = (other - tip) / std::hypot(other.x() - tip.x(), other.y() - tip.y());
-                const QPointF n(-d.y(), d.x());
-                p.drawLine(tip, tip + d * 5 + n * 4);
-                p.drawLine(tip, tip + d * 5 - n * 4);
-            }
-        };
-        switch (s.kind) {
-            case 0: arrow({7, 7}, {25, 25}); break;
-            case 1: arrow({7, 25}, {25, 7}); break;
-            case 2:
-                arrow({4, 16}, {28, 16});
-                arrow({16, 4}, {16, 28});
-                break;
-            case 3: arrow({16, 4}, {16, 28}); break;
-            case 4: arrow({4, 16}, {28, 16}); break;
-            default:
-                p.setPen(QPen(Qt::black, 2.5));
-                p.drawEllipse(QRectF(8, 8, 16, 16));
-                p.drawLine(QPointF(11, 21), QPointF(21, 11));
-                break;
-        }
-        p.end();
-        RegisterCursorResource(s.id, image, 16, 16);
-    }
 }
 
 CTemplateLibrary* Library() {
@@ -109,7 +58,7 @@ void CellSize(const CPhotoCell& cell, int& w, int& h) {
 
 CPageLayoutCanvas::CPageLayoutCanvas() {
     RegisterWindowClass();
-    RegisterCursors();
+    canvas::RegisterCursors();
     textureIndex = CBackgroundMenu::IndexFromSetting(-1);
 }
 
@@ -653,9 +602,9 @@ void CPageLayoutCanvas::UpdateCursor() {
         id = maxX > 0 && maxY > 0 ? kCursorPanBoth
              : maxX > 0           ? kCursorPanHorizontal
              : maxY > 0           ? kCursorPanVertical
-                                  : kCursorNoPan;
+                                  : kCursorCell;
     } else if (cell && cell->GetKind() != kColorElementKind) {
-        id = kCursorNoPan;
+        id = kCursorCell;
     }
     SetCursorId(id);
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "layout/CanvasCursors.h"
 #include "layout/CombineLayout.h"
 #include "layout/LayoutPage.h"
 #include "layout/PageLayoutProject.h"
@@ -23,14 +24,14 @@ class CPhotoCell;
 class CPageLayoutCanvas : public CWnd, public IDropTargetHandler {
 public:
     static constexpr char kClassName[] = "OrvenlyPageLayoutCanvas";
-    // Cursor resources: corner handles (two diagonals), pan both ways, only horizontally, only vertically,
-    // and a cell that cannot pan.
-    static constexpr UINT kCursorCornerFall = 2225;
-    static constexpr UINT kCursorCornerRise = 2226;
-    static constexpr UINT kCursorPanBoth = 2224;
-    static constexpr UINT kCursorPanVertical = 2227;
-    static constexpr UINT kCursorPanHorizontal = 2228;
-    static constexpr UINT kCursorNoPan = 2231;
+    // Cursor resources (layout/CanvasCursors.h): corner handles (two diagonals), pan both ways, only
+    // horizontally, only vertically, and the pointing hand over a cell that cannot pan or has no photo.
+    static constexpr UINT kCursorCornerFall = canvas::kCursorCornerFall;
+    static constexpr UINT kCursorCornerRise = canvas::kCursorCornerRise;
+    static constexpr UINT kCursorPanBoth = canvas::kCursorPanBoth;
+    static constexpr UINT kCursorPanVertical = canvas::kCursorPanVertical;
+    static constexpr UINT kCursorPanHorizontal = canvas::kCursorPanHorizontal;
+    static constexpr UINT kCursorCell = canvas::kCursorPhoto;
     static constexpr int kMinViewPercent = 10;
     static constexpr int kMaxViewPercent = 100;
 

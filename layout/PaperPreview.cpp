@@ -1,8 +1,6 @@
 // CPaperPreview: screen arithmetic, painting, scrolling and panning of the paper page.
 #include "layout/PaperPreview.h"
 
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,6 +8,7 @@
 #include "common/WindowLayout.h"
 #include "controls/OffscreenBuffer.h"
 #include "controls/TabPage.h"
+#include "layout/CanvasCursors.h"
 #include "layout/CanvasView.h"
 #include "platform/draw/DC.h"
 #include "platform/window/Application.h"
@@ -97,34 +96,11 @@ bool TurnsPage(int orientation, float width, float height) {
 
 namespace {
 
-// An open hand to pan with and a closed one while panning, unless the program has cursors of these ids.
-void RegisterPanCursors() {
-    for (UINT id : {CPaperPreview::kCursorPan, CPaperPreview::kCursorPanning}) {
-        if (LoadCursor(AfxGetInstanceHandle(), id))
-            continue;
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1.5));
-        p.setBrush(Qt::white);
-        if (id == CPaperPreview::kCursorPan) {
-            p.drawRoundedRect(QRectF(9, 13, 14, 13), 4, 4);
-            for (int f = 0; f < 4; ++f)
-                p.drawRoundedRect(QRectF(9.5 + f * 3.5, 5 + (f % 3), 3, 10), 1.5, 1.5);
-        } else {
-            p.drawRoundedRect(QRectF(9, 11, 14, 14), 5, 5);
-        }
-        p.end();
-        RegisterCursorResource(id, image, 16, 16);
-    }
-}
-
 }  // namespace
 
 CPaperPreview::CPaperPreview() {
     RegisterWindowClass();
-    RegisterPanCursors();
+    canvas::RegisterCursors();
     renderer = paper::CreateRenderer(kind, &model);
 }
 

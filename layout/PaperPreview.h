@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/CanvasCursors.h"
 #include "layout/PaperKinds.h"
 #include "layout/PaperModel.h"
 #include "platform/window/Wnd.h"
@@ -43,8 +44,8 @@ bool TurnsPage(int orientation, float width, float height);
 class CPaperPreview : public CWnd {
 public:
     static constexpr char kClassName[] = "OrvenlyPaperPreview";
-    static constexpr UINT kCursorPan = 2220;
-    static constexpr UINT kCursorPanning = 2221;
+    static constexpr UINT kCursorPan = canvas::kCursorOpenHand;
+    static constexpr UINT kCursorPanning = canvas::kCursorClosedHand;
     static constexpr int kMinZoom = 10;
     static constexpr int kMaxZoom = 100;
 

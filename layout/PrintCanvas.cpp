@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPainter>
-
 #include "common/AppSettings.h"
 #include "common/Paths.h"
 #include "common/WindowLayout.h"
 #include "controls/OffscreenBuffer.h"
 #include "controls/TabPage.h"
 #include "imaging/ImageBuffer.h"
+#include "layout/CanvasCursors.h"
 #include "layout/CanvasView.h"
 #include "layout/CombineLayout.h"
 #include "platform/draw/Gdiplus.h"
@@ -25,22 +24,6 @@
 #include "services/EventListener.h"
 
 namespace {
-
-// A pointing hand over a photo, unless another canvas registered the cursor already.
-void RegisterPhotoCursor() {
-    if (LoadCursor(AfxGetInstanceHandle(), CPrintCanvas::kCursorPhoto))
-        return;
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(11, 14, 12, 12), 4, 4);
-    p.drawRoundedRect(QRectF(12, 3, 4, 14), 2, 2);
-    p.end();
-    RegisterCursorResource(CPrintCanvas::kCursorPhoto, image, 14, 4);
-}
 
 float ClampFactor(float value) {
     if (!std::isfinite(value))
@@ -79,7 +62,7 @@ void CPrintCanvas::ReplayCommands(const std::vector<std::string>& commands, CIma
 
 CPrintCanvas::CPrintCanvas() {
     RegisterWindowClass();
-    RegisterPhotoCursor();
+    canvas::RegisterCursors();
     LoadDefaults();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/CanvasCursors.h"
 #include "layout/PhotoInCell.h"
 #include "layout/PhotoPool.h"
 #include "layout/PrintCanvasLayout.h"
@@ -56,7 +57,7 @@ public:
     static constexpr char kCommandTone102[] = "tone-102";
     static constexpr char kCommandTone103[] = "tone-103";
     // The cursor over a photo.
-    static constexpr UINT kCursorPhoto = 2231;
+    static constexpr UINT kCursorPhoto = canvas::kCursorPhoto;
     // The document name of print jobs.
     static constexpr char kDocumentName[] = "Orvenly contact sheet";
     // The face of captions.
